@@ -1,0 +1,77 @@
+// How a volume's bytes divide into lines and entries. The reader's loader and the authors' tools
+// (lorva-lint, lorva-wrap) use these same rules, so a volume the tools pass is read the same way.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vxlorva {
+
+// Limits of a volume: the buffer is one block addressed by 16-bit offsets, and the line table
+// has room for the start of the file and one start after each line feed.
+inline constexpr std::size_t kMaxVolumeBytes = 65535;
+inline constexpr std::size_t kMaxLineFeeds = 2000;
+inline constexpr std::size_t kMinEntryLines = 3;
+
+inline constexpr std::uint8_t kLineFeed = 0x0A;
+inline constexpr std::uint8_t kCarriageReturn = 0x0D;
+
+inline constexpr std::uint8_t kNormalMarker = '@';
+inline constexpr std::uint8_t kHiddenMarker = '^';
+inline constexpr std::uint8_t kHeadingMarker = 0x9C;
+
+using LineTable = std::array<std::uint16_t, kMaxLineFeeds + 1>;
+
+constexpr bool isEntryMarker(std::uint8_t byte) {
+  return byte == kNormalMarker || byte == kHiddenMarker || byte == kHeadingMarker;
+}
+
+// Steps that move between entries stop only at these: headings are passed over.
+constexpr bool isOpenableMarker(std::uint8_t byte) {
+  return byte == kNormalMarker || byte == kHiddenMarker;
+}
+
+constexpr std::size_t countLineFeeds(std::span<const std::uint8_t> bytes) {
+  std::size_t count = 0;
+  for (std::uint8_t byte : bytes) count += byte == kLineFeed ? 1 : 0;
+  return count;
+}
+
+// Fills ltab[0] = 0 and ltab[k] = the offset after the k-th line feed; returns the number of line
+// feeds (maxln). The caller has checked the limits: at most kMaxVolumeBytes bytes and at most
+// kMaxLineFeeds line feeds.
+constexpr std::uint16_t buildLineTable(std::span<const std::uint8_t> bytes, LineTable& ltab) {
+  std::uint16_t counter = 0;
+  ltab[0] = 0;
+  for (std::size_t j = 0; j < bytes.size(); ++j) {
+    if (bytes[j] == kLineFeed) {
+      ++counter;
+      ltab[counter] = static_cast<std::uint16_t>(j + 1);
+    }
+  }
+  return counter;
+}
+
+// The number of lines among 0 to maxln - 1 whose first byte is an entry marker.
+constexpr std::uint16_t countEntryLines(std::span<const std::uint8_t> bytes, const LineTable& ltab,
+                                        std::uint16_t maxln) {
+  std::uint16_t count = 0;
+  for (std::uint16_t k = 0; k < maxln; ++k) {
+    if (ltab[k] < bytes.size() && isEntryMarker(bytes[ltab[k]])) ++count;
+  }
+  return count;
+}
+
+// The length of the text that starts at `start`: up to the first CR or line feed, whichever comes
+// first, and never past the end of the bytes. A line whose line feed has no CR before it thus ends
+// at its line feed instead of running on into the next line.
+constexpr std::size_t textLength(std::span<const std::uint8_t> bytes, std::size_t start) {
+  std::size_t end = start;
+  while (end < bytes.size() && bytes[end] != kCarriageReturn && bytes[end] != kLineFeed) ++end;
+  return end - start;
+}
+
+}  // namespace vxlorva
