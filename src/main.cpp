@@ -1,1 +1,35 @@
-int main() { return 0; }
+// The reader's entry: the host's options are taken off the command line, the chosen host and the
+// modelled PC are built, and the program runs on them from its first step to its exit.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/headless_host.h"
+#include "host/host_options.h"
+#include "host/program_runner.h"
+#include "host/window_host.h"
+#include "platform/pc.h"
+#include "vxlorva/shell.h"
+
+int main(int argc, char** argv) {
+  constexpr int kUsageError = 2;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const host::ParsedOptions parsed = host::parseHostOptions(arguments);
+  if (!parsed.error.empty()) {
+    std::cerr << "vxlorva: " << parsed.error << '\n' << host::hostUsage();
+    return kUsageError;
+  }
+  const host::HostOptions& options = parsed.options;
+  if (options.help) {
+    std::cout << host::hostUsage();
+    return 0;
+  }
+  std::unique_ptr<platform::Host> chosen =
+      options.headless ? host::makeHeadlessHost(options) : host::makeWindowHost(options);
+  if (!chosen) return 1;
+  platform::PcConfig config{std::filesystem::current_path(), options.programArguments,
+                            options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
+  platform::Pc pc(*chosen, std::move(config));
+  return host::runProgram(pc, vxlorva::programBody);
+}

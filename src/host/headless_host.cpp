@@ -1,0 +1,99 @@
+#include "host/headless_host.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "host/screenshot.h"
+#include "platform/pc.h"
+
+namespace host {
+
+namespace {
+constexpr std::uint64_t kDay = 24ULL * 3600 * 1000;
+}  // namespace
+
+HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath)
+    : script_(std::move(script)),
+      startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U) {
+  if (!soundLogPath.empty()) {
+    soundLog_ = std::make_unique<std::ofstream>(soundLogPath, std::ios::app);
+  }
+}
+
+void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  if (point == platform::WaitPoint::delay) {
+    now_ += milliseconds;
+    return;
+  }
+  takeTokens(pc, point == platform::WaitPoint::keyRead);
+}
+
+void HeadlessHost::takeTokens(platform::Pc& pc, bool blocking) {
+  while (!pc.keyboard.keyWaiting()) {
+    if (script_.empty()) {
+      // A script that forgets to leave ends the program as Ctrl-Break does, never hangs it.
+      pc.keyboard.pressBreak();
+      return;
+    }
+    ScriptToken& next = script_.front();
+    switch (next.kind) {
+      case ScriptToken::Kind::shot: {
+        std::string error;
+        if (!writeScreenshot(pc, next.path, error)) std::cerr << "vxlorva: " << error << '\n';
+        script_.pop_front();
+        continue;
+      }
+      case ScriptToken::Kind::wait:
+        holdUntil_ = now_ + next.milliseconds;
+        script_.pop_front();
+        continue;
+      case ScriptToken::Kind::key:
+      case ScriptToken::Kind::ctrlBreak:
+        if (now_ < holdUntil_) {
+          if (!blocking) return;
+          now_ = holdUntil_;  // a key read waits until the key comes
+        }
+        if (next.kind == ScriptToken::Kind::key) pc.keyboard.type(next.key);
+        else pc.keyboard.pressBreak();
+        script_.pop_front();
+        return;
+    }
+  }
+}
+
+platform::TimeOfDay HeadlessHost::timeOfDay() {
+  const std::uint64_t ms = (startMilliseconds_ + now_) % kDay;
+  return platform::TimeOfDay{static_cast<std::uint8_t>(ms / 3600000), static_cast<std::uint8_t>(ms / 60000 % 60),
+                             static_cast<std::uint8_t>(ms / 1000 % 60), static_cast<std::uint8_t>(ms / 10 % 100)};
+}
+
+void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
+                               std::uint8_t volume) {
+  if (!soundLog_) return;
+  const auto crc = crc32(crc32(0L, Z_NULL, 0), samples.data(), static_cast<uInt>(samples.size()));
+  char line[128];
+  std::snprintf(line, sizeof line, "t=%llu rate=%u volume=0x%02X bytes=%zu crc32=%08lx\n",
+                static_cast<unsigned long long>(now_), samplesPerSecond, volume, samples.size(),
+                static_cast<unsigned long>(crc));
+  *soundLog_ << line << std::flush;
+}
+
+void HeadlessHost::consoleWrite(std::string_view text, std::uint8_t) {
+  std::cout << text << std::flush;
+}
+
+void HeadlessHost::programEnded(platform::Pc&, int) { std::cout << std::flush; }
+
+std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
+  ParsedScript script = parseKeyScript(options.keys);
+  if (!script.error.empty()) {
+    std::cerr << "vxlorva: " << script.error << '\n';
+    return nullptr;
+  }
+  return std::make_unique<HeadlessHost>(std::move(script.tokens),
+                                        options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog);
+}
+
+}  // namespace host

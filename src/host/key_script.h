@@ -1,0 +1,32 @@
+// The key script of a headless run: white-space-separated tokens taken in order at the
+// program's key tests and key reads.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+namespace host {
+
+struct ScriptToken {
+  enum class Kind { key, wait, shot, ctrlBreak };
+  Kind kind;
+  platform::KeyStroke key{};     // kind key
+  std::uint32_t milliseconds{};  // kind wait
+  std::string path;              // kind shot
+};
+
+struct ParsedScript {
+  std::deque<ScriptToken> tokens;
+  std::string error;  // empty when every token was understood
+};
+
+// Tokens: Enter Esc Up Down Left Right Home End PgUp PgDn Space Tab Backspace; one printable
+// character; char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH;
+// break.
+ParsedScript parseKeyScript(std::string_view script);
+
+}  // namespace host

@@ -1,0 +1,36 @@
+// The picture loader: an IFF "PBM " picture of 320 x 200, 8 planes, ByteRun1, read whole into the
+// picture buffer, its colour map sent to the DAC and its body decoded straight into the frame
+// buffer. With show 2 the file stays in the buffer, so show 3 can paint it again from memory.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/far_ptr.h"
+
+namespace lbm {
+
+inline constexpr std::uint16_t kPictureBufferBytes = 0xFF00;  // 65,280
+inline constexpr std::uint16_t kNoChunk = 0xFFFF;
+
+// show 0 or 1: load, paint, release; 2: load, paint, keep; 3: paint the kept picture again.
+bool loadlbm(std::string_view s, std::int16_t show);
+// Releases the kept picture buffer; nothing when no picture is held.
+void lbmfreemem();
+// Byte w of the picture buffer.
+std::uint8_t m(std::uint16_t w);
+// Offset of the data of the first chunk with id s, or kNoChunk.
+std::uint16_t findhunk(std::string_view s);
+// The next decoded pixel at the decode cursor.
+void plotneste(std::uint8_t c);
+
+// Module state.
+extern platform::FarPtr p;   // the picture buffer
+extern bool pictureHeld;     // p points to a held buffer
+extern std::int32_t fs;      // size of the picture file last opened
+extern std::uint16_t x;      // decode cursor column
+extern std::uint16_t y;      // decode cursor row; 200 when the picture is complete
+
+void resetPictureLoader();
+
+}  // namespace lbm

@@ -1,0 +1,164 @@
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kMaxOpenFiles = 15;
+
+char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return foldCase(x) == foldCase(y); });
+}
+
+std::vector<std::string> components(std::string_view dosName) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : dosName) {
+    if (c == '\\' || c == '/') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+// A component that names anything but an entry of the folder it is in is not accepted: no drive,
+// no empty name, no "." or "..".
+bool acceptable(const std::string& part) {
+  return !part.empty() && part != "." && part != ".." && part.find(':') == std::string::npos &&
+         part.find('\0') == std::string::npos;
+}
+
+std::optional<std::filesystem::path> findEntry(const std::filesystem::path& folder, const std::string& part) {
+  std::error_code error;
+  const std::filesystem::path exact = folder / part;
+  if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) return exact;
+  std::vector<std::string> matches;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (sameName(name, part)) matches.push_back(name);
+  }
+  if (matches.empty()) return std::nullopt;
+  std::sort(matches.begin(), matches.end());
+  return folder / matches.front();
+}
+
+}  // namespace
+
+DosFiles::DosFiles(std::filesystem::path currentDirectory) : root_(std::move(currentDirectory)) {}
+
+DosFiles::~DosFiles() {
+  for (auto& [handle, file] : open_) ::close(file.descriptor);
+}
+
+std::optional<std::filesystem::path> DosFiles::resolve(std::string_view dosName) const {
+  std::filesystem::path here = root_;
+  for (const std::string& part : components(dosName)) {
+    if (!acceptable(part)) return std::nullopt;
+    auto next = findEntry(here, part);
+    if (!next) return std::nullopt;
+    here = *next;
+  }
+  return here;
+}
+
+const FileFault* DosFiles::faultFor(std::string_view dosName) const {
+  for (const FileFault& fault : faults_) {
+    if (sameName(fault.name, dosName)) return &fault;
+  }
+  return nullptr;
+}
+
+DosFiles::OpenFile* DosFiles::find(int handle) {
+  auto it = open_.find(handle);
+  return it == open_.end() ? nullptr : &it->second;
+}
+
+std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
+  handle = -1;
+  if (const FileFault* fault = faultFor(dosName); fault && fault->openStatus != 0) return fault->openStatus;
+  const auto parts = components(dosName);
+  const auto path = resolve(dosName);
+  if (!path) {
+    // Tell a missing folder from a missing file, as DOS does.
+    std::string folder;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder += (i ? "\\" : "") + parts[i];
+    const bool folderThere = parts.size() == 1 || resolve(folder).has_value();
+    return folderThere ? dos_status::kFileNotFound : dos_status::kPathNotFound;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(*path, error)) return dos_status::kAccessDenied;
+  if (open_.size() >= kMaxOpenFiles) return dos_status::kTooManyOpenFiles;
+  const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return dos_status::kAccessDenied;
+  handle = nextHandle_++;
+  open_.emplace(handle, OpenFile{descriptor, std::string(dosName)});
+  return dos_status::kOk;
+}
+
+std::uint16_t DosFiles::size(int handle, std::int32_t& bytes) {
+  bytes = 0;
+  OpenFile* file = find(handle);
+  if (file == nullptr) return dos_status::kInvalidHandle;
+  const FileFault* fault = faultFor(file->dosName);
+  if (fault && fault->sizeStatus != 0) return fault->sizeStatus;
+  struct stat info {};
+  if (::fstat(file->descriptor, &info) != 0) return dos_status::kAccessDenied;
+  bytes = static_cast<std::int32_t>(std::min<off_t>(info.st_size, 0x7FFFFFFF));
+  if (fault && fault->sizeShown) bytes = *fault->sizeShown;
+  return dos_status::kOk;
+}
+
+std::uint16_t DosFiles::seek(int handle, std::int32_t offset) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return dos_status::kInvalidHandle;
+  if (offset < 0 || ::lseek(file->descriptor, offset, SEEK_SET) < 0) return dos_status::kDiskReadError;
+  return dos_status::kOk;
+}
+
+std::uint16_t DosFiles::read(int handle, std::span<std::uint8_t> into, std::uint16_t& count) {
+  count = 0;
+  OpenFile* file = find(handle);
+  if (file == nullptr) return dos_status::kInvalidHandle;
+  std::size_t wanted = std::min<std::size_t>(into.size(), 0xFFFF);
+  const FileFault* fault = faultFor(file->dosName);
+  if (fault && fault->readStatus != 0) return fault->readStatus;
+  if (fault && fault->readLimit) {
+    wanted = std::min<std::size_t>(wanted, *fault->readLimit - std::min(*fault->readLimit, file->delivered));
+  }
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t n = ::read(file->descriptor, into.data() + got, wanted - got);
+    if (n < 0) return dos_status::kDiskReadError;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  file->delivered += static_cast<std::uint32_t>(got);
+  count = static_cast<std::uint16_t>(got);
+  return dos_status::kOk;
+}
+
+std::uint16_t DosFiles::close(int handle) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return dos_status::kInvalidHandle;
+  const FileFault* fault = faultFor(file->dosName);
+  const std::uint16_t status = fault ? fault->closeStatus : 0;
+  ::close(file->descriptor);
+  open_.erase(handle);
+  return status;
+}
+
+}  // namespace platform

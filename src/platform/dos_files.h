@@ -1,0 +1,74 @@
+// DOS files under the current directory. Names use '\' between components and match without
+// regard to case, component by component; a name can never reach outside the current directory.
+// Operations answer with a DOS status, 0 for success, as the run time's I/O result does.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace dos_status {
+inline constexpr std::uint16_t kOk = 0;
+inline constexpr std::uint16_t kFileNotFound = 2;
+inline constexpr std::uint16_t kPathNotFound = 3;
+inline constexpr std::uint16_t kTooManyOpenFiles = 4;
+inline constexpr std::uint16_t kAccessDenied = 5;
+inline constexpr std::uint16_t kInvalidHandle = 6;
+inline constexpr std::uint16_t kDiskReadError = 100;
+}  // namespace dos_status
+
+// Faults a test can plant on the files whose DOS name matches `name` (without regard to case).
+struct FileFault {
+  std::string name;
+  std::uint16_t openStatus = 0;           // the open fails with this status
+  std::uint16_t sizeStatus = 0;           // taking the size fails
+  std::uint16_t readStatus = 0;           // every read fails
+  std::uint16_t closeStatus = 0;          // the close fails (the file is closed all the same)
+  std::optional<std::uint32_t> readLimit; // reads deliver at most this many bytes in all
+  std::optional<std::int32_t> sizeShown;  // the size reported differs from the bytes there
+};
+
+class DosFiles {
+ public:
+  explicit DosFiles(std::filesystem::path currentDirectory = std::filesystem::current_path());
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  const std::filesystem::path& currentDirectory() const { return root_; }
+  // The host file a DOS name stands for, if every component exists.
+  std::optional<std::filesystem::path> resolve(std::string_view dosName) const;
+
+  std::uint16_t open(std::string_view dosName, int& handle);
+  std::uint16_t size(int handle, std::int32_t& bytes);
+  std::uint16_t seek(int handle, std::int32_t offset);
+  std::uint16_t read(int handle, std::span<std::uint8_t> into, std::uint16_t& count);
+  std::uint16_t close(int handle);
+
+  std::size_t openFiles() const { return open_.size(); }
+  void plantFault(FileFault fault) { faults_.push_back(std::move(fault)); }
+  void clearFaults() { faults_.clear(); }
+
+ private:
+  struct OpenFile {
+    int descriptor;
+    std::string dosName;
+    std::uint32_t delivered = 0;
+  };
+  const FileFault* faultFor(std::string_view dosName) const;
+  OpenFile* find(int handle);
+
+  std::filesystem::path root_;
+  std::map<int, OpenFile> open_;
+  int nextHandle_ = 5;  // 0 to 4 are the standard devices
+  std::vector<FileFault> faults_;
+};
+
+}  // namespace platform

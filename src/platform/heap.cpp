@@ -1,0 +1,69 @@
+#include "platform/heap.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+Heap::Heap(std::uint32_t bytes) { reset(bytes); }
+
+void Heap::reset(std::uint32_t bytes) {
+  if (bytes > kMaxBytes) throw std::invalid_argument("heap larger than conventional memory");
+  size_ = bytes;
+  free_.clear();
+  held_.clear();
+  if (bytes > 0) free_.emplace(kStart, bytes);
+}
+
+std::optional<FarPtr> Heap::take(std::uint32_t bytes) {
+  if (bytes == 0 || bytes > kMaxBlock) return std::nullopt;
+  for (auto it = free_.begin(); it != free_.end(); ++it) {
+    auto [start, length] = *it;
+    if (length < bytes) continue;
+    free_.erase(it);
+    if (length > bytes) free_.emplace(start + bytes, length - bytes);
+    held_.emplace(start, bytes);
+    return FarPtr::fromLinear(start);
+  }
+  return std::nullopt;
+}
+
+void Heap::release(FarPtr block, std::uint32_t bytes) {
+  const std::uint32_t start = block.linear();
+  auto held = held_.find(start);
+  if (held == held_.end() || held->second != bytes) {
+    throw std::logic_error("release of a block that is not held with that size");
+  }
+  held_.erase(held);
+  std::uint32_t begin = start;
+  std::uint32_t end = start + bytes;
+  auto next = free_.lower_bound(start);
+  if (next != free_.end() && next->first == end) {
+    end += next->second;
+    next = free_.erase(next);
+  }
+  if (next != free_.begin()) {
+    auto previous = std::prev(next);
+    if (previous->first + previous->second == begin) {
+      begin = previous->first;
+      free_.erase(previous);
+    }
+  }
+  free_.emplace(begin, end - begin);
+}
+
+std::int32_t Heap::largestFree() const {
+  std::uint32_t largest = 0;
+  for (const auto& [start, length] : free_) largest = std::max(largest, length);
+  return static_cast<std::int32_t>(largest);
+}
+
+bool Heap::holds(std::uint32_t linear, std::uint32_t count) const {
+  auto it = held_.upper_bound(linear);
+  if (it == held_.begin()) return false;
+  --it;
+  const std::uint64_t end = static_cast<std::uint64_t>(it->first) + it->second;
+  return linear >= it->first && static_cast<std::uint64_t>(linear) + count <= end;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// What the modelled PC needs from the outside world. A host (a window, a headless run, a test)
+// implements this; it is reached only at the program's wait points and when the card starts a
+// clip, and it holds no types of any toolkit, so a new host needs no change to the PC or program.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+class Pc;
+
+enum class WaitPoint {
+  keyTest,  // the program asks whether a key waits: take in input, never block
+  keyRead,  // the program waits for a key: return once pc.keyboard has one (or a Ctrl-Break)
+  delay,    // the program waits `milliseconds`: let that much time pass
+};
+
+struct TimeOfDay {
+  std::uint8_t hour = 0;
+  std::uint8_t minute = 0;
+  std::uint8_t second = 0;
+  std::uint8_t hundredths = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // At each wait point the host may present the screen, take in keys and let time pass.
+  virtual void wait(Pc& pc, WaitPoint point, std::uint32_t milliseconds) = 0;
+  virtual TimeOfDay timeOfDay() = 0;
+  // The card started a transfer: these unsigned 8-bit mono samples cut off whatever plays and
+  // start at once. `volume` is the mixer's master volume, left in the high nibble, right in the low.
+  virtual void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
+                           std::uint8_t volume) = 0;
+  // Console text of the program, with its attribute (background high nibble, colour low nibble).
+  // A line end comes as "\n".
+  virtual void consoleWrite(std::string_view text, std::uint8_t attribute) = 0;
+  // The program has ended, by any way out; the host puts back what it changed.
+  virtual void programEnded(Pc& pc, int exitCode) = 0;
+};
+
+}  // namespace platform

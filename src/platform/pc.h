@@ -1,0 +1,77 @@
+// The modelled PC: memory with its heap, the port bus with its devices, keyboard, files, clock,
+// random generator, console and command line. The program reaches it through the services in
+// services.h; a test builds one, installs it with MachineScope, and looks at any part of it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/port_bus.h"
+#include "platform/random_generator.h"
+#include "platform/vga.h"
+
+namespace platform {
+
+struct PcConfig {
+  std::filesystem::path currentDirectory = std::filesystem::current_path();
+  std::vector<std::string> arguments;
+  std::uint32_t heapBytes = Heap::kDefaultBytes;
+};
+
+class Pc {
+ public:
+  Pc(Host& host, PcConfig config);
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  Host& host;
+  Memory memory;
+  Heap heap;
+  PortBus ports;
+  Vga vga;
+  Keyboard keyboard;
+  DosFiles files;
+  RandomGenerator random;
+  Console console;
+  CommandLine commandLine;
+
+  // Devices that other parts of the machine add to the port bus (the sound card, the DMA
+  // controller) are owned here, so they live exactly as long as the machine.
+  template <typename Device, typename... Args>
+  Device& addDevice(Args&&... args) {
+    auto device = std::make_unique<Device>(std::forward<Args>(args)...);
+    Device& reference = *device;
+    devices_.push_back(std::move(device));
+    return reference;
+  }
+
+ private:
+  std::vector<std::unique_ptr<PortDevice>> devices_;
+};
+
+// The machine the program runs on. There is exactly one at a time; MachineScope installs it.
+Pc& machine();
+bool hasMachine();
+
+class MachineScope {
+ public:
+  explicit MachineScope(Pc& pc);
+  ~MachineScope();
+  MachineScope(const MachineScope&) = delete;
+  MachineScope& operator=(const MachineScope&) = delete;
+
+ private:
+  Pc* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The I/O port bus. Each device answers the ports it registers; the program's port reads and
+// writes reach devices only through here, and a recorder keeps every access in order for tests.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class PortDevice {
+ public:
+  virtual ~PortDevice() = default;
+  virtual std::uint8_t in(std::uint16_t port) = 0;
+  virtual void out(std::uint16_t port, std::uint8_t value) = 0;
+};
+
+struct PortAccess {
+  enum class Kind { in, out, outWord };
+  Kind kind;
+  std::uint16_t port;
+  std::uint16_t value;  // the byte read or written, or the whole word of a 16-bit write
+  friend bool operator==(const PortAccess&, const PortAccess&) = default;
+};
+
+class PortBus {
+ public:
+  // `device` answers ports first..last; a later registration of the same port wins.
+  void attach(std::uint16_t first, std::uint16_t last, PortDevice& device);
+
+  // A port no device answers reads as 0xFF, as an open bus does; writes to it are lost.
+  std::uint8_t in(std::uint16_t port);
+  void out(std::uint16_t port, std::uint8_t value);
+  // A 16-bit write: the low byte goes to `port`, the high byte to `port` + 1.
+  void outWord(std::uint16_t port, std::uint16_t value);
+
+  void startRecording() { recording_ = true; log_.clear(); }
+  void stopRecording() { recording_ = false; }
+  const std::vector<PortAccess>& recorded() const { return log_; }
+  // Only the writes, in order (reads of status ports are usually noise in a test).
+  std::vector<PortAccess> recordedWrites() const;
+
+ private:
+  PortDevice* deviceAt(std::uint16_t port) const;
+
+  struct Range {
+    std::uint16_t first;
+    std::uint16_t last;
+    PortDevice* device;
+  };
+  std::vector<Range> ranges_;
+  bool recording_ = false;
+  std::vector<PortAccess> log_;
+};
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "vxlorva/reference.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/pc.h"
+#include "vxlorva/shell.h"
+
+namespace vxlorva {
+
+platform::FarPtr help{};
+bool helpHeld = false;
+std::int32_t storelse = 0;
+LineTable ltab{};
+std::uint16_t maxln = 0;
+std::uint16_t subjects = 0;
+platform::DosFile f{};
+
+std::uint16_t choose = 0;
+std::int16_t x = 0;
+std::int16_t y = 0;
+bool Newfile = false;
+bool slutt = false;
+std::uint16_t tast = 0;
+
+namespace {
+
+// Refuses a volume the line table or the entry numbering cannot hold: the block is given back
+// and the file closed first, so the heap is as it was before the open.
+[[noreturn]] void refuse(std::string_view message, bool blockTaken) {
+  if (blockTaken) releaseReference();
+  platform::closeFile(f);
+  Error(message);
+}
+
+// The loaded bytes as one span of the model's memory (the block was checked when it was taken).
+std::span<const std::uint8_t> loadedBytes(std::uint16_t count) {
+  return platform::machine().memory.bytes(help.linear(), count);
+}
+
+}  // namespace
+
+void Init(std::string_view filen) {
+  if (platform::openFile(f, filen) != 0) Error("Bloody, lorva file not found!");
+  platform::checkIo(platform::fileSize(f, storelse));
+  if (storelse < 0 || static_cast<std::uint32_t>(storelse) > kMaxVolumeBytes) {
+    refuse("Lorva file too large!", false);
+  }
+  if (platform::maxAvail() < storelse) {
+    platform::closeFile(f);
+    Error("Not enough memory!");
+  }
+  if (storelse == 0) refuse("Lorva file has too few entries!", false);
+  const auto size = static_cast<std::uint16_t>(storelse);
+  help = platform::getMem(size);
+  helpHeld = true;
+  // Only the bytes that were really read make lines: the rest of the block is cleared, so a
+  // short read never shows memory that was not part of the file.
+  std::uint16_t countRead = 0;
+  platform::readFile(f, help, size, countRead);
+  for (std::uint16_t j = countRead; j < size; ++j) platform::writeByte(help, j, 0);
+  const auto bytes = loadedBytes(countRead);
+  if (countLineFeeds(bytes) > kMaxLineFeeds) refuse("Lorva file too large!", true);
+  maxln = buildLineTable(bytes, ltab);
+  platform::closeFile(f);
+  const std::uint16_t entries = countEntryLines(bytes, ltab, maxln);
+  if (entries < kMinEntryLines) {
+    releaseReference();
+    Error("Lorva file has too few entries!");
+  }
+  subjects = static_cast<std::uint16_t>(entries - 1);
+}
+
+void releaseReference() {
+  if (!helpHeld) return;
+  platform::freeMem(help, static_cast<std::uint16_t>(storelse));
+  helpHeld = false;
+}
+
+std::uint8_t referenceByte(std::uint32_t offset) {
+  if (!helpHeld || offset >= static_cast<std::uint32_t>(storelse)) return 0;
+  return platform::readByte(help, static_cast<std::uint16_t>(offset));
+}
+
+std::uint8_t lineMarker(std::uint16_t k) { return referenceByte(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]); }
+
+std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
+  std::string text;
+  std::uint32_t at = static_cast<std::uint32_t>(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]) + skip;
+  while (text.size() < limit && at < static_cast<std::uint32_t>(storelse)) {
+    const std::uint8_t byte = referenceByte(at++);
+    if (byte == kCarriageReturn || byte == kLineFeed) break;
+    text += static_cast<char>(byte);
+  }
+  return text;
+}
+
+}  // namespace vxlorva

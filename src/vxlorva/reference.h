@@ -1,0 +1,48 @@
+// The reference browser's volume in memory: the reference buffer, the line table, the entry count,
+// and the browser state through which the title screen, the index and the viewer hand the volume
+// and the selection to each other.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/far_ptr.h"
+#include "platform/services.h"
+#include "vxlorva/line_table.h"
+
+namespace vxlorva {
+
+// Loads the volume `filen` whole into the reference buffer and builds the line table. Ends the
+// program with the fatal error report when the file cannot be opened, does not fit into memory,
+// or lies outside the limits of a volume.
+void Init(std::string_view filen);
+// Gives the reference buffer back to the heap (nothing when none is held).
+void releaseReference();
+
+// Reference buffer and line table.
+extern platform::FarPtr help;
+extern bool helpHeld;
+extern std::int32_t storelse;
+extern LineTable ltab;
+extern std::uint16_t maxln;
+extern std::uint16_t subjects;
+extern platform::DosFile f;
+
+// Byte `offset` of the reference buffer; 0 past its end (so that a walk never leaves the buffer).
+std::uint8_t referenceByte(std::uint32_t offset);
+// The first byte of line k.
+std::uint8_t lineMarker(std::uint16_t k);
+// The text of line k from its byte `skip` on, up to the first CR or line feed, at most `limit` bytes.
+std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit);
+
+// Browser state.
+extern std::uint16_t choose;  // the selected entry; 100 on the topic menu before a volume is opened
+extern std::int16_t x;        // the index window shows entries x to y - 1
+extern std::int16_t y;
+extern bool Newfile;
+extern bool slutt;
+extern std::uint16_t tast;
+
+inline constexpr std::uint16_t kNoVolumeOpened = 100;
+
+}  // namespace vxlorva

@@ -1,0 +1,21 @@
+// The title screen and its topic menu: the program's main loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vxlorva {
+
+inline constexpr std::uint8_t noptions = 10;
+extern const std::array<std::string_view, noptions + 1> options;  // rows 1 to 10; [0] unused
+extern std::uint16_t mainchoose;
+
+// The volume each of the rows 1 to 8 opens.
+extern const std::array<std::string_view, 9> volumeFiles;  // [1] to [8]
+// The title picture of each value of pic, 1 to 10.
+extern const std::array<std::string_view, 11> titlePictures;
+
+void Starttxt();
+
+}  // namespace vxlorva
