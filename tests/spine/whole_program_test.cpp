@@ -1,0 +1,28 @@
+// The real binary, run headless as a user would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/run_binary.h"
+
+namespace {
+
+std::filesystem::path emptyFolder() {
+  auto folder = std::filesystem::temp_directory_path() / ("vxl-empty-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+TEST(WholeProgram, UnknownHostOptionIsAUsageError) {
+  const auto run = testing_support::runBinary(VXL_BINARY, {"--headles"}, emptyFolder());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("unknown option --headles"), std::string::npos) << run.err;
+}
+
+TEST(WholeProgram, BadKeyScriptIsAUsageError) {
+  const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", "Up wiggle"}, emptyFolder());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("wiggle"), std::string::npos) << run.err;
+}
+
+}  // namespace
