@@ -86,6 +86,8 @@ std::uint8_t lineMarker(std::uint16_t k) { return referenceByte(ltab[std::min<st
 
 std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
   std::string text;
+  // The bytes after the last line feed belong to no line.
+  if (k >= maxln) return text;
   std::uint32_t at = static_cast<std::uint32_t>(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]) + skip;
   while (text.size() < limit && at < static_cast<std::uint32_t>(storelse)) {
     const std::uint8_t byte = referenceByte(at++);

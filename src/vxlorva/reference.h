@@ -32,7 +32,8 @@ extern platform::DosFile f;
 std::uint8_t referenceByte(std::uint32_t offset);
 // The first byte of line k.
 std::uint8_t lineMarker(std::uint16_t k);
-// The text of line k from its byte `skip` on, up to the first CR or line feed, at most `limit` bytes.
+// The text of line k from its byte `skip` on, up to the first CR or line feed, at most `limit` bytes;
+// empty for a k that is no line.
 std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit);
 
 // Browser state.

@@ -1,0 +1,131 @@
+// The headless host: the key script, virtual time, screenshots and the sound log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/headless_host.h"
+#include "host/key_script.h"
+#include "host/screenshot.h"
+#include "platform/pc.h"
+#include "platform/program_exit.h"
+#include "platform/services.h"
+
+namespace {
+
+struct Headless {
+  explicit Headless(const std::string& script, const std::string& soundLog = {})
+      : host(host::parseKeyScript(script).tokens, platform::TimeOfDay{12, 0, 0, 0}, soundLog),
+        pc(host, platform::PcConfig{}),
+        scope(pc) {}
+  host::HeadlessHost host;
+  platform::Pc pc;
+  platform::MachineScope scope;
+};
+
+int exitCodeOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const platform::ProgramExit& exit) {
+    return exit.code;
+  }
+  return -1;
+}
+
+TEST(KeyScript, TokensAndErrors) {
+  const auto parsed = host::parseKeyScript("Enter Up a / char:200 scan:59 wait:40 shot:x.png break");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  ASSERT_EQ(parsed.tokens.size(), 9u);
+  EXPECT_EQ(parsed.tokens[0].key.character, 13);
+  EXPECT_EQ(parsed.tokens[1].key.character, 0);
+  EXPECT_EQ(parsed.tokens[1].key.scan, 72);
+  EXPECT_EQ(parsed.tokens[2].key.character, 'a');
+  EXPECT_EQ(parsed.tokens[3].key.character, '/');
+  EXPECT_EQ(parsed.tokens[4].key.character, 200);
+  EXPECT_EQ(parsed.tokens[5].key.scan, 59);
+  EXPECT_EQ(parsed.tokens[6].milliseconds, 40u);
+  EXPECT_EQ(parsed.tokens[7].path, "x.png");
+  EXPECT_EQ(parsed.tokens[8].kind, host::ScriptToken::Kind::ctrlBreak);
+  for (const char* bad : {"char:0", "char:256", "scan:x", "wait:-1", "shot:", "Enterr", "ab"}) {
+    EXPECT_FALSE(host::parseKeyScript(bad).error.empty()) << bad;
+  }
+}
+
+TEST(HeadlessHost, KeysComeOneAtATimeAndAUsedUpScriptIsCtrlBreak) {
+  Headless run("a b");
+  EXPECT_TRUE(platform::keyPressed());
+  EXPECT_EQ(run.pc.keyboard.buffered(), 1u);  // the next key only after this one is read
+  EXPECT_EQ(platform::readKey(), 'a');
+  EXPECT_EQ(platform::readKey(), 'b');
+  EXPECT_EQ(exitCodeOf([] { platform::readKey(); }), 255);
+}
+
+TEST(HeadlessHost, WaitHoldsLaterKeysBackUntilVirtualTimeHasPassed) {
+  Headless run("wait:100 Esc");
+  for (int pass = 0; pass < 4; ++pass) {
+    EXPECT_FALSE(platform::keyPressed()) << pass;
+    platform::delay(20);
+  }
+  platform::delay(20);
+  EXPECT_TRUE(platform::keyPressed());
+  EXPECT_EQ(run.host.virtualMilliseconds(), 100u);
+}
+
+TEST(HeadlessHost, AKeyReadWaitsOutAWaitAtOnce) {
+  Headless run("wait:5000 Esc");
+  EXPECT_EQ(platform::readKey(), 27);
+  EXPECT_EQ(run.host.virtualMilliseconds(), 5000u);
+  EXPECT_EQ(run.host.timeOfDay().second, 5);
+}
+
+TEST(HeadlessHost, ShotsShowTheScreenOfTheCurrentMode) {
+  const auto folder = std::filesystem::temp_directory_path() / ("vxl-shots-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string text = (folder / "text.txt").string();
+  const std::string png = (folder / "frame.png").string();
+  Headless run("shot:" + text + " a shot:" + png + " b");
+  platform::write("Hi");
+  EXPECT_EQ(platform::readKey(), 'a');
+  std::ifstream textShot(text);
+  std::string firstLine;
+  std::getline(textShot, firstLine);
+  EXPECT_EQ(firstLine.substr(0, 3), "Hi ");
+  platform::setVideoMode(0x13);
+  platform::portOut(0x3C8, 1);
+  for (std::uint8_t v : {63, 32, 1}) platform::portOut(0x3C9, v);
+  platform::writeByte(platform::FarPtr{platform::kVideoSegment, 0}, 5, 1);
+  EXPECT_EQ(platform::readKey(), 'b');
+  EXPECT_TRUE(std::filesystem::exists(png));
+  const auto rgb = host::frameRgb(run.pc);
+  EXPECT_EQ(rgb[5 * 3 + 0], 255);
+  EXPECT_EQ(rgb[5 * 3 + 1], 130);  // round(32 * 255 / 63)
+  EXPECT_EQ(rgb[5 * 3 + 2], 4);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Screenshot, DacWideningRoundsToNearest) {
+  EXPECT_EQ(host::widenDac(0), 0);
+  EXPECT_EQ(host::widenDac(63), 255);
+  EXPECT_EQ(host::widenDac(1), 4);
+  EXPECT_EQ(host::widenDac(31), 125);
+  EXPECT_EQ(host::cp437ToUtf8(177), "\u2592");
+}
+
+TEST(HeadlessHost, SoundLogHasOneLinePerClip) {
+  const auto log = std::filesystem::temp_directory_path() / ("vxl-sound-" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(log);
+  {
+    Headless run("", log.string());
+    platform::delay(30);
+    const std::vector<std::uint8_t> samples{'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    run.host.playSamples(samples, 11111, 0xDD);
+  }
+  std::ifstream in(log);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str(), "t=30 rate=11111 volume=0xDD bytes=9 crc32=cbf43926\n");
+  std::filesystem::remove(log);
+}
+
+}  // namespace
