@@ -1,0 +1,63 @@
+// lorva-lint FILE...: checks volumes as the reader will read and draw them.
+// Exit code 0 when every file is clean, 1 when any has a problem, 2 on a usage error.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "volume_file.h"
+#include "volume_lint.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: lorva-lint FILE...\n"
+    "Checks each volume and prints its size, lines, entry lines by kind and the number of its\n"
+    "closing entry, then every problem as FILE:LINE: MESSAGE.\n"
+    "Exit code: 0 clean, 1 problems found, 2 usage error.\n";
+
+int usageError(const std::string& why) {
+  std::fprintf(stderr, "lorva-lint: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+  return 2;
+}
+
+// Prints the file's summary and problems; true when it is clean.
+bool lintFile(const std::string& name) {
+  const volume_tools::FileBytes file = volume_tools::readFileBytes(name);
+  if (!file.error.empty()) {
+    std::printf("%s: cannot read: %s\n", name.c_str(), file.error.c_str());
+    return false;
+  }
+  const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes);
+  std::printf("%s\n", volume_tools::formatSummary(name, report).c_str());
+  for (const volume_tools::Problem& problem : report.problems) {
+    std::printf("%s\n", volume_tools::formatProblem(name, problem).c_str());
+  }
+  return report.problems.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
+      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return 0;
+    }
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      return usageError("unknown option '" + arg + "'");
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.empty()) return usageError("no volume named");
+
+  bool clean = true;
+  for (const std::string& name : files) clean = lintFile(name) && clean;
+  return clean ? 0 : 1;
+}

@@ -1,0 +1,101 @@
+// lorva-wrap [-i] FILE: rewraps the body lines of a volume that are wider than the screen.
+// Writes the result to standard output, or over FILE with -i; reports on standard error.
+// Exit code 0 when every body line now fits, 1 when the file was refused or a line still does
+// not fit, 2 on a usage error.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "volume_file.h"
+#include "volume_wrap.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: lorva-wrap [-i | --in-place] FILE\n"
+    "Rewraps the body lines of a volume that are wider than the screen at the spaces between\n"
+    "words. Entry lines and lines that fit are kept as they are. Writes the volume to standard\n"
+    "output, or back to FILE with -i; reports what it changed on standard error.\n"
+    "Exit code: 0 done, 1 refused or a line still too wide, 2 usage error.\n";
+
+int usageError(const std::string& why) {
+  std::fprintf(stderr, "lorva-wrap: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+  return 2;
+}
+
+void reportChanges(const std::string& name, const volume_tools::WrapOutcome& outcome) {
+  std::size_t added = 0;
+  for (const volume_tools::WrappedLine& w : outcome.wrapped) {
+    std::fprintf(stderr, "%s:%zu: wrapped a line reaching column %ld into %zu lines\n", name.c_str(), w.line,
+                 w.rightmost, w.newLines);
+    added += w.newLines - 1;
+  }
+  for (const volume_tools::Problem& problem : outcome.stillTooWide) {
+    std::fprintf(stderr, "%s\n", volume_tools::formatProblem(name, problem).c_str());
+  }
+  if (outcome.wrapped.empty()) {
+    std::fprintf(stderr, "%s: every body line fits the screen; nothing to wrap\n", name.c_str());
+  } else {
+    std::fprintf(stderr, "%s: %s wrapped, %s added\n", name.c_str(),
+                 volume_tools::counted(outcome.wrapped.size(), "line").c_str(),
+                 volume_tools::counted(added, "line").c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string file;
+  bool inPlace = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
+      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return 0;
+    }
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == "-i" || arg == "--in-place")) {
+      inPlace = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      return usageError("unknown option '" + arg + "'");
+    } else if (!file.empty()) {
+      return usageError("one volume at a time");
+    } else {
+      file = arg;
+    }
+  }
+  if (file.empty()) return usageError("no volume named");
+
+  const volume_tools::FileBytes read = volume_tools::readFileBytes(file);
+  if (!read.error.empty()) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", file.c_str(), read.error.c_str());
+    return 1;
+  }
+  const volume_tools::WrapOutcome outcome = volume_tools::wrapVolume(read.bytes);
+  if (!outcome.refusals.empty()) {
+    for (const volume_tools::Problem& problem : outcome.refusals) {
+      std::fprintf(stderr, "%s\n", volume_tools::formatProblem(file, problem).c_str());
+    }
+    std::fprintf(stderr, "%s: not changed: lorva-wrap rewrites only files of CR LF lines within the limits\n",
+                 file.c_str());
+    return 1;
+  }
+  reportChanges(file, outcome);
+
+  if (inPlace) {
+    if (!outcome.wrapped.empty()) {
+      const std::string error = volume_tools::replaceFile(file, outcome.bytes);
+      if (!error.empty()) {
+        std::fprintf(stderr, "lorva-wrap: %s\n", error.c_str());
+        return 1;
+      }
+    }
+  } else if (std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout) != outcome.bytes.size() ||
+             std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "lorva-wrap: cannot write to standard output\n");
+    return 1;
+  }
+  return outcome.stillTooWide.empty() ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+// The check of a volume as the reader will read and draw it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "problem.h"
+
+namespace volume_tools {
+
+struct EntryCounts {
+  std::size_t normal = 0;
+  std::size_t hidden = 0;
+  std::size_t heading = 0;
+
+  std::size_t total() const { return normal + hidden + heading; }
+};
+
+// What the reader makes of a file it can hold.
+struct VolumeSummary {
+  std::size_t lines;  // line feeds: the reader's maxln
+  EntryCounts entries;
+};
+
+struct LintReport {
+  std::size_t bytes;
+  std::size_t lineFeeds;
+  std::optional<VolumeSummary> summary;  // absent when the file is over a limit
+  std::vector<Problem> problems;         // in line order
+};
+
+LintReport lintVolume(std::span<const std::uint8_t> bytes);
+
+// "NAME: 9876 bytes, 312 lines, 40 entry lines (30 normal, 2 hidden, 8 headings), closing entry 39"
+std::string formatSummary(const std::string& file, const LintReport& report);
+
+}  // namespace volume_tools
