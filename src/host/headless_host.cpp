@@ -14,12 +14,18 @@ namespace {
 constexpr std::uint64_t kDay = 24ULL * 3600 * 1000;
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath)
+HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
+                           const std::string& debugLogPath)
     : script_(std::move(script)),
       startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U) {
   if (!soundLogPath.empty()) {
     soundLog_ = std::make_unique<std::ofstream>(soundLogPath, std::ios::app);
   }
+  if (!debugLogPath.empty()) debugLog_ = std::make_unique<std::ofstream>(debugLogPath, std::ios::app);
+}
+
+void HeadlessHost::debugLine(std::string_view line) {
+  if (debugLog_) *debugLog_ << "t=" << now_ << ' ' << line << '\n' << std::flush;
 }
 
 void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
@@ -93,7 +99,8 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
     return nullptr;
   }
   return std::make_unique<HeadlessHost>(std::move(script.tokens),
-                                        options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog);
+                                        options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
+                                        options.debugLog);
 }
 
 }  // namespace host

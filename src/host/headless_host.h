@@ -17,7 +17,8 @@ namespace host {
 
 class HeadlessHost : public platform::Host {
  public:
-  HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath);
+  HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
+               const std::string& debugLogPath = {});
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
   platform::TimeOfDay timeOfDay() override;
@@ -25,6 +26,7 @@ class HeadlessHost : public platform::Host {
                    std::uint8_t volume) override;
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
+  void debugLine(std::string_view line) override;
 
   std::uint64_t virtualMilliseconds() const { return now_; }
 
@@ -37,6 +39,7 @@ class HeadlessHost : public platform::Host {
   std::uint64_t now_ = 0;
   std::uint64_t holdUntil_ = 0;
   std::unique_ptr<std::ofstream> soundLog_;
+  std::unique_ptr<std::ofstream> debugLog_;
 };
 
 // A headless host from the options, or nothing with the reason on stderr.

@@ -103,6 +103,7 @@ std::string hostUsage() {
          "  --clock HH:MM:SS      headless time of day at start (default 12:00:00)\n"
          "  --heap BYTES          size of the modelled heap\n"
          "  --sound-log FILE      headless: one line per clip the card plays\n"
+         "  --debug-log FILE      headless: the program's trace lines (heap on every visit of the menu)\n"
          "  --scale N             window: integer scale of the 320 x 240 picture (default 3)\n"
          "  --fullscreen          window: start in full screen (Alt+Enter toggles)\n"
          "  --help                this text\n";

@@ -40,6 +40,9 @@ class Host {
   virtual void consoleWrite(std::string_view text, std::uint8_t attribute) = 0;
   // The program has ended, by any way out; the host puts back what it changed.
   virtual void programEnded(Pc& pc, int exitCode) = 0;
+  // A line of the program's own trace for whoever watches a run (a soak test, say); no host has
+  // to keep it.
+  virtual void debugLine(std::string_view /*line*/) {}
 };
 
 }  // namespace platform

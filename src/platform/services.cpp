@@ -151,6 +151,8 @@ std::uint16_t closeFile(DosFile& file) {
   return status;
 }
 
+void debugTrace(std::string_view line) { machine().host.debugLine(line); }
+
 void halt(std::uint8_t code) { throw ProgramExit{code}; }
 
 void runError(std::uint16_t code) {

@@ -70,6 +70,10 @@ std::uint16_t readFile(DosFile& file, FarPtr into, std::uint16_t count, std::uin
 std::uint16_t readExact(DosFile& file, FarPtr into, std::uint16_t count);
 std::uint16_t closeFile(DosFile& file);
 
+// --- trace ------------------------------------------------------------------------------------
+// A line for the host's debug log, when it keeps one; the program's behaviour never depends on it.
+void debugTrace(std::string_view line);
+
 // --- exit ---------------------------------------------------------------------------------------
 [[noreturn]] void halt(std::uint8_t code);
 // "Runtime error NNN at XXXX:YYYY." and a line end on standard output; exit code = the code.
