@@ -1,5 +1,7 @@
 #include "vxlorva/vxlorva.h"
 
+#include "wav/wav.h"
+
 namespace vxlorva {
 
 void resetProgram() {
@@ -18,6 +20,7 @@ void resetProgram() {
   Newfile = false;
   slutt = false;
   tast = 0;
+  wav::resetModule();
 }
 
 }  // namespace vxlorva

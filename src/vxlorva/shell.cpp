@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "platform/vga.h"
+#include "wav/wav.h"
 
 namespace vxlorva {
 
@@ -24,6 +25,7 @@ void crtcWrite(std::uint8_t index, std::uint8_t value) {
 }  // namespace
 
 void programBody() {
+  wav::startUp();
   CursorOff();
   Paramspeci();
   OverCursor();

@@ -21,6 +21,12 @@ extern std::uint8_t Add;
 extern std::uint8_t Len;
 extern std::uint8_t ModeReg;
 
+// The sample buffer of the clip that may still be playing, held until the next clip cuts it off;
+// kNil when none is held.
+extern platform::FarPtr WavBuffer;
+// Set when the DSP never became ready: the card is taken to be absent and is left alone.
+extern bool CardSilent;
+
 void Playwav(std::string_view aFileName);
 void SetBase(std::int16_t anAddress);
 void SetChannel(std::int16_t aChannel);

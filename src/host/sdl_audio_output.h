@@ -1,0 +1,40 @@
+// Sound through SDL2's audio device: each clip the card starts is resampled from the card's rate
+// to the device's through an SDL_AudioStream and cuts off the one still playing. The window host
+// owns one; SDL types stay inside the .cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace host {
+
+class SdlAudioOutput {
+ public:
+  static constexpr int kDefaultDeviceRate = 48000;
+
+  // Opens the default audio device (SDL's audio subsystem is started here and stopped by the
+  // destructor). Without one: nullptr, and one line on stderr saying the program runs silent.
+  // `deviceRate` is what is asked for; the device may give another rate.
+  static std::unique_ptr<SdlAudioOutput> open(int deviceRate = kDefaultDeviceRate);
+  ~SdlAudioOutput();
+  SdlAudioOutput(const SdlAudioOutput&) = delete;
+  SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+  // Unsigned 8-bit mono samples at `samplesPerSecond`, at the mixer's master volume (left in the
+  // high nibble, right in the low, 0 to 15 each): they stop whatever plays and start at once.
+  // Called from the program's thread.
+  void play(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume);
+
+  // The rate the device runs at, and whether the last clip has come out in full.
+  int deviceRate() const;
+  bool idle() const;
+
+  struct Device;  // SDL's side, in the .cpp
+
+ private:
+  explicit SdlAudioOutput(std::unique_ptr<Device> device);
+  std::unique_ptr<Device> device_;
+};
+
+}  // namespace host

@@ -1,0 +1,34 @@
+#include "vxlorva/sound_effects.h"
+
+#include "platform/services.h"
+#include "vxlorva/shell.h"
+#include "wav/wav.h"
+
+namespace vxlorva {
+
+const std::array<std::string_view, 2> longClips{
+    "WAVS\\VEXLPOP1.WAV",
+    "WAVS\\VEXLPOP2.WAV",
+};
+
+const std::array<std::string_view, 7> dotClips{
+    "WAVS\\VEXLok1.WAV",  "WAVS\\beep22.WAV",  "WAVS\\beep29b.WAV", "WAVS\\beep32.WAV",
+    "WAVS\\beep31.WAV",   "WAVS\\bleep3b.WAV", "WAVS\\bleep1g.WAV",
+};
+
+namespace {
+
+// With sound off nothing is drawn from the random generator either, so switching sound off
+// leaves the rest of the program's random choices as they would be.
+template <std::size_t N>
+void playOneOf(const std::array<std::string_view, N>& clips) {
+  if (!sound) return;
+  wav::Playwav(clips[platform::random(static_cast<std::uint16_t>(N))]);
+}
+
+}  // namespace
+
+void Playdot() { playOneOf(dotClips); }
+void Playlong() { playOneOf(longClips); }
+
+}  // namespace vxlorva
