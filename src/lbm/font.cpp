@@ -1,0 +1,128 @@
+#include "lbm/font.h"
+
+#include "lbm/picture_loader.h"
+#include "lbm/screen.h"
+#include "platform/services.h"
+
+namespace lbm {
+
+platform::FarPtr font{};
+bool fontHeld = false;
+std::uint16_t text_x = 0;
+std::uint16_t text_y = 0;
+std::uint16_t text_c = 0;
+std::uint16_t text_c2 = 0;
+
+namespace {
+
+constexpr std::uint16_t kLastGlyphColumn = 312;  // a glyph started here still ends by column 319
+constexpr std::uint16_t kLastLineRow = 192;
+constexpr std::uint16_t kLineHeight = 8;
+constexpr std::uint16_t kLineStartColumn = 5;
+constexpr std::uint8_t kSecondColour = 240;
+constexpr std::uint8_t kMainColour = 241;
+constexpr std::uint8_t kLastShade = 246;
+
+void newLine(std::uint16_t column) {
+  text_x = column;
+  text_y = static_cast<std::uint16_t>(text_y + kLineHeight);
+  if (text_y > kLastLineRow) text_y = 0;
+}
+
+}  // namespace
+
+void loadfont() {
+  if (platform::maxAvail() < kFontSheetBytes) return;
+  closefont();  // a second load replaces the sheet rather than leaking it
+  Setmode(kGraphicsMode);
+  // Refused for lack of memory or form, the sheet is a copy of the blank screen: text then draws
+  // nothing.
+  loadlbm("lbm\\FONT.LBM", 0);
+  font = platform::getMem(kFontSheetBytes);
+  fontHeld = true;
+  platform::copyBytes(platform::FarPtr{platform::kVideoSegment, 0}, font, kFontSheetBytes);
+  Setmode(kTextMode);
+  text_x = 0;
+  text_y = 0;
+  text_c = 255;
+}
+
+void closefont() {
+  if (!fontHeld) return;
+  platform::freeMem(font, kFontSheetBytes);
+  font = platform::kNil;
+  fontHeld = false;
+}
+
+std::uint8_t fm(std::uint16_t w) {
+  // Without a sheet, or past its end, every pixel is transparent.
+  if (!fontHeld || w >= kFontSheetBytes) return 0;
+  return platform::readByte(font, w);
+}
+
+void xyc(std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {
+  text_x = x;
+  text_y = y;
+  text_c = c;
+  text_c2 = c2;
+}
+
+void xy(std::uint16_t x, std::uint16_t y) {
+  text_x = x;
+  text_y = y;
+}
+
+void col(std::uint16_t c, std::uint16_t c2) {
+  text_c = c;
+  text_c2 = c2;
+}
+
+std::uint8_t glyphColour(std::uint8_t sheetValue, std::uint16_t c, std::uint16_t c2) {
+  if (sheetValue == kSecondColour) return static_cast<std::uint8_t>(c2);
+  if (sheetValue >= kMainColour && sheetValue <= kLastShade) {
+    return static_cast<std::uint8_t>(c + (sheetValue - kMainColour));
+  }
+  return sheetValue;
+}
+
+void printxyc(std::string_view s, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {
+  std::uint16_t pen = x;
+  for (const char character : s) {
+    const auto ch = static_cast<std::uint8_t>(character);
+    for (std::uint16_t j = 0; j < fbredde[ch]; ++j) {
+      for (std::uint16_t k = 0; k < kGlyphHeight; ++k) {
+        const auto at = static_cast<std::uint16_t>((fx[ch] + j) + kScreenWidth * (fy[ch] + k));
+        const std::uint8_t value = fm(at);
+        if (value == 0) continue;
+        Plot(static_cast<std::uint16_t>(pen + j), static_cast<std::uint8_t>(y + k), glyphColour(value, c, c2));
+      }
+    }
+    // One column less than the width: neighbours share a column. Width 0 moves the pen back.
+    pen = static_cast<std::uint16_t>(pen + fbredde[ch] - 1);
+  }
+}
+
+void print(std::string_view s) {
+  for (const char character : s) {
+    const auto ch = static_cast<std::uint8_t>(character);
+    if (text_x > kLastGlyphColumn) newLine(0);
+    printxyc(std::string_view(&character, 1), text_x, text_y, text_c, text_c2);
+    text_x = static_cast<std::uint16_t>(text_x + fbredde[ch] - 1);
+  }
+}
+
+void println(std::string_view s) {
+  print(s);
+  newLine(kLineStartColumn);
+}
+
+void resetFont() {
+  font = platform::kNil;
+  fontHeld = false;
+  text_x = 0;
+  text_y = 0;
+  text_c = 0;
+  text_c2 = 0;
+}
+
+}  // namespace lbm
