@@ -1,5 +1,6 @@
 #include "vxlorva/vxlorva.h"
 
+#include "lbm/lbm.h"
 #include "wav/wav.h"
 
 namespace vxlorva {
@@ -20,6 +21,7 @@ void resetProgram() {
   Newfile = false;
   slutt = false;
   tast = 0;
+  lbm::resetModule();
   wav::resetModule();
 }
 
