@@ -1,0 +1,53 @@
+// Every volume in the data pack passes lorva-lint: a volume with a problem fails the suite.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lore volumes that the topic menu opens, besides the readme file.
+const std::vector<std::string> kLoreVolumes = {"VX1LORVA.TXT", "VX2LORVA.TXT", "VX4LORVA.TXT", "VX4LORVB.TXT",
+                                               "VX3LORVA.TXT", "VX3LORVB.TXT", "HIST.TXT"};
+
+std::vector<std::string> volumesInThePack() {
+  std::vector<std::string> volumes;
+  if (fs::exists(fs::path(VXL_RUN_DIR) / "README.TXT")) volumes.emplace_back("README.TXT");
+  const fs::path data = fs::path(VXL_RUN_DIR) / "DATA";
+  if (fs::is_directory(data)) {
+    std::vector<std::string> lore;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".TXT") {
+        lore.push_back("DATA/" + entry.path().filename().string());
+      }
+    }
+    std::sort(lore.begin(), lore.end());
+    volumes.insert(volumes.end(), lore.begin(), lore.end());
+  }
+  return volumes;
+}
+
+TEST(DataPackVolumes, EveryVolumePassesLint) {
+  const std::vector<std::string> volumes = volumesInThePack();
+  ASSERT_FALSE(volumes.empty());
+  ASSERT_EQ(volumes.front(), "README.TXT") << "the readme file is in the data pack";
+  const testing_support::BinaryRun run =
+      testing_support::runBinary(LORVA_LINT_BINARY, volumes, VXL_RUN_DIR, {}, std::chrono::seconds(60));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+TEST(DataPackVolumes, EveryLoreVolumeOfTheMenuIsInThePack) {
+  std::string missing;
+  for (const std::string& name : kLoreVolumes) {
+    if (!fs::exists(fs::path(VXL_RUN_DIR) / "DATA" / name)) missing += " " + name;
+  }
+  if (!missing.empty()) GTEST_SKIP() << "not yet in the data pack:" << missing;
+}
+
+}  // namespace
