@@ -14,8 +14,12 @@ Pc::Pc(Host& host_, PcConfig config)
       vga(memory),
       files(config.currentDirectory),
       console(memory, host_),
-      commandLine(config.arguments) {
+      commandLine(config.arguments),
+      dma(memory),
+      soundBlaster(host_, dma) {
   vga.attachTo(ports);
+  dma.attachTo(ports);
+  soundBlaster.attachTo(ports);
 }
 
 Pc& machine() {

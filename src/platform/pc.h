@@ -11,6 +11,7 @@
 
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/dma_controller.h"
 #include "platform/dos_files.h"
 #include "platform/heap.h"
 #include "platform/host.h"
@@ -18,6 +19,7 @@
 #include "platform/memory.h"
 #include "platform/port_bus.h"
 #include "platform/random_generator.h"
+#include "platform/sound_blaster.h"
 #include "platform/vga.h"
 
 namespace platform {
@@ -44,6 +46,8 @@ class Pc {
   RandomGenerator random;
   Console console;
   CommandLine commandLine;
+  DmaController dma;          // the 8237 with its page registers
+  SoundBlaster soundBlaster;  // at port 0x220, on DMA channel 1
 
   // Devices that other parts of the machine add to the port bus (the sound card, the DMA
   // controller) are owned here, so they live exactly as long as the machine.
