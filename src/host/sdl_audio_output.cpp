@@ -3,6 +3,7 @@
 #if defined(VXL_WITH_SDL)
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <array>
 #include <atomic>
@@ -46,11 +47,15 @@ void SDLCALL fillDeviceBuffer(void* userdata, Uint8* out, int bytes) {
   }
 }
 
+// ALSA reports a missing card in several lines of its own; the one line below says it all.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput(std::unique_ptr<Device> device) : device_(std::move(device)) {}
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int deviceRate) {
+  snd_lib_error_set_handler(ignoreAlsaError);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << "vxlorva: no audio (" << SDL_GetError() << "); running without sound\n";
     return nullptr;

@@ -1,0 +1,216 @@
+// The real audio output, through SDL's disk driver, which writes what the device plays to a file
+// at the device's pace: silence while idle, then the clip.
+#include <gtest/gtest.h>
+
+#if defined(VXL_WITH_SDL)
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "host/sdl_audio_output.h"
+
+namespace {
+
+using host::SdlAudioOutput;
+using namespace std::chrono_literals;
+
+// Generous: the disk driver runs at its own pace, and a slow machine only makes it later.
+constexpr auto kPatience = 60s;
+
+struct DiskDevice {
+  // `delayMs` is the disk driver's pause between buffers; nothing means real time.
+  explicit DiskDevice(std::optional<int> delayMs) {
+    file = std::filesystem::temp_directory_path() / ("vxl-disk-audio-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    if (delayMs) setenv("SDL_DISKAUDIODELAY", std::to_string(*delayMs).c_str(), 1);
+    else unsetenv("SDL_DISKAUDIODELAY");
+  }
+  ~DiskDevice() {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
+  // The interleaved left and right samples written so far.
+  std::vector<float> frames() const {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    if (samples.size() % 2 != 0) samples.pop_back();
+    return samples;
+  }
+  std::filesystem::path file;
+};
+
+bool waitUntilIdle(const SdlAudioOutput& output) {
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (!output.idle()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+float level(std::uint8_t sample, int nibble) {
+  return (static_cast<float>(sample) * (1.0F / 128) - 1.0F) * (static_cast<float>(nibble) / 15.0F);
+}
+
+// The frame index of the first and last left sample louder than `threshold`.
+std::pair<std::size_t, std::size_t> soundBounds(const std::vector<float>& frames, float threshold) {
+  std::size_t first = frames.size();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < frames.size() / 2; ++i) {
+    if (std::fabs(frames[2 * i]) > threshold) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  return {first, last};
+}
+
+TEST(SdlAudioOutput, AtTheCardsOwnRateTheDeviceGetsTheClipsSamplesScaledByEachSidesVolume) {
+  DiskDevice disk(1);
+  std::vector<std::uint8_t> clip(3000);
+  for (std::size_t i = 0; i < clip.size(); ++i) {
+    clip[i] = static_cast<std::uint8_t>(i * 37 % 256);
+    if (clip[i] == 128) clip[i] = 129;  // no sample is silence, so the clip's bounds show
+  }
+  {
+    auto output = SdlAudioOutput::open(11111);
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->deviceRate(), 11111);
+    output->play(clip, 11111, 0xD7);
+    ASSERT_TRUE(waitUntilIdle(*output));
+  }
+  const std::vector<float> frames = disk.frames();
+  const auto [first, last] = soundBounds(frames, 0.0F);
+  ASSERT_LT(first, frames.size() / 2) << "no sound in the file";
+  EXPECT_EQ(last - first + 1, clip.size());
+  for (std::size_t i = 0; i < clip.size() && first + i < frames.size() / 2; ++i) {
+    ASSERT_NEAR(frames[2 * (first + i)], level(clip[i], 13), 1e-6) << "left, sample " << i;
+    ASSERT_NEAR(frames[2 * (first + i) + 1], level(clip[i], 7), 1e-6) << "right, sample " << i;
+  }
+}
+
+TEST(SdlAudioOutput, ResampledTheWholeClipComesOutAtItsLengthPitchAndLevel) {
+  DiskDevice disk(1);
+  // Half a second of a 500 Hz tone at the card's rate, starting and ending near a peak.
+  constexpr double kCardRate = 11111;
+  constexpr double kTone = 500;
+  constexpr double kAmplitude = 100;
+  std::vector<std::uint8_t> clip(5555);
+  for (std::size_t i = 0; i < clip.size(); ++i) {
+    clip[i] = static_cast<std::uint8_t>(
+        std::lround(128 + kAmplitude * std::cos(2 * std::numbers::pi * kTone * static_cast<double>(i) / kCardRate)));
+  }
+  int rate = 0;
+  {
+    auto output = SdlAudioOutput::open(48000);
+    ASSERT_NE(output, nullptr);
+    rate = output->deviceRate();
+    output->play(clip, 11111, 0xDD);
+    ASSERT_TRUE(waitUntilIdle(*output));
+  }
+  const std::vector<float> frames = disk.frames();
+  const auto [first, last] = soundBounds(frames, 0.2F);
+  ASSERT_LT(first, frames.size() / 2) << "no sound in the file";
+
+  // Length: the clip's duration within a millisecond; a clip short of its last 512 samples
+  // would lack 46 ms.
+  const double expectedFrames = static_cast<double>(clip.size()) / kCardRate * rate;
+  EXPECT_NEAR(static_cast<double>(last - first + 1), expectedFrames, rate / 1000.0);
+
+  // Pitch and level in the middle half, away from the resampler's edges.
+  const std::size_t from = first + (last - first) / 4;
+  const std::size_t to = last - (last - first) / 4;
+  std::vector<std::size_t> rising;
+  double squares = 0;
+  double rightSquares = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    if (frames[2 * i] < 0 && frames[2 * (i + 1)] >= 0) rising.push_back(i);
+    squares += frames[2 * i] * frames[2 * i];
+    rightSquares += frames[2 * i + 1] * frames[2 * i + 1];
+  }
+  ASSERT_GE(rising.size(), 10U);
+  const double pitch = static_cast<double>(rising.size() - 1) * rate / static_cast<double>(rising.back() - rising.front());
+  EXPECT_NEAR(pitch, kTone, kTone * 0.005);
+  const double expectedRms = kAmplitude / 128 * 13.0 / 15.0 / std::sqrt(2.0);
+  EXPECT_NEAR(std::sqrt(squares / static_cast<double>(to - from)), expectedRms, expectedRms * 0.02);
+  EXPECT_NEAR(std::sqrt(rightSquares / static_cast<double>(to - from)), expectedRms, expectedRms * 0.02);
+}
+
+TEST(SdlAudioOutput, ANewClipCutsTheOneStillPlayingOffAtOnce) {
+  DiskDevice disk(std::nullopt);  // real time: the long clip lasts 2.7 seconds
+  const std::vector<std::uint8_t> longClip(30000, 200);
+  const std::vector<std::uint8_t> shortClip(2000, 50);
+  const float longLevel = level(200, 13);
+  const float shortLevel = level(50, 13);
+  {
+    auto output = SdlAudioOutput::open(11111);
+    ASSERT_NE(output, nullptr);
+    output->play(longClip, 11111, 0xDD);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (soundBounds(disk.frames(), 0.0F).first >= disk.frames().size() / 2 &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(1ms);
+    }
+    output->play(shortClip, 11111, 0xDD);
+    ASSERT_TRUE(waitUntilIdle(*output));
+  }
+  const std::vector<float> frames = disk.frames();
+  std::size_t longFrames = 0;
+  std::size_t shortFrames = 0;
+  std::optional<std::size_t> lastLong;
+  std::optional<std::size_t> firstShort;
+  for (std::size_t i = 0; i < frames.size() / 2; ++i) {
+    const float left = frames[2 * i];
+    if (left == 0) continue;
+    if (std::fabs(left - longLevel) < 1e-6) {
+      ++longFrames;
+      lastLong = i;
+      EXPECT_FALSE(firstShort.has_value()) << "the long clip went on after the short one started";
+    } else if (std::fabs(left - shortLevel) < 1e-6) {
+      ++shortFrames;
+      if (!firstShort) firstShort = i;
+    } else {
+      ADD_FAILURE() << "a sample of neither clip at frame " << i << ": " << left;
+      break;
+    }
+  }
+  EXPECT_GT(longFrames, 0U);
+  EXPECT_LT(longFrames, longClip.size());
+  EXPECT_EQ(shortFrames, shortClip.size());
+  ASSERT_TRUE(lastLong && firstShort);
+  EXPECT_EQ(*firstShort, *lastLong + 1) << "silence between the cut clip and the next";
+}
+
+TEST(SdlAudioOutput, WithoutAnAudioDeviceItIsSilentAndSaysSoInOneLine) {
+  for (const char* driver : {"no-such-driver", static_cast<const char*>(nullptr)}) {
+    if (driver != nullptr) setenv("SDL_AUDIODRIVER", driver, 1);
+    else unsetenv("SDL_AUDIODRIVER");  // SDL's own choice: on a machine without sound, ALSA fails
+    testing::internal::CaptureStderr();
+    auto output = SdlAudioOutput::open();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (output != nullptr) {
+      EXPECT_EQ(driver, nullptr);
+      continue;  // this machine has sound
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("without sound"), std::string::npos) << err;
+  }
+}
+
+}  // namespace
+
+#endif
