@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,25 @@ TEST(DataPackVolumes, EveryVolumePassesLint) {
   const testing_support::BinaryRun run =
       testing_support::runBinary(LORVA_LINT_BINARY, volumes, VXL_RUN_DIR, {}, std::chrono::seconds(60));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+std::string contentsOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(DataPackVolumes, EveryVolumeSourceIsCopiedIntoThePack) {
+  const fs::path sources = fs::path(VXL_SOURCE_DIR) / "assets" / "volumes";
+  std::vector<fs::path> names = {"README.TXT"};
+  for (const fs::directory_entry& entry : fs::directory_iterator(sources / "DATA")) {
+    if (entry.is_regular_file() && entry.path().filename().string().front() != '.') {
+      names.push_back(fs::path("DATA") / entry.path().filename());
+    }
+  }
+  for (const fs::path& name : names) {
+    ASSERT_TRUE(fs::exists(fs::path(VXL_RUN_DIR) / name)) << name;
+    EXPECT_EQ(contentsOf(fs::path(VXL_RUN_DIR) / name), contentsOf(sources / name)) << name;
+  }
 }
 
 TEST(DataPackVolumes, EveryLoreVolumeOfTheMenuIsInThePack) {

@@ -48,11 +48,11 @@ std::string glyphMessage(std::uint8_t code, const std::vector<std::size_t>& posi
   return describeCode(code) + " has no glyph in the font" + where;
 }
 
-// One problem a character code, listing every place it stands on the line. `from` skips the
-// entry marker, which is not drawn.
-void checkGlyphs(Bytes text, std::size_t from, std::size_t line, std::vector<Problem>& problems) {
+// One problem a character code, listing every place it stands on the line. An entry line's
+// marker is not drawn, so it is not looked at.
+void checkGlyphs(Bytes text, bool entryLine, std::size_t line, std::vector<Problem>& problems) {
   std::vector<std::pair<std::uint8_t, std::vector<std::size_t>>> found;
-  for (std::size_t i = from; i < text.size(); ++i) {
+  for (std::size_t i = entryLine ? 1 : 0; i < text.size(); ++i) {
     const std::uint8_t code = text[i];
     if (!hasNoGlyph(code) && code != kCircumflex) continue;
     auto it = std::find_if(found.begin(), found.end(), [code](const auto& f) { return f.first == code; });
@@ -166,7 +166,7 @@ LintReport lintVolume(std::span<const std::uint8_t> bytes) {
   for (std::size_t k = 0; k < layout.lines.size(); ++k) {
     const Bytes text = lineText(bytes, layout.lines[k]);
     const bool entry = isEntryLine(bytes, layout.lines[k]);
-    checkGlyphs(text, entry ? 1 : 0, k + 1, report.problems);
+    checkGlyphs(text, entry, k + 1, report.problems);
     if (entry) {
       checkEntryName(text.subspan(1), k != closing, k + 1, report.problems);
     } else {
