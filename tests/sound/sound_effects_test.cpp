@@ -65,10 +65,10 @@ TEST(SoundEffects, EachClipOfEachListIsChosenAboutEquallyOften) {
   ASSERT_EQ(dots.size(), 7U);
   ASSERT_EQ(longs.size(), 2U);
   for (const std::string_view name : vxlorva::dotClips) {
-    EXPECT_NEAR(dots[std::string(name)], kDots / 7, 120) << name;  // about four standard deviations
+    EXPECT_NEAR(dots[std::string(name)], kDots / 7.0, 120) << name;  // about four standard deviations
   }
   for (const std::string_view name : vxlorva::longClips) {
-    EXPECT_NEAR(longs[std::string(name)], kLongs / 2, 100) << name;
+    EXPECT_NEAR(longs[std::string(name)], kLongs / 2.0, 100) << name;
   }
 }
 
