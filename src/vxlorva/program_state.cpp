@@ -23,6 +23,8 @@ void resetProgram() {
   tast = 0;
   lbm::resetModule();
   wav::resetModule();
+  cteller = 0;
+  oppned = false;
 }
 
 }  // namespace vxlorva

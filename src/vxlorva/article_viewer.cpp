@@ -1,0 +1,195 @@
+#include "vxlorva/article_viewer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "lbm/font.h"
+#include "lbm/glyph_tables.h"
+#include "lbm/picture_loader.h"
+#include "lbm/screen.h"
+#include "platform/text_rules.h"
+#include "vxlorva/line_table.h"
+#include "vxlorva/reference.h"
+#include "vxlorva/shell.h"
+#include "vxlorva/sound_effects.h"
+
+namespace vxlorva {
+
+namespace {
+
+constexpr std::uint16_t kTitleBytes = 50;
+constexpr std::uint16_t kTextColumn = 5;
+constexpr std::uint16_t kTitleRow = 5;
+constexpr std::uint16_t kFirstPageRow = 15;
+constexpr std::uint16_t kRowHeight = 8;
+constexpr std::int32_t kPageRows = 22;
+constexpr std::int32_t kPageJump = 10;
+constexpr std::uint16_t kTitleColour = 91;
+constexpr std::uint16_t kTitleColour2 = 90;
+constexpr std::uint16_t kBodyColour = 241;
+constexpr std::uint16_t kBodyColour2 = 240;
+
+bool isEntryLine(int line) {
+  return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line)));
+}
+
+bool isOpenableLine(int line) {
+  return isEntryLine(line) && isOpenableMarker(lineMarker(static_cast<std::uint16_t>(line)));
+}
+
+void paintPicture() { lbm::loadlbm("", 3); }
+
+}  // namespace
+
+void ArticleView::redraw() {
+  s = lineText(static_cast<std::uint16_t>(m - 1), 1, kTitleBytes);
+  t = platform::upperCase(s);
+  b1 = static_cast<std::uint16_t>(m);
+  // Every entry that can be shown is followed by at least the closing entry line; the walk still
+  // stops at the last line, so a body never runs past the line table.
+  int end = m;
+  while (end < maxln && !isEntryLine(end)) ++end;
+  b2 = static_cast<std::uint16_t>(std::max(end, static_cast<int>(m)));
+  c1 = static_cast<std::uint16_t>(b2 - b1);
+  paintPicture();
+  lbm::xyc(kTextColumn, kTitleRow, kTitleColour, kTitleColour2);
+  lbm::println(t);
+  for (std::int32_t p = x; p <= y; ++p) {
+    const std::int32_t r = p - x;
+    if (p <= c1) {
+      SkrivLinje(static_cast<std::uint16_t>(kFirstPageRow + kRowHeight * r), static_cast<std::uint16_t>(m + p - 1));
+    }
+  }
+}
+
+void ArticleView::nextthingue() {
+  std::int32_t j = 0;
+  for (int line = b2; line < maxln; ++line) {
+    if (isEntryLine(line)) ++j;
+    if (choose + j >= subjects) return;  // the closing entry line stays out of reach
+    if (isOpenableLine(line)) {
+      choose = static_cast<std::uint16_t>(choose + j);
+      m = static_cast<std::int16_t>(line + 1);
+      x = 1;
+      y = kPageRows;
+      return;
+    }
+  }
+}
+
+void ArticleView::prevthingue() {
+  std::int32_t j = 0;
+  for (int line = m - 2;; --line) {
+    if (isEntryLine(line)) ++j;
+    if (line <= 1) return;  // an entry line on line 0 or 1 is never reached
+    if (isOpenableLine(line)) {
+      choose = static_cast<std::uint16_t>(choose - j);
+      m = static_cast<std::int16_t>(line + 1);
+      x = 1;
+      y = kPageRows;
+      return;
+    }
+  }
+}
+
+bool ArticleView::actOn(std::uint16_t code) {
+  switch (code) {
+    case key::kUp:
+      if (x <= 1) return true;
+      --x;
+      --y;
+      Playdot();
+      break;
+    case key::kDown:
+      if (c1 <= y) return true;
+      ++x;
+      ++y;
+      Playdot();
+      break;
+    case key::kPgUp:
+      if (x <= 1) return true;
+      x -= kPageJump;
+      y -= kPageJump;
+      if (x < 1) {
+        // Only a page stopped at the top is heard.
+        x = 1;
+        y = kPageRows;
+        Playdot();
+        if (c1 < kPageRows) y = c1;
+      }
+      break;
+    case key::kPgDn:
+      if (c1 <= y) return true;
+      x += kPageJump;
+      y += kPageJump;
+      Playdot();
+      if (c1 < y) {
+        y = c1;
+        x = c1 - (kPageRows - 1);
+        if (x < 1) x = 1;
+      }
+      break;
+    case key::kHome:
+      x = 1;
+      y = kPageRows;
+      Playdot();
+      if (c1 < kPageRows) y = c1;
+      break;
+    case key::kEnd:
+      y = c1;
+      x = c1 - (kPageRows - 1);
+      Playdot();
+      if (x < 1) x = 1;
+      break;
+    case key::kLeft:
+      if (choose == 0) return true;
+      prevthingue();
+      Playdot();
+      break;
+    case key::kRight:
+      if (choose >= subjects) return true;
+      nextthingue();
+      Playdot();
+      break;
+    case key::kEsc:
+      tast = 0;
+      Playlong();
+      paintPicture();
+      return false;
+    default: return true;
+  }
+  redraw();
+  return true;
+}
+
+void Vrael(std::int16_t m) {
+  ArticleView view;
+  view.m = m;
+  view.redraw();
+  do {
+    tast = GetTast();
+  } while (view.actOn(tast));
+}
+
+void SkrivLinje(std::uint16_t i, std::uint16_t j) {
+  std::uint16_t pen = kTextColumn;
+  for (const char byte : lineText(j, 0, kMaxVolumeBytes)) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    vraelprint(code, pen, i, kBodyColour, kBodyColour2);
+    pen = static_cast<std::uint16_t>(pen + lbm::fbredde[code] - 1);
+  }
+}
+
+void vraelprint(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {
+  for (std::uint16_t column = 0; column < lbm::fbredde[character]; ++column) {
+    for (std::uint16_t row = 0; row < lbm::kGlyphHeight; ++row) {
+      const auto sheetValue = lbm::fm(static_cast<std::uint16_t>(lbm::fx[character] + column +
+                                                                  lbm::kScreenWidth * (lbm::fy[character] + row)));
+      if (sheetValue == 0) continue;
+      lbm::Plot(static_cast<std::uint16_t>(x + column), static_cast<std::uint8_t>(y + row),
+                lbm::glyphColour(sheetValue, c, c2));
+    }
+  }
+}
+
+}  // namespace vxlorva

@@ -1,0 +1,203 @@
+#include "vxlorva/subject_index.h"
+
+#include <utility>
+
+#include "lbm/font.h"
+#include "lbm/picture_loader.h"
+#include "platform/services.h"
+#include "vxlorva/article_viewer.h"
+#include "vxlorva/line_table.h"
+#include "vxlorva/reference.h"
+#include "vxlorva/shell.h"
+#include "vxlorva/sound_effects.h"
+
+namespace vxlorva {
+
+std::int16_t cteller = 0;
+bool oppned = false;
+
+namespace {
+
+constexpr std::uint16_t kNameColumn = 5;
+constexpr std::uint16_t kFirstRowY = 8;
+constexpr std::uint16_t kRowNameBytes = 75;
+constexpr std::uint16_t kPassDelayMilliseconds = 20;
+constexpr std::int16_t kPageSteps = 10;
+constexpr std::uint16_t kPgUpTop = 10;  // PgUp from this entry or above jumps to entry 1
+constexpr std::int16_t kPulseTop = 12;
+
+bool isEntryLine(int line) { return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line))); }
+
+// The nearest entry line above `line`; the walk stops at line 0.
+std::int16_t entryLineAbove(std::int16_t line) {
+  std::int16_t at = line;
+  while (at > 0) {
+    --at;
+    if (isEntryLine(at)) break;
+  }
+  return at;
+}
+
+// The nearest entry line below `line`; the walk stops at the last line.
+std::int16_t entryLineBelow(std::int16_t line) {
+  std::int16_t at = line;
+  while (at < maxln - 1) {
+    ++at;
+    if (isEntryLine(at)) break;
+  }
+  return at;
+}
+
+bool isHeadingLine(std::int16_t line) { return isEntryLine(line) && lineMarker(static_cast<std::uint16_t>(line)) == kHeadingMarker; }
+
+// The colours of one row: a hidden entry is dimmed unless selected, a heading keeps its own
+// colours even when selected, and the selection pulses.
+void setRowColours(std::uint8_t marker, bool selected) {
+  if (marker == kHiddenMarker && !selected) {
+    lbm::col(100, 99);
+  } else if (marker == kHeadingMarker) {
+    lbm::col(179, 178);
+  } else if (selected) {
+    lbm::col(static_cast<std::uint16_t>(cteller + 32), static_cast<std::uint16_t>(cteller + 31));
+  } else {
+    lbm::col(241, 240);
+  }
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> entryLineOf(std::uint16_t entry) {
+  std::uint16_t number = 0;
+  for (std::uint16_t line = 0; line < maxln; ++line) {
+    if (!isEntryLine(line)) continue;
+    if (number == entry) return line;
+    ++number;
+  }
+  return std::nullopt;
+}
+
+void IndexPass::Up(std::int16_t b) {
+  Playdot();
+  for (std::int16_t step = 0; step < b; ++step) {
+    if (choose == 0) continue;
+    --choose;
+    const std::int16_t above = entryLineAbove(n);
+    if (!isHeadingLine(above)) {
+      n = above;
+    } else if (choose < 2) {
+      ++choose;  // no heading is passed over onto entry 0 or next to it: the step is undone
+    } else {
+      --choose;
+      n = entryLineAbove(above);
+    }
+  }
+}
+
+void IndexPass::Down(std::int16_t b) {
+  Playdot();
+  for (std::int16_t step = 0; step < b; ++step) {
+    if (choose + 1 >= subjects) continue;
+    ++choose;
+    const std::int16_t below = entryLineBelow(n);
+    if (!isHeadingLine(below)) {
+      n = below;
+    } else if (choose + 2 > subjects) {
+      --choose;  // the closing entry line is never selected: the step is undone
+    } else {
+      ++choose;
+      n = entryLineBelow(below);
+    }
+  }
+}
+
+void IndexPass::drawRows() {
+  i = 0;
+  k = 0;
+  while (i < maxln && k < y) {
+    const std::uint8_t marker = lineMarker(static_cast<std::uint16_t>(i));
+    if (isEntryMarker(marker)) {
+      t = lineText(static_cast<std::uint16_t>(i), 1, kRowNameBytes);
+      const bool selected = std::cmp_equal(k, choose);
+      if (selected) n = i;
+      setRowColours(marker, selected);
+      if (k >= x) lbm::println(t);
+      ++k;
+    }
+    ++i;
+  }
+}
+
+void IndexPass::actOn(std::uint16_t code) {
+  switch (code) {
+    case key::kUp: Up(1); break;
+    case key::kDown: Down(1); break;
+    case key::kPgUp:
+      if (choose <= kPgUpTop) choose = 1;
+      else Up(kPageSteps);
+      break;
+    case key::kPgDn:
+      // Below ten entries the unsigned difference wraps to a large number: ten steps are made.
+      if (choose < static_cast<std::uint16_t>(subjects - kPageSteps)) Down(kPageSteps);
+      else choose = static_cast<std::uint16_t>(subjects - 1);
+      break;
+    case key::kHome:
+      Playdot();
+      choose = 1;
+      break;
+    case key::kEnd:
+      Playdot();
+      choose = static_cast<std::uint16_t>(subjects - 1);
+      break;
+    case key::kEsc:
+      slutt = true;
+      Playlong();
+      break;
+    case key::kEnter:
+      Playlong();
+      if (const auto line = entryLineOf(choose)) Vrael(static_cast<std::int16_t>(*line + 1));
+      break;
+    default: break;
+  }
+}
+
+// The window keeps one row above and one below the selection; it stops with the closing entry
+// line as its last row, or with entry 0 as its first row shown (x = -1).
+void IndexPass::keepWindowAroundSelection() {
+  load = false;
+  while (std::cmp_greater_equal(choose, y - 1) && y - 1 < subjects) {
+    ++x;
+    ++y;
+    load = true;
+  }
+  while (std::cmp_less_equal(choose, x) && x > -1) {
+    --x;
+    --y;
+    load = true;
+  }
+  if (load) lbm::loadlbm("", 3);
+}
+
+void Main() {
+  IndexPass pass;
+  if (Newfile) {
+    pass.n = static_cast<std::int16_t>(entryLineOf(choose).value_or(0));
+    pass.Down(1);
+    Newfile = false;
+  }
+  lbm::xy(kNameColumn, kFirstRowY);
+  pass.drawRows();
+  platform::delay(kPassDelayMilliseconds);
+  if (!platform::keyPressed()) return;
+  tast = GetTast();
+  pass.actOn(tast);
+  pass.keepWindowAroundSelection();
+}
+
+void Cycle() {
+  if (oppned) ++cteller;
+  else --cteller;
+  if (cteller == 1) oppned = true;
+  if (cteller == kPulseTop) oppned = false;
+}
+
+}  // namespace vxlorva
