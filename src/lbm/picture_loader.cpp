@@ -52,7 +52,7 @@ void releaseBuffer() {
 
 bool isPbmForm() {
   constexpr std::array<std::uint8_t, 4> kPbm{'P', 'B', 'M', ' '};
-  for (std::uint16_t i = 0; i < kPbm.size(); ++i) {
+  for (std::size_t i = 0; i < kPbm.size(); ++i) {
     if (fileByte(kFormTypeAt + i) != kPbm[i]) return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "vxlorva/shell.h"
 
+#include "lbm/lbm.h"
 #include "platform/services.h"
 #include "platform/vga.h"
 #include "wav/wav.h"
@@ -25,10 +26,12 @@ void crtcWrite(std::uint8_t index, std::uint8_t value) {
 }  // namespace
 
 void programBody() {
+  lbm::startUp();
   wav::startUp();
   CursorOff();
   Paramspeci();
   OverCursor();
+  lbm::closefont();
   platform::halt(0);
 }
 

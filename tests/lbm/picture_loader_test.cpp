@@ -282,7 +282,7 @@ TEST_F(Loader, KeepsAPictureToPaintAgainWithoutTheDisk) {
 TEST_F(Loader, ShowsZeroAndOneReleaseTheBuffer) {
   put("lbm\\ONCE.LBM", lbm_fixture::picture(lbm_fixture::stripedBody()));
   const std::int32_t before = pc().heap.largestFree();
-  for (const std::int16_t show : {0, 1}) {
+  for (const std::int16_t show : {std::int16_t{0}, std::int16_t{1}}) {
     EXPECT_TRUE(lbm::loadlbm("lbm\\ONCE.LBM", show));
     EXPECT_EQ(pc().heap.largestFree(), before);
     EXPECT_FALSE(lbm::pictureHeld);
