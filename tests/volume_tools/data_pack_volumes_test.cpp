@@ -64,11 +64,9 @@ TEST(DataPackVolumes, EveryVolumeSourceIsCopiedIntoThePack) {
 }
 
 TEST(DataPackVolumes, EveryLoreVolumeOfTheMenuIsInThePack) {
-  std::string missing;
   for (const std::string& name : kLoreVolumes) {
-    if (!fs::exists(fs::path(VXL_RUN_DIR) / "DATA" / name)) missing += " " + name;
+    EXPECT_TRUE(fs::exists(fs::path(VXL_RUN_DIR) / "DATA" / name)) << name;
   }
-  if (!missing.empty()) GTEST_SKIP() << "not yet in the data pack:" << missing;
 }
 
 }  // namespace
