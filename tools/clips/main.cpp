@@ -1,0 +1,38 @@
+// Synthesises the nine interface sound clips into a folder: vxl_clips FOLDER.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "clips.h"
+#include "wav_file.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  try {
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    for (const clips::Clip& clip : clips::interfaceClips()) {
+      const std::vector<std::uint8_t> file = clips::writeWav(clip.make());
+      const std::filesystem::path path = folder / clip.file;
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+      out.close();
+      if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+      }
+      std::printf("%-13s %5.0f ms  %s\n", std::string(clip.file).c_str(),
+                  1000.0 * static_cast<double>(file.size() - clips::kHeaderSize) / clips::kSampleRate,
+                  std::string(clip.sound).c_str());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

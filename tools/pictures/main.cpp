@@ -1,0 +1,50 @@
+// Paints the ten title pictures into a folder: vxl_title_pictures FOLDER [--png PNG-FOLDER].
+// Every picture is made and measured first; nothing is written unless all ten fit the loader.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "png_export.h"
+#include "title_picture.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--png")) {
+    std::fprintf(stderr, "usage: %s FOLDER [--png PNG-FOLDER]\n", argv[0]);
+    return 2;
+  }
+  try {
+    const std::filesystem::path folder = argv[1];
+    std::vector<pbm::Picture> pictures;
+    std::vector<std::vector<std::uint8_t>> files;
+    bool allFit = true;
+    for (const pictures::Scene& scene : pictures::titleScenes()) {
+      pictures.push_back(pictures::titlePicture(scene));
+      files.push_back(pbm::writePbm(pictures.back()));
+      const bool fits = files.back().size() <= pictures::kLargestPictureFile;
+      std::fprintf(fits ? stdout : stderr, "%-7s %6zu bytes%s  %s\n", std::string(scene.file).c_str(),
+                   files.back().size(), fits ? "" : " TOO LARGE", std::string(scene.title).c_str());
+      allFit = allFit && fits;
+    }
+    if (!allFit) {
+      std::fprintf(stderr, "a title picture is larger than the %zu bytes the loader accepts\n",
+                   pictures::kLargestPictureFile);
+      return 1;
+    }
+    std::filesystem::create_directories(folder);
+    const auto scenes = pictures::titleScenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i) pbm::writeFile(folder / scenes[i].file, files[i]);
+    if (argc == 4) {
+      const std::filesystem::path pngFolder = argv[3];
+      std::filesystem::create_directories(pngFolder);
+      for (std::size_t i = 0; i < scenes.size(); ++i)
+        pictures::writeScreenPng(pngFolder / std::filesystem::path(scenes[i].file).replace_extension(".png"),
+                                 pictures[i]);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

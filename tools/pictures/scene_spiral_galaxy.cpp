@@ -1,0 +1,43 @@
+// A spiral galaxy seen at a slant: a warm core, blue arms strung with star clouds, and a dust
+// lane along its near edge, over a field of faint foreground stars.
+#include <cmath>
+
+#include "scenes.h"
+
+namespace pictures {
+namespace {
+
+constexpr Ring kDisc{{226, 100}, 0.42f, -0.45f};
+constexpr float kSize = 92;
+
+}  // namespace
+
+RgbImage paintSpiralGalaxy() {
+  RgbImage image;
+  const GradientStop sky[] = {{0, rgb(1, 1, 4)}, {1, rgb(4, 4, 12)}};
+  verticalGradient(image, sky);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 80; x < kWidth; ++x) {
+      const RingPoint p = ringPoint(kDisc, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      const float r = p.radius / kSize;
+      if (r > 1.3f) continue;
+      // Two logarithmic arms.
+      const float arm = std::cos(2 * (p.angle - 2.6f * std::log(r + 0.05f)));
+      const float clumps = fractalNoise(static_cast<float>(x) / 9, static_cast<float>(y) / 9, 41, 3);
+      const float armLight = std::pow(std::max(0.0f, arm), 3.0f) * (0.5f + clumps) * std::exp(-r * 2.4f);
+      const float disc = std::exp(-r * 3.2f) * 0.35f;
+      const float core = std::exp(-r * r * 60);
+      Rgb c = rgb(120, 150, 255) * (armLight * 0.9f) + rgb(180, 170, 200) * disc + rgb(255, 220, 160) * (core * 1.2f);
+      // The dust lane on the near side of the core.
+      if (p.nearHalf) {
+        const float lane = std::exp(-std::pow((r - 0.28f) / 0.08f, 2.0f));
+        c = c * (1 - 0.7f * lane * clumps * 1.4f);
+      }
+      image.add(x, y, c);
+    }
+  scatterStars(image, {.count = 280, .seed = 1010, .brightness = 0.8f, .crossEvery = 35});
+  addGlow(image, kDisc.centre, 16, rgb(255, 230, 190) * 0.6f, 1.6f);
+  return image;
+}
+
+}  // namespace pictures
