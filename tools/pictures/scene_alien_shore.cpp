@@ -58,26 +58,41 @@ RgbImage paintAlienShore() {
     for (int x = 0; x < kWidth; ++x) {
       const float swell = valueNoise(static_cast<float>(x) / (18 + 40 * depth), static_cast<float>(y) * 0.9f, 1617);
       const float mirrorY = static_cast<float>(2 * kHorizon - y) - swell * 6;
-      Rgb c = skyAt(std::max(0.0f, mirrorY)) * (0.55f - 0.35f * depth);
+      Rgb c = skyAt(std::max(0.0f, mirrorY)) * (0.6f - 0.35f * depth);
+      // Crests catch the sky's light, troughs hold the dark.
+      if (swell > 0.62f) c = c * 1.5f;
+      if (swell < 0.3f) c = c * 0.7f;
       // The giant's light laid across the water.
-      const float path = std::exp(-std::pow((static_cast<float>(x) - kGiant.x) / (10 + 30 * depth), 2.0f));
-      if (swell > 0.55f) c = c + rgb(150, 190, 170) * (path * 0.5f * (1 - depth));
+      const float path = std::exp(-std::pow((static_cast<float>(x) - kGiant.x) / (12 + 34 * depth), 2.0f));
+      if (swell > 0.5f) c = c + rgb(150, 190, 170) * (path * 0.6f * (1 - 0.7f * depth));
       image.at(x, y) = c;
     }
   }
 
   // The headland on the right, with its growths.
-  for (int x = 180; x < kWidth; ++x) {
-    const float top = kHorizon + 8 - 26 * smoothstep(180, 250, static_cast<float>(x)) +
-                      6 * fractalNoise(static_cast<float>(x) / 14, 0, 1618, 3);
-    for (int y = static_cast<int>(top); y < kHeight; ++y) image.at(x, y) = rgb(10, 6, 12);
+  // Its crest: rising from the water's edge to the cliff top, rough with boulders.
+  const auto crest = [](float fx) {
+    const float shore = fx < 176 ? (176 - fx) * 1.3f : 0;
+    return kHorizon + 10 + shore - 24 * smoothstep(176, 236, fx) + 10 * (fractalNoise(fx / 16, 0, 1618, 4) - 0.5f);
+  };
+  for (int x = 120; x < kWidth; ++x) {
+    const float fx = static_cast<float>(x);
+    const float top = crest(fx);
+    const float next = crest(fx + 1);
+    for (int y = static_cast<int>(top); y < kHeight; ++y) {
+      // Rock strata, and a rim of the giant's light along the crest.
+      const float strata = fractalNoise(fx / 40, static_cast<float>(y) / 5, 1619, 2);
+      Rgb c = mix(rgb(10, 6, 12), rgb(22, 14, 24), smoothstep(0.45f, 0.65f, strata));
+      if (static_cast<float>(y) - top < 1.5f && next > top - 0.8f) c = rgb(60, 110, 100);
+      image.at(x, y) = c;
+    }
   }
   paintSpire(image, 226, 124, 40, 6);
   paintSpire(image, 238, 116, 58, 7);
   paintSpire(image, 250, 112, 34, 5);
-  paintStalk(image, 270, 108, 50, 0.25f, 5);
-  paintStalk(image, 288, 106, 70, -0.15f, 7);
-  paintStalk(image, 306, 110, 40, 0.1f, 4);
+  paintStalk(image, 268, 110, 48, 0.1f, 5);
+  paintStalk(image, 289, 108, 70, -0.06f, 7);
+  paintStalk(image, 307, 110, 38, 0.08f, 4);
   return image;
 }
 

@@ -1,6 +1,7 @@
 // Sunrise over the rim of a grey moon: the sun breaks the horizon in a blaze, and the crescent of
 // a blue home world hangs above.
 #include <cmath>
+#include <cstdint>
 
 #include "scenes.h"
 
@@ -10,6 +11,27 @@ namespace {
 constexpr Point kSun{258, 146};
 constexpr Point kMoonCentre{150, 700};
 constexpr float kMoonRadius = 560;
+
+// The height of the ground at a point of the plain: gentle swells and a scatter of craters, each a
+// bowl inside a raised rim.
+float groundHeight(float u, float v) {
+  float h = fractalNoise(u * 0.7f, v * 0.7f, 173, 3) * 0.6f;
+  const float cu = std::floor(u);
+  const float cv = std::floor(v);
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) {
+      const auto iu = static_cast<std::int32_t>(cu) + i;
+      const auto iv = static_cast<std::int32_t>(cv) + j;
+      if (hash01(iu, iv, 174) < 0.35f) continue;
+      const float radius = 0.15f + 0.3f * hash01(iu, iv, 175);
+      const float du = u - (static_cast<float>(iu) + hash01(iu, iv, 176));
+      const float dv = v - (static_cast<float>(iv) + hash01(iu, iv, 177));
+      const float r = std::sqrt(du * du + dv * dv) / radius;
+      if (r < 1) h += (r * r - 1) * 0.5f * radius;
+      h += std::exp(-std::pow((r - 1) / 0.25f, 2.0f)) * 0.22f * radius;
+    }
+  return h;
+}
 
 }  // namespace
 
@@ -22,7 +44,7 @@ RgbImage paintMoonrise() {
   });
 
   // The home world, lit from the sun below it: a thin bright crescent.
-  paintSphere(image, {{236, 46}, 24, {0.2f, 1, -0.1f}, 0.01f, rgb(100, 170, 255) * 0.6f, 0.12f}, [](Vec3 n) {
+  paintSphere(image, {{236, 46}, 24, {0.45f, 0.7f, -0.55f}, 0.01f, rgb(100, 170, 255) * 0.6f, 0.12f}, [](Vec3 n) {
     const float land = fractalNoise(n.x * 3 + 3, n.z * 3, 171, 4);
     const float cloud = fractalNoise(n.x * 5, n.z * 9 + 5, 172, 3);
     Rgb c = land > 0.55f ? rgb(110, 120, 80) : rgb(20, 60, 150);
@@ -39,25 +61,28 @@ RgbImage paintMoonrise() {
       if (along < 1) image.add(x, static_cast<int>(kSun.y) + dy - 2, rgb(255, 220, 170) * ((1 - along) * (1 - along) * (dy == 0 ? 0.7f : 0.25f)));
     }
 
-  const Vec3 light = normalised({0.55f, -0.5f, -0.1f});
+  // The plain, seen from low over the ground: each row of the screen is a band of ground further
+  // off the nearer it lies to the horizon, so craters flatten into ellipses towards it. The sun
+  // stands on the horizon and lights only the slopes that face it.
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - kMoonCentre.x;
       const float dy = static_cast<float>(y) + 0.5f - kMoonCentre.y;
-      const float d = std::hypot(dx, dy);
-      if (d > kMoonRadius) continue;
-      const float below = kMoonRadius - d;  // pixels below the horizon line
-      // Craters: pits in a noise field, their sunward rims lit, their floors in shadow.
-      const float fx = static_cast<float>(x);
-      const float fy = static_cast<float>(y);
-      const float squash = 1 + below * 0.25f;  // ground seen at a grazing angle
-      const float ground = fractalNoise(fx / (10 + below * 0.6f), fy * 3 / squash, 173, 4);
-      const float lit = std::clamp(0.5f + (ground - 0.5f) * 3, 0.0f, 1.0f);
-      const float sunSide = std::exp(-std::abs(fx - kSun.x) / 140);
-      Rgb c = mix(rgb(30, 30, 34), rgb(190, 180, 170), lit * (0.35f + 0.65f * sunSide)) * std::exp(-below / 50);
+      const float below = kMoonRadius - std::hypot(dx, dy);  // pixels below the horizon line
+      if (below < 0) continue;
+      const float distance = 40 / (below + 0.8f);
+      const float u = (static_cast<float>(x) - kSun.x) * distance * 0.05f;
+      const float v = distance * 1.5f;
+      const float h = groundHeight(u, v);
+      const float towardsSun = groundHeight(u + 0.012f * (kSun.x - static_cast<float>(x)) / 40, v - 0.05f) - h;
+      // Far off, the detail is finer than a pixel: the ground there shows as its average.
+      const float detail = smoothstep(1.5f, 30, below);
+      const float lit = 0.4f + (std::clamp(0.35f + towardsSun * 14, 0.0f, 1.0f) - 0.4f) * detail;
+      const float sunSide = std::exp(-std::abs(static_cast<float>(x) - kSun.x) / 160);
+      Rgb c = mix(rgb(14, 14, 18), rgb(170, 162, 152), lit * (0.3f + 0.7f * sunSide));
+      c = c * (0.55f + 0.45f * std::exp(-below / 40));
       // The bright rim where the sunlight skims the horizon.
-      c = c + rgb(255, 200, 150) * (std::exp(-below / 2.5f) * (0.25f + 0.75f * sunSide));
-      (void)light;
+      c = c + rgb(255, 200, 150) * (std::exp(-below / 2.0f) * (0.2f + 0.8f * sunSide));
       image.at(x, y) = c;
     }
   return image;

@@ -8,36 +8,37 @@ namespace {
 
 Rgb oceanWorld(Vec3 n) {
   // Longitude and latitude of the point, turned so that the continents face the light.
-  const float lon = std::atan2(n.x, n.z) * 2.2f;
-  const float lat = std::asin(std::clamp(n.y, -1.0f, 1.0f)) * 2.2f;
+  const float lon = std::atan2(n.x, n.z) * 7;
+  const float lat = std::asin(std::clamp(n.y, -1.0f, 1.0f)) * 7;
   const float land = fractalNoise(lon + 10, lat + 3, 11, 5);
-  const float cloud = fractalNoise(lon * 1.6f + 40, lat * 3.2f, 12, 4);
-  Rgb ground = land > 0.56f ? mix(rgb(70, 110, 60), rgb(150, 130, 90), smoothstep(0.56f, 0.75f, land))
-                            : mix(rgb(10, 40, 110), rgb(20, 80, 150), smoothstep(0.3f, 0.56f, land));
-  const float cover = smoothstep(0.55f, 0.72f, cloud);
-  return mix(ground, rgb(235, 240, 250), cover * 0.9f);
+  // Clouds drawn out along the lines of latitude, as winds draw them.
+  const float cloud = fractalNoise(lon * 0.8f + 40, lat * 2.4f, 12, 4);
+  Rgb ground = land > 0.58f ? mix(rgb(60, 100, 50), rgb(160, 140, 96), smoothstep(0.58f, 0.78f, land))
+                            : mix(rgb(8, 30, 90), rgb(20, 70, 140), smoothstep(0.3f, 0.58f, land));
+  const float cover = smoothstep(0.5f, 0.7f, cloud);
+  return mix(ground, rgb(230, 236, 248), cover * 0.85f);
 }
 
-constexpr Ring kWheel{{236, 62}, 0.42f, -0.32f};
-constexpr float kWheelOuter = 46;
-constexpr float kWheelInner = 38;
+constexpr Ring kWheel{{258, 66}, 0.42f, -0.32f};
+constexpr float kWheelOuter = 44;
+constexpr float kWheelInner = 34;
 
 // One half of the wheel's rim, far or near, so that the hub can sit between them.
 void paintWheelHalf(RgbImage& image, bool nearHalf) {
   for (int y = 0; y < 130; ++y)
-    for (int x = 160; x < kWidth; ++x) {
+    for (int x = 180; x < kWidth; ++x) {
       const RingPoint p = ringPoint(kWheel, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
       if (p.nearHalf != nearHalf || p.radius < kWheelInner || p.radius > kWheelOuter) continue;
-      // The rim faces outwards: the side towards the sun is lit.
-      const float facing = std::cos(p.angle - 0.35f);
-      const bool seam = std::fmod(p.angle * 12 / 3.14159265f, 1.0f) < 0.08f;
-      const bool face = p.radius > kWheelOuter - 3;
-      float shade = 0.18f + 0.7f * std::max(0.0f, facing);
-      if (face) shade *= 0.65f;
-      if (seam) shade *= 0.5f;
-      image.at(x, y) = rgb(190, 196, 210) * shade;
-      const bool window = std::fmod(p.angle * 40 / 3.14159265f, 1.0f) < 0.3f && std::fmod(p.radius, 3.0f) < 1.0f;
-      if (!seam && !face && window && hash01(x, y, 5) < 0.5f) image.at(x, y) = rgb(255, 220, 140) * 0.9f;
+      // The rim is a tube: lit along the side that faces the sun, rounded across its width.
+      const float across = (p.radius - kWheelInner) / (kWheelOuter - kWheelInner);
+      const float facing = std::max(0.0f, std::cos(p.angle - 0.35f));
+      const bool seam = std::fmod(p.angle * 12 / 3.14159265f, 1.0f) < 0.06f;
+      float shade = (0.1f + 0.8f * facing) * (0.35f + 0.65f * std::sin(3.14159265f * std::clamp(across * 0.85f + 0.1f, 0.0f, 1.0f)));
+      if (seam) shade *= 0.45f;
+      image.at(x, y) = rgb(200, 204, 216) * shade;
+      const bool window = std::abs(across - 0.45f) < 0.09f && std::fmod(p.angle * 48 / 3.14159265f, 1.0f) < 0.45f;
+      if (!seam && window && hash01(static_cast<int>(p.angle * 48 / 3.14159265f), 0, 5) < 0.7f)
+        image.at(x, y) = rgb(255, 214, 130) * (0.55f + 0.35f * (1 - facing));
     }
 }
 
