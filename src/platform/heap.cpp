@@ -12,6 +12,7 @@ void Heap::reset(std::uint32_t bytes) {
   size_ = bytes;
   free_.clear();
   held_.clear();
+  lastStart_ = lastEnd_ = 0;
   if (bytes > 0) free_.emplace(kStart, bytes);
 }
 
@@ -35,6 +36,7 @@ void Heap::release(FarPtr block, std::uint32_t bytes) {
     throw std::logic_error("release of a block that is not held with that size");
   }
   held_.erase(held);
+  lastStart_ = lastEnd_ = 0;
   std::uint32_t begin = start;
   std::uint32_t end = start + bytes;
   auto next = free_.lower_bound(start);
@@ -59,11 +61,15 @@ std::int32_t Heap::largestFree() const {
 }
 
 bool Heap::holds(std::uint32_t linear, std::uint32_t count) const {
+  if (linear >= lastStart_ && static_cast<std::uint64_t>(linear) + count <= lastEnd_) return true;
   auto it = held_.upper_bound(linear);
   if (it == held_.begin()) return false;
   --it;
   const std::uint64_t end = static_cast<std::uint64_t>(it->first) + it->second;
-  return linear >= it->first && static_cast<std::uint64_t>(linear) + count <= end;
+  if (linear < it->first || static_cast<std::uint64_t>(linear) + count > end) return false;
+  lastStart_ = it->first;
+  lastEnd_ = static_cast<std::uint32_t>(end);
+  return true;
 }
 
 }  // namespace platform

@@ -38,6 +38,10 @@ class Heap {
   std::uint32_t size_ = 0;
   std::map<std::uint32_t, std::uint32_t> free_;  // start -> length, no two adjacent
   std::map<std::uint32_t, std::uint32_t> held_;  // start -> length
+  // The block the last access was found in: most accesses fall in the same block as the one
+  // before, so the map is asked only when the block changes. Cleared whenever a block goes.
+  mutable std::uint32_t lastStart_ = 0;
+  mutable std::uint32_t lastEnd_ = 0;
 };
 
 }  // namespace platform
