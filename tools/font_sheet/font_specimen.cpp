@@ -1,6 +1,8 @@
-// font-specimen RUN-FOLDER OUTPUT.PNG [SCALE]: the whole character set and some lines of text,
-// drawn with the program's own println from RUN-FOLDER's font sheet over a dark picture, as the
-// screen shows them; the PNG is scaled up by SCALE (default 3), nearest neighbour.
+// font-specimen RUN-FOLDER OUTPUT.PNG [SCALE [PICTURE]]: the whole character set and some lines of
+// text, drawn with the program's own println from RUN-FOLDER's font sheet, as the screen shows
+// them, over a dark sky or over PICTURE (a DOS name in RUN-FOLDER, say "lbm\1.lbm") in its own
+// palette, as the program shows text over a title picture. The PNG is scaled up by SCALE
+// (default 3), nearest neighbour.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -87,19 +89,23 @@ void drawSpecimen() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::cerr << "usage: font-specimen RUN-FOLDER OUTPUT.PNG [SCALE]\n";
+  if (argc < 3 || argc > 5) {
+    std::cerr << "usage: font-specimen RUN-FOLDER OUTPUT.PNG [SCALE [PICTURE]]\n";
     return 2;
   }
-  const int scale = argc == 4 ? std::stoi(argv[3]) : 3;
+  const int scale = argc >= 4 ? std::stoi(argv[3]) : 3;
   StillHost host;
   platform::Pc pc(host, platform::PcConfig{.currentDirectory = argv[1], .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
   const platform::MachineScope scope(pc);
   try {
     lbm::loadfont();
     lbm::Setmode(lbm::kGraphicsMode);
-    paintDarkPicture();
-    setInterfaceColours();
+    if (argc == 5) {
+      if (!lbm::loadlbm(argv[4], 0)) std::cerr << "font-specimen: " << argv[4] << " is not a picture\n";
+    } else {
+      paintDarkPicture();
+      setInterfaceColours();
+    }
     drawSpecimen();
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
