@@ -61,7 +61,7 @@ std::vector<std::uint8_t> frameRgb(const platform::Pc& pc) {
   const auto& dac = pc.vga.dac();
   std::vector<std::uint8_t> rgb(frame.size() * 3);
   for (std::size_t i = 0; i < frame.size(); ++i) {
-    for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = widenDac(dac[frame[i] * 3 + c]);
+    for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = widenDac(dac[std::size_t{frame[i]} * 3 + c]);
   }
   return rgb;
 }
@@ -69,8 +69,8 @@ std::vector<std::uint8_t> frameRgb(const platform::Pc& pc) {
 std::string textScreenUtf8(const platform::Pc& pc) {
   const auto cells = pc.memory.textScreen();
   std::string text;
-  for (int row = 0; row < 25; ++row) {
-    for (int column = 0; column < 80; ++column) text += cp437ToUtf8(cells[(row * 80 + column) * 2]);
+  for (std::size_t row = 0; row < 25; ++row) {
+    for (std::size_t column = 0; column < 80; ++column) text += cp437ToUtf8(cells[(row * 80 + column) * 2]);
     text += '\n';
   }
   return text;

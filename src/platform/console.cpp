@@ -36,7 +36,7 @@ void Console::newLine() {
   if (++row_ < kRows) return;
   row_ = kRows - 1;
   auto cells = memory_.bytes(Memory::kTextBase, Memory::kTextBytes);
-  std::copy(cells.begin() + kColumns * 2, cells.end(), cells.begin());
+  std::copy(cells.begin() + std::ptrdiff_t{kColumns} * 2, cells.end(), cells.begin());
   for (int i = 0; i < kColumns; ++i) {
     cells[(kRows - 1) * kColumns * 2 + i * 2] = ' ';
     cells[(kRows - 1) * kColumns * 2 + i * 2 + 1] = attribute_;

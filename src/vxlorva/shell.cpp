@@ -77,7 +77,7 @@ void Paramspeci() {
       sound = false;
     } else if (name == "P") {
       const std::int32_t number = platform::textToNumber(platform::paramStr(static_cast<std::uint16_t>(i + 1)));
-      pic = (number < 1 || number > 10) ? 0 : static_cast<std::int16_t>(number);
+      pic = static_cast<std::int16_t>((number < 1 || number > 10) ? 0 : number);
     }
   }
 }
