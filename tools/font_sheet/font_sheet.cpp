@@ -1,24 +1,11 @@
 #include "font_sheet.h"
 
 #include "lbm/glyph_tables.h"
+#include "pictures/interface_palette.h"
 
 namespace font_sheet {
 
 namespace {
-
-// The sheet's own colours. Only its pixel values are kept by the program, so these matter only
-// while the sheet is on the screen at start-up and in pictures of the sheet; they are the normal
-// text colours that every title picture gives the same indices.
-struct SheetColour {
-  std::uint8_t index;
-  pbm::Colour colour;
-};
-constexpr SheetColour kSheetColours[] = {
-    {240, {16, 16, 40}},     // shadow
-    {241, {224, 228, 236}},  // body
-    {242, {236, 240, 246}},  {243, {244, 246, 250}}, {244, {255, 255, 255}},
-    {245, {255, 248, 224}},  {246, {224, 240, 255}},
-};
 
 struct Cell {
   std::uint8_t code;
@@ -83,7 +70,9 @@ std::vector<std::string> checkAgainstTables(const GlyphArt& art) {
 
 pbm::Picture makeSheet(const GlyphArt& art) {
   pbm::Picture sheet;
-  for (const SheetColour& c : kSheetColours) sheet.setColour(c.index, c.colour);
+  // The normal text colours that every title picture gives these indices. The program keeps only the
+  // sheet's pixel values, so they show only while the sheet is on the screen at start-up.
+  for (const pictures::InterfaceColour& c : pictures::kNormalText) sheet.setColour(c.index, c.colour);
   for (const auto& [code, glyph] : art.glyphs) {
     const Cell cell = cellOf(code);
     for (int row = 0; row < lbm::kGlyphHeight; ++row) {
