@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "platform/heap.h"
 
@@ -41,7 +43,21 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
   HostOptions& options = parsed.options;
   using Setter = std::function<std::string(const std::string&)>;
   const std::map<std::string, Setter> withValue{
-      {"keys", [&](const std::string& v) { options.keys = v; return std::string(); }},
+      {"keys", [&](const std::string& v) {
+         if (!options.keys.empty()) return std::string("give the key script once: --keys or --keys-file");
+         options.keys = v;
+         return std::string();
+       }},
+      // A long script (a soak runs tens of thousands of keys) does not fit one command-line argument.
+      {"keys-file", [&](const std::string& v) {
+         if (!options.keys.empty()) return std::string("give the key script once: --keys or --keys-file");
+         std::ifstream in(v);
+         std::stringstream text;
+         text << in.rdbuf();
+         if (!in) return "cannot read the key script " + v;
+         options.keys = text.str();
+         return options.keys.empty() ? "the key script " + v + " is empty" : std::string();
+       }},
       {"clock", [&](const std::string& v) {
          options.clock = timeOfDay(v);
          return options.clock ? std::string() : "--clock wants HH:MM:SS, not '" + v + "'";
@@ -100,6 +116,7 @@ std::string hostUsage() {
          "  --headless            no window: keys from --keys, virtual time, screenshots\n"
          "  --keys \"SCRIPT\"       headless key script (Enter Esc Up Down Left Right Home End PgUp PgDn\n"
          "                        Space Tab Backspace, a character, char:N, scan:N, wait:MS, shot:PATH, break)\n"
+         "  --keys-file FILE      headless key script read from FILE\n"
          "  --clock HH:MM:SS      headless time of day at start (default 12:00:00)\n"
          "  --heap BYTES          size of the modelled heap\n"
          "  --sound-log FILE      headless: one line per clip the card plays\n"

@@ -13,7 +13,7 @@ namespace host {
 
 struct HostOptions {
   bool headless = false;
-  std::string keys;                          // --keys: the key script of a headless run
+  std::string keys;                          // --keys, or the text of --keys-file: the key script
   std::optional<platform::TimeOfDay> clock;  // --clock HH:MM:SS
   std::optional<std::uint32_t> heapBytes;    // --heap BYTES
   int scale = 3;                             // --scale N
