@@ -139,6 +139,15 @@ void fillPolygon(RgbImage& image, std::span<const Point> outline, const std::fun
   scanPolygon(image, outline, colour);
 }
 
+void drawLine(RgbImage& image, Point a, Point b, Rgb colour) {
+  const float steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+  const int count = static_cast<int>(std::ceil(steps));
+  for (int i = 0; i <= count; ++i) {
+    const float t = count == 0 ? 0 : static_cast<float>(i) / static_cast<float>(count);
+    image.set(static_cast<int>(std::floor(a.x + (b.x - a.x) * t)), static_cast<int>(std::floor(a.y + (b.y - a.y) * t)), colour);
+  }
+}
+
 void fillRect(RgbImage& image, int x0, int y0, int x1, int y1, Rgb colour) {
   for (int y = std::max(0, y0); y <= std::min(kHeight - 1, y1); ++y)
     for (int x = std::max(0, x0); x <= std::min(kWidth - 1, x1); ++x) image.at(x, y) = colour;
@@ -151,15 +160,15 @@ void calmTextArea(RgbImage& image, const TextCalm& calm) {
                                           static_cast<float>(calm.calmWidth + calm.fade), static_cast<float>(x));
       if (weight <= 0) continue;
       Rgb c = clamped(image.at(x, y));
-      const float keep = 1 - (1 - calm.keep) * weight;
-      c = c * keep;
       const float lum = luminance(c);
+      // Only light above the knee is toned down, so the dark sky keeps its own smooth shades.
+      if (lum <= calm.knee) continue;
+      const float keep = 1 - (1 - calm.keep) * weight;
       const float ceiling = calm.ceiling + (1 - calm.ceiling) * (1 - weight);
-      if (lum > ceiling) c = c * (ceiling / lum);
-      image.at(x, y) = c;
+      const float toned = std::min(ceiling, calm.knee + (lum - calm.knee) * keep);
+      image.at(x, y) = c * (toned / lum);
     }
 }
-
 
 RingPoint ringPoint(const Ring& ring, float x, float y) {
   const float dx = x - ring.centre.x;
@@ -189,12 +198,26 @@ void paintRock(RgbImage& image, const Rock& rock) {
       const float d = std::hypot(dx, dy) / r;
       if (d >= 1) continue;
       // Bumps: the normal leans with the slope of a noise field over the face.
-      const float bump = 0.35f;
-      const float nx = fractalNoise(dx * 0.25f + 31, dy * 0.25f, rock.seed + 7, 2) - 0.5f;
-      const float ny = fractalNoise(dx * 0.25f, dy * 0.25f + 17, rock.seed + 9, 2) - 0.5f;
+      // Bumps and pits scale with the rock, so small rocks stay smooth and large ones rugged.
+      const float scale = 6.0f / std::max(rock.radius, 10.0f);
+      const float bump = 0.5f;
+      const float nx = fractalNoise(dx * scale + 31, dy * scale, rock.seed + 7, 3) - 0.5f;
+      const float ny = fractalNoise(dx * scale, dy * scale + 17, rock.seed + 9, 3) - 0.5f;
       const Vec3 normal = normalised({dx / r + bump * nx, dy / r + bump * ny, std::sqrt(1 - d * d)});
       const float lit = std::max(0.0f, dot(normal, light));
-      image.at(x, y) = rock.colour * (rock.ambient + (1 - rock.ambient) * lit);
+      float grime = 0.8f + 0.4f * fractalNoise(dx * scale * 0.7f + 3, dy * scale * 0.7f, rock.seed + 11, 2);
+      // Pits: the rim towards the light is lit, the floor beyond it dark.
+      const float pu = dx * scale * 0.8f;
+      const float pv = dy * scale * 0.8f;
+      const auto cu = static_cast<std::int32_t>(std::floor(pu));
+      const auto cv = static_cast<std::int32_t>(std::floor(pv));
+      if (rock.radius > 12 && hash01(cu, cv, rock.seed + 13) < 0.35f) {
+        const float ox = pu - (static_cast<float>(cu) + 0.25f + 0.5f * hash01(cu, cv, rock.seed + 15));
+        const float oy = pv - (static_cast<float>(cv) + 0.25f + 0.5f * hash01(cu, cv, rock.seed + 16));
+        const float pit = std::hypot(ox, oy) / (0.1f + 0.16f * hash01(cu, cv, rock.seed + 14));
+        if (pit < 1) grime *= 0.55f + 0.45f * std::clamp(0.5f - (ox * light.x + oy * light.y) * 2.5f, 0.0f, 1.0f);
+      }
+      image.at(x, y) = rock.colour * ((rock.ambient + (1 - rock.ambient) * lit) * grime);
     }
 }
 

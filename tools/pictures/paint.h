@@ -68,15 +68,19 @@ void paintSphere(RgbImage& image, const Sphere& sphere, const std::function<Rgb(
 void fillPolygon(RgbImage& image, std::span<const Point> outline, Rgb colour);
 void fillPolygon(RgbImage& image, std::span<const Point> outline, const std::function<Rgb(int, int)>& colour);
 
+// A line one pixel wide from `a` to `b`, clipped to the screen.
+void drawLine(RgbImage& image, Point a, Point b, Rgb colour);
+
 // A filled rectangle, clipped to the screen.
 void fillRect(RgbImage& image, int x0, int y0, int x1, int y1, Rgb colour);
 
-// Darkens the part of the picture where text is drawn: the left `calmWidth` columns fully, then
-// fading out over `fade` columns; brightness there is scaled by `keep` and capped at `ceiling`
-// (as a luminance), so that light text with a dark shadow always reads.
+// Tones down the part of the picture where text is drawn: the left `calmWidth` columns fully, then
+// less and less over `fade` columns. There, brightness above `knee` (as a luminance) is scaled by
+// `keep` and capped at `ceiling`, so that light text with a dark shadow always reads.
 struct TextCalm {
   int calmWidth = 170;
   int fade = 90;
+  float knee = 0.08f;
   float keep = 0.6f;
   float ceiling = 0.28f;
 };

@@ -39,25 +39,37 @@ RgbImage paintAsteroidMine() {
   }};
   for (const Rock& rock : drift) paintRock(image, rock);
 
-  // The rig on the great rock: a gantry, a shaft of light down into the pit, and beacons.
-  fillRect(image, 238, 118, 262, 121, rgb(60, 62, 70));
-  fillRect(image, 240, 104, 242, 118, rgb(80, 84, 94));
-  fillRect(image, 258, 100, 260, 118, rgb(80, 84, 94));
-  fillRect(image, 240, 100, 260, 102, rgb(90, 94, 104));
-  for (int y = 122; y < 146; ++y) {
-    const float spread = static_cast<float>(y - 122) * 0.35f;
-    for (int x = static_cast<int>(250 - spread); x <= static_cast<int>(250 + spread); ++x)
-      image.add(x, y, rgb(255, 210, 130) * (0.35f * (1 - static_cast<float>(y - 122) / 24)));
+  // The rig on the great rock: a footing sunk into the rock, a glazed dome, a derrick over the
+  // shaft with its work light falling down the face, a crane, beacons.
+  constexpr float kBase = 112;
+  fillRect(image, 250, static_cast<int>(kBase), 296, static_cast<int>(kBase) + 10, rgb(34, 34, 40));
+  fillRect(image, 250, static_cast<int>(kBase), 296, static_cast<int>(kBase), rgb(110, 112, 122));
+  paintSphere(image, {{262, kBase}, 9, kLight, 0.06f}, [](Vec3 n) {
+    const bool window = n.y < 0 && std::fmod((n.y + 1) * 6, 1.0f) < 0.3f && std::fmod((n.x + 1) * 9, 1.0f) < 0.45f;
+    return window ? rgb(255, 220, 150) * 1.8f : rgb(150, 156, 170);
+  });
+  fillRect(image, 252, static_cast<int>(kBase) + 1, 272, static_cast<int>(kBase) + 10, rgb(34, 34, 40));
+  const Point derrick[] = {{278, kBase}, {282, kBase - 30}, {284, kBase - 30}, {290, kBase}};
+  fillPolygon(image, derrick, [](int x, int) { return x > 283 ? rgb(120, 122, 134) : rgb(60, 62, 72); });
+  for (int y = static_cast<int>(kBase) - 26; y < static_cast<int>(kBase); y += 4)
+    drawLine(image, {279.5f + (kBase - static_cast<float>(y)) * 0.0f, static_cast<float>(y)},
+             {288.5f - (kBase - static_cast<float>(y)) * 0.18f, static_cast<float>(y + 3)}, rgb(26, 26, 32));
+  drawLine(image, {283, kBase - 30}, {306, kBase - 20}, rgb(110, 114, 124));  // the crane's arm
+  drawLine(image, {306, kBase - 20}, {306, kBase - 8}, rgb(70, 72, 80));      // and its cable
+  for (int y = static_cast<int>(kBase) + 11; y < static_cast<int>(kBase) + 40; ++y) {
+    const float down = static_cast<float>(y) - kBase - 11;
+    for (int x = static_cast<int>(284 - down * 0.35f); x <= static_cast<int>(284 + down * 0.35f); ++x)
+      image.add(x, y, rgb(255, 210, 130) * (0.28f * (1 - down / 29)));
   }
-  for (const Point beacon : {Point{241, 99}, Point{259, 97}, Point{262, 117}}) {
+  for (const Point beacon : {Point{283, kBase - 32}, Point{306, kBase - 21}, Point{251, kBase - 1}}) {
     addGlow(image, beacon, 5, rgb(255, 90, 60) * 0.6f, 2);
     image.set(static_cast<int>(beacon.x), static_cast<int>(beacon.y), rgb(255, 200, 180));
   }
-  // An ore hauler leaving, its drive towards us.
-  const Point hull[] = {{196, 128}, {214, 122}, {222, 126}, {214, 131}, {198, 132}};
-  fillPolygon(image, hull, [](int, int y) { return y < 127 ? rgb(140, 130, 120) : rgb(40, 38, 40); });
-  addGlow(image, {196, 130}, 9, rgb(80, 150, 255) * 0.5f, 2);
-  image.set(195, 130, rgb(220, 240, 255));
+  // An ore hauler leaving the rig, its drive towards us.
+  const Point hull[] = {{222, 104}, {240, 98}, {248, 102}, {240, 107}, {224, 108}};
+  fillPolygon(image, hull, [](int, int y) { return y < 103 ? rgb(140, 130, 120) : rgb(40, 38, 40); });
+  addGlow(image, {222, 106}, 9, rgb(80, 150, 255) * 0.5f, 2);
+  image.set(221, 106, rgb(220, 240, 255));
   return image;
 }
 

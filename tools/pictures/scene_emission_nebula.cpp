@@ -30,9 +30,9 @@ RgbImage paintEmissionNebula() {
       c = c + rgb(200, 40, 70) * glow;
       c = c + rgb(255, 110, 120) * (glow * glow * 0.6f);
       c = c + rgb(60, 190, 200) * (heart * std::max(0.0f, gas - 0.25f) * 1.6f);
-      // Dust lanes: a ridge of the dust field eats the light.
-      const float lane = 1 - smoothstep(0.0f, 0.09f, std::abs(dust - 0.5f));
-      c = c * (1 - 0.85f * lane * reach);
+      // Dust: dark clouds in front of the glow.
+      const float cloud = smoothstep(0.54f, 0.72f, dust);
+      c = c * (1 - 0.9f * cloud * std::min(1.0f, reach * 1.3f));
       image.at(x, y) = c;
     }
   // Fewer stars show through the thick of the cloud.

@@ -2,6 +2,7 @@
 // trailing off into the distance, every hull with its blue drive glow.
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "scenes.h"
 
@@ -17,9 +18,10 @@ struct Ship {
 };
 
 // The hull outline, in lengths: the bow at x = 1, the drives at x = 0, y downwards.
-constexpr std::array<Point, 12> kHull{{
-    {1.00f, 0.00f}, {0.62f, -0.07f}, {0.45f, -0.08f}, {0.34f, -0.16f}, {0.18f, -0.17f}, {0.10f, -0.10f},
-    {0.00f, -0.11f}, {0.00f, 0.11f}, {0.10f, 0.10f}, {0.30f, 0.12f}, {0.62f, 0.07f}, {1.00f, 0.00f},
+constexpr std::array<Point, 14> kHull{{
+    {1.00f, 0.00f}, {0.70f, -0.05f}, {0.52f, -0.07f}, {0.40f, -0.09f}, {0.34f, -0.15f}, {0.26f, -0.15f},
+    {0.22f, -0.21f}, {0.14f, -0.21f}, {0.10f, -0.11f}, {0.00f, -0.11f}, {0.00f, 0.10f}, {0.16f, 0.13f},
+    {0.46f, 0.09f}, {0.72f, 0.04f},
 }};
 
 void paintShip(RgbImage& image, const Ship& ship) {
@@ -39,11 +41,22 @@ void paintShip(RgbImage& image, const Ship& ship) {
     const float v = -dx * s + dy * c;
     const float top = smoothstep(0.02f, -0.12f, v);
     Rgb hull = mix(rgb(18, 18, 26), rgb(120, 96, 92), top * 0.8f);
-    const bool seam = std::fmod(u * 22 + 10, 1.0f) < 0.08f * (1 + detail);
-    if (seam && ship.length > 40) hull = hull * 0.7f;
+    // Plating: blocks of slightly different shades, larger than a pixel even on the escorts.
+    if (ship.length > 40) {
+      const auto panelU = static_cast<std::int32_t>(std::floor(u * 16));
+      const auto panelV = static_cast<std::int32_t>(std::floor(v * 40));
+      hull = hull * (0.82f + 0.3f * hash01(panelU, panelV, 131));
+    }
     if (ship.length > 40 && std::abs(v + 0.035f) < 0.006f && hash01(x, y, 3) < 0.6f) hull = rgb(255, 200, 120) * 0.8f;
     return hull;
   });
+  // The red sun catches the upper edges.
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Point a = outline[i];
+    const Point b = outline[(i + 1) % outline.size()];
+    const bool facesUp = kHull[(i + 1) % kHull.size()].x <= kHull[i].x;  // the upper side runs bow to stern
+    if (facesUp && i + 1 < 10) drawLine(image, a, b, mix(rgb(200, 110, 80), rgb(255, 170, 120), detail));
+  }
   // The drives.
   for (const float side : {-0.06f, 0.06f}) {
     const Point drive = toScreen({-0.01f, side});

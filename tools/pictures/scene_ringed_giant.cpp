@@ -11,58 +11,88 @@ constexpr float kRadius = 64;
 constexpr Ring kRings{kCentre, 0.26f, -0.38f};
 constexpr Vec3 kLight{0.85f, -0.25f, 0.45f};
 
-Rgb giantBands(Vec3 n) {
-  // Latitude in the planet's own frame, tilted with its rings.
+// The ring plane in the planet's space (x right, y down, z towards the viewer, planet radii):
+// `across` runs along the rings' long axis on the screen, `deep` along the short one, tipped
+// towards the viewer, and `pole` is the plane's normal.
+struct RingFrame {
+  Vec3 across;
+  Vec3 deep;
+  Vec3 pole;
+};
+
+RingFrame ringFrame() {
   const float c = std::cos(kRings.turn);
   const float s = std::sin(kRings.turn);
-  const float lat = -n.x * s + n.y * c;
-  const float swirl = fractalNoise(n.x * 3 + 4, lat * 9, 21, 4) - 0.5f;
+  const float lean = std::sqrt(1 - kRings.tilt * kRings.tilt);
+  const Vec3 across{c, s, 0};
+  const Vec3 deep{-s * kRings.tilt, c * kRings.tilt, lean};
+  const Vec3 pole{across.y * deep.z - across.z * deep.y, across.z * deep.x - across.x * deep.z,
+                  across.x * deep.y - across.y * deep.x};
+  return {across, deep, pole};
+}
+
+// How much of the ring there is at a distance from the centre, in planet radii: 0 to 1.
+float ringDensity(float r) {
+  if (r < 1.3f || r > 2.25f) return 0;
+  if (r > 1.78f && r < 1.86f) return 0.05f;  // the great gap
+  float density = 0.55f + 0.45f * std::sin(r * 38) * std::sin(r * 11 + 1);
+  if (r < 1.42f) density *= 0.35f;  // the faint inner ring
+  return std::clamp(density, 0.0f, 1.0f);
+}
+
+// Whether the sun's light reaching a point (in planet radii) passes through the planet.
+bool behindPlanet(Vec3 point) {
+  const Vec3 l = normalised(kLight);
+  const float b = dot(point, l);
+  const float c = dot(point, point) - 1;
+  return c > 0 && b < 0 && b * b > c;
+}
+
+Rgb giantBands(Vec3 n) {
+  const RingFrame frame = ringFrame();
+  // Latitude in the planet's own frame, whose equator lies in the ring plane.
+  const float lat = dot(n, frame.pole);
+  const float along = dot(n, frame.across);
+  const float swirl = fractalNoise(along * 3 + 4, lat * 9, 21, 4) - 0.5f;
   const float band = lat * 7.5f + swirl * 1.4f;
   const float stripe = 0.5f + 0.5f * std::sin(band * 3.14159f);
   const float fine = 0.5f + 0.5f * std::sin(band * 9.3f);
   Rgb c1 = mix(rgb(150, 100, 60), rgb(230, 200, 150), stripe);
   c1 = mix(c1, rgb(200, 150, 100), fine * 0.3f);
   // A storm in the southern belt.
-  const float sx = n.x - 0.2f;
-  const float sy = lat - 0.35f;
+  const float sx = along - 0.2f;
+  const float sy = lat + 0.35f;
   const float storm = std::exp(-(sx * sx * 40 + sy * sy * 260));
-  return mix(c1, rgb(200, 90, 60), storm * 0.8f);
-}
-
-// How much light a ring point gets: none in the planet's shadow, cast away from the sun.
-float ringShadow(float x, float y) {
+  c1 = mix(c1, rgb(200, 90, 60), storm * 0.8f);
+  // The rings' shadow: follow the sunlight back from this point to the ring plane.
   const Vec3 l = normalised(kLight);
-  // Move from the point towards the sun in the screen plane and see whether the planet's disc is hit.
-  for (float t = 0; t < 160; t += 2) {
-    const float px = x + l.x * t;
-    const float py = y + l.y * t;
-    if (std::hypot(px - kCentre.x, py - kCentre.y) < kRadius * 0.98f) return t < 4 ? 1.0f : 0.12f;
+  const float towards = dot(l, frame.pole);
+  if (std::abs(towards) > 1e-4f) {
+    const float t = -dot(n, frame.pole) / towards;
+    if (t > 0) {
+      const Vec3 hit{n.x + l.x * t, n.y + l.y * t, n.z + l.z * t};
+      c1 = c1 * (1 - 0.75f * ringDensity(std::sqrt(dot(hit, hit))));
+    }
   }
-  return 1.0f;
-}
-
-Rgb ringColour(float radius, float x, float y, bool nearHalf) {
-  const float r = radius / kRadius;  // 1 at the planet's edge
-  if (r < 1.3f || r > 2.25f) return {-1, 0, 0};
-  float density = 0.55f + 0.45f * std::sin(r * 38) * std::sin(r * 11 + 1);
-  if (r > 1.78f && r < 1.86f) density = 0.05f;  // the great gap
-  if (r < 1.42f) density *= 0.35f;              // the faint inner ring
-  density = std::clamp(density, 0.0f, 1.0f);
-  const float shade = nearHalf ? 1.0f : ringShadow(x, y);
-  return mix(rgb(150, 130, 110), rgb(235, 215, 180), smoothstep(1.4f, 2.1f, r)) * (density * shade);
+  return c1;
 }
 
 void paintRings(RgbImage& image, bool nearHalf) {
+  const RingFrame frame = ringFrame();
   for (int y = 0; y < kHeight; ++y)
     for (int x = 90; x < kWidth; ++x) {
-      const float fx = static_cast<float>(x) + 0.5f;
-      const float fy = static_cast<float>(y) + 0.5f;
-      const RingPoint p = ringPoint(kRings, fx, fy);
+      const RingPoint p = ringPoint(kRings, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
       if (p.nearHalf != nearHalf) continue;
-      const Rgb c = ringColour(p.radius, fx, fy, nearHalf);
-      if (c.r < 0) continue;
-      const float density = luminance(c) / 0.85f;
-      image.blend(x, y, c, std::min(1.0f, 0.3f + density));
+      const float r = p.radius / kRadius;
+      const float density = ringDensity(r);
+      if (density <= 0) continue;
+      const float u = r * std::cos(p.angle);
+      const float v = r * std::sin(p.angle);
+      const Vec3 point{frame.across.x * u + frame.deep.x * v, frame.across.y * u + frame.deep.y * v,
+                       frame.across.z * u + frame.deep.z * v};
+      const float light = behindPlanet(point) ? 0.08f : 1.0f;
+      const Rgb c = mix(rgb(150, 130, 110), rgb(235, 215, 180), smoothstep(1.4f, 2.1f, r)) * (light * (0.4f + 0.6f * density));
+      image.blend(x, y, c, 0.25f + 0.75f * density);
     }
 }
 
@@ -77,16 +107,6 @@ RgbImage paintRingedGiant() {
   paintRings(image, false);
   const Sphere giant{kCentre, kRadius, kLight, 0.01f, rgb(255, 200, 140) * 0.35f, 0.1f};
   paintSphere(image, giant, giantBands);
-  // The rings' shadow across the planet's face: a dark band along the ring plane, south of it.
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 150; x < kWidth; ++x) {
-      const float dx = static_cast<float>(x) - kCentre.x;
-      const float dy = static_cast<float>(y) - kCentre.y;
-      if (dx * dx + dy * dy > kRadius * kRadius) continue;
-      const RingPoint p = ringPoint(kRings, static_cast<float>(x) - 10, static_cast<float>(y) - 8);
-      const float r = p.radius / kRadius;
-      if (p.nearHalf && r > 1.35f && r < 2.2f && !(r > 1.78f && r < 1.86f)) image.at(x, y) = image.at(x, y) * 0.35f;
-    }
   paintRings(image, true);
 
   const Sphere moon{{128, 170}, 7, kLight, 0.02f};
