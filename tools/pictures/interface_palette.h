@@ -81,7 +81,7 @@ inline constexpr std::array<InterfaceColour, 7> kHeading{{
 inline constexpr std::uint8_t kPulseFirst = 32;
 inline constexpr std::uint8_t kPulseLast = 49;
 inline constexpr std::uint8_t kPulseBrightestBody = 44;
-inline constexpr pbm::Colour kPulseDimmest{28, 60, 80};
+inline constexpr pbm::Colour kPulseDimmest{44, 96, 120};
 inline constexpr pbm::Colour kPulseBrightest{160, 248, 255};
 inline constexpr pbm::Colour kPulseWhite{232, 255, 255};
 
