@@ -15,6 +15,7 @@ Samples risingPop() {
   applyEnvelope(air, [](float t) { return std::sin(3.14159f * std::min(t / 0.32f, 1.0f)); });
   Samples pop = fmTone(samplesFor(0.12f), 1320, 1.5f, [](float t) { return 2.5f * exponentialDecay(t, 0.02f); });
   applyEnvelope(pop, [](float t) { return exponentialDecay(t, 0.025f); });
+  fadeEdges(pop, 0.003f, 0.04f);
 
   Samples out = sweep;
   mixInto(out, air, 0.5f);
@@ -31,10 +32,12 @@ Samples fallingChime() {
   const auto bell = [](float frequency, float seconds) {
     Samples note = fmTone(samplesFor(seconds), frequency, 1.4f, [](float t) { return 1.8f * exponentialDecay(t, 0.06f); });
     applyEnvelope(note, [](float t) { return exponentialDecay(t, 0.09f); });
+    // A strike of a few milliseconds and a tail that dies away, so neither end of a note clicks.
+    fadeEdges(note, 0.004f, 0.08f);
     return note;
   };
   Samples out(count, 0);
-  mixInto(out, bell(784, 0.2f), 0.8f);
+  mixInto(out, bell(784, 0.36f), 0.8f);
   mixInto(out, bell(523, 0.4f), 1.0f, samplesFor(0.12f));
   out.resize(count);
   fadeEdges(out, 0.004f, 0.05f);
@@ -48,6 +51,7 @@ Samples okBlip() {
   Samples out;
   for (const float f : {880.0f, 1320.0f}) {
     Samples note = tone(half, [f](float) { return f; }, {1, 0.2f});
+    applyEnvelope(note, [](float t) { return exponentialDecay(t, 0.03f); });
     fadeEdges(note, 0.003f, 0.012f);
     mixInto(out, note, 1, out.size());
   }
@@ -84,7 +88,7 @@ Samples highTick() {
 
 // A round "bloop": frequency modulation that dies away faster than the note.
 Samples bloop() {
-  Samples out = fmTone(samplesFor(0.1f), 660, 2, [](float t) { return 3 * exponentialDecay(t, 0.02f); });
+  Samples out = fmTone(samplesFor(0.1f), 660, 2, [](float t) { return 2.2f * exponentialDecay(t, 0.02f); });
   applyEnvelope(out, [](float t) { return exponentialDecay(t, 0.04f); });
   fadeEdges(out, 0.003f, 0.02f);
   normalise(out, kPeak);

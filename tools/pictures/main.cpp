@@ -1,5 +1,6 @@
-// Paints the ten title pictures into a folder: vxl_title_pictures FOLDER [--png PNG-FOLDER].
-// Every picture is made and measured first; nothing is written unless all ten fit the loader.
+// Paints the ten title pictures into a folder: vxl_title_pictures FOLDER [--png PNG-FOLDER [SCALE]],
+// with PNG copies as the screen shows them when asked. Every picture is made and measured first;
+// nothing is written unless all ten fit the loader.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,8 +11,9 @@
 #include "title_picture.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--png")) {
-    std::fprintf(stderr, "usage: %s FOLDER [--png PNG-FOLDER]\n", argv[0]);
+  const bool png = argc >= 4 && std::string(argv[2]) == "--png";
+  if (argc != 2 && !(png && argc <= 5)) {
+    std::fprintf(stderr, "usage: %s FOLDER [--png PNG-FOLDER [SCALE]]\n", argv[0]);
     return 2;
   }
   try {
@@ -35,12 +37,13 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     const auto scenes = pictures::titleScenes();
     for (std::size_t i = 0; i < scenes.size(); ++i) pbm::writeFile(folder / scenes[i].file, files[i]);
-    if (argc == 4) {
+    if (png) {
       const std::filesystem::path pngFolder = argv[3];
+      const int scale = argc == 5 ? std::stoi(argv[4]) : 1;
       std::filesystem::create_directories(pngFolder);
       for (std::size_t i = 0; i < scenes.size(); ++i)
         pictures::writeScreenPng(pngFolder / std::filesystem::path(scenes[i].file).replace_extension(".png"),
-                                 pictures[i]);
+                                 pictures[i], scale);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

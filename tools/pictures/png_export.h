@@ -1,14 +1,19 @@
 // Writes a picture as a PNG in the colours the screen shows: each colour-map byte goes through the
-// 6-bit palette of the screen and back to 8 bits.
+// 6-bit palette of the screen and back to 8 bits. `scale` enlarges it, each pixel a square block.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "pbm/pbm_writer.h"
 
 namespace pictures {
 
 // Throws std::runtime_error when the file cannot be written.
-void writeScreenPng(const std::filesystem::path& path, const pbm::Picture& picture);
+void writeScreenPng(const std::filesystem::path& path, const pbm::Picture& picture, int scale = 1);
+
+// The same for a frame already in RGB triples, `width` x `height`.
+void writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t> rgb, int width, int height, int scale = 1);
 
 }  // namespace pictures

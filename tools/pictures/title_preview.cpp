@@ -1,13 +1,15 @@
-// title-preview RUN-FOLDER OUTPUT-FOLDER: each title picture of RUN-FOLDER with text drawn over
-// it by the program's own loader and font, as the topic menu, the subject index and the article
-// viewer lay it out, written as PNGs (N-menu.png, N-index.png, N-viewer.png) to judge by eye
-// whether the text reads over the art.
+// title-preview RUN-FOLDER OUTPUT-FOLDER [SCALE]: each title picture of RUN-FOLDER with text drawn
+// over it by the program's own loader and font, as the topic menu, the subject index and the
+// article viewer lay it out, written as PNGs (N-menu.png, N-index.png, N-viewer.png) to judge by
+// eye whether the text reads over the art.
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/screenshot.h"
+#include "png_export.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"
@@ -94,10 +96,11 @@ void drawViewer() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: title-preview RUN-FOLDER OUTPUT-FOLDER\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: title-preview RUN-FOLDER OUTPUT-FOLDER [SCALE]\n";
     return 2;
   }
+  const int scale = argc == 4 ? std::stoi(argv[3]) : 1;
   const std::filesystem::path output = argv[2];
   std::filesystem::create_directories(output);
   StillHost host;
@@ -116,15 +119,14 @@ int main(int argc, char** argv) {
         lbm::Setmode(lbm::kGraphicsMode);
         if (!lbm::loadlbm(picture, 0)) std::cerr << "title-preview: " << picture << " is not a picture\n";
         screen.draw();
-        std::string error;
-        if (!host::writePng((output / (stem + "-" + screen.name + ".png")).string(), host::frameRgb(pc), 320, 200, error)) {
-          std::cerr << "title-preview: " << error << "\n";
-          return 1;
-        }
+        pictures::writeRgbPng(output / (stem + "-" + screen.name + ".png"), host::frameRgb(pc), 320, 200, scale);
       }
     }
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
+  } catch (const std::exception& e) {
+    std::cerr << "title-preview: " << e.what() << "\n";
+    return 1;
   }
   return 0;
 }
