@@ -46,7 +46,8 @@ struct DiskDevice {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    // Before the device has written anything there is nothing to copy (and no buffer to copy into).
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     if (samples.size() % 2 != 0) samples.pop_back();
     return samples;
   }
