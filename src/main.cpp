@@ -11,6 +11,7 @@
 #include "host/window_host.h"
 #include "platform/pc.h"
 #include "vxlorva/shell.h"
+#include "vxlorva/title_screen.h"
 
 int main(int argc, char** argv) {
   constexpr int kUsageError = 2;
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::unique_ptr<platform::Host> chosen =
-      options.headless ? host::makeHeadlessHost(options) : host::makeWindowHost(options);
+      options.headless ? host::makeHeadlessHost(options) : host::makeWindowHost(options, vxlorva::kTitleLine);
   if (!chosen) return 1;
   platform::PcConfig config{std::filesystem::current_path(), options.programArguments,
                             options.heapBytes.value_or(platform::Heap::kDefaultBytes)};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/interrupt_signal.h"
 #include "host/screenshot.h"
 #include "platform/pc.h"
 
@@ -15,9 +16,11 @@ constexpr std::uint64_t kDay = 24ULL * 3600 * 1000;
 }  // namespace
 
 HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
-                           const std::string& debugLogPath)
+                           const std::string& debugLogPath,
+                           std::unique_ptr<ConsoleOutput> console)
     : script_(std::move(script)),
-      startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U) {
+      startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U),
+      console_(std::move(console)) {
   if (!soundLogPath.empty()) {
     soundLog_ = std::make_unique<std::ofstream>(soundLogPath, std::ios::app);
   }
@@ -29,6 +32,8 @@ void HeadlessHost::debugLine(std::string_view line) {
 }
 
 void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  console_->show(pc);
+  if (takeInterrupt()) pc.keyboard.pressBreak();
   if (point == platform::WaitPoint::delay) {
     now_ += milliseconds;
     return;
@@ -86,11 +91,9 @@ void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint3
   *soundLog_ << line << std::flush;
 }
 
-void HeadlessHost::consoleWrite(std::string_view text, std::uint8_t) {
-  std::cout << text << std::flush;
-}
+void HeadlessHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
 
-void HeadlessHost::programEnded(platform::Pc&, int) { std::cout << std::flush; }
+void HeadlessHost::programEnded(platform::Pc&, int) { console_->end(); }
 
 std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
   ParsedScript script = parseKeyScript(options.keys);
@@ -98,9 +101,11 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
     std::cerr << "vxlorva: " << script.error << '\n';
     return nullptr;
   }
+  catchInterrupts();
   return std::make_unique<HeadlessHost>(std::move(script.tokens),
                                         options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
-                                        options.debugLog);
+                                        options.debugLog,
+                                        makeConsoleOutput());
 }
 
 }  // namespace host

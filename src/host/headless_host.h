@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "host/console_output.h"
 #include "host/host_options.h"
 #include "host/key_script.h"
 #include "platform/host.h"
@@ -18,7 +19,8 @@ namespace host {
 class HeadlessHost : public platform::Host {
  public:
   HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
-               const std::string& debugLogPath = {});
+               const std::string& debugLogPath = {},
+               std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>());
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
   platform::TimeOfDay timeOfDay() override;
@@ -40,6 +42,7 @@ class HeadlessHost : public platform::Host {
   std::uint64_t holdUntil_ = 0;
   std::unique_ptr<std::ofstream> soundLog_;
   std::unique_ptr<std::ofstream> debugLog_;
+  std::unique_ptr<ConsoleOutput> console_;
 };
 
 // A headless host from the options, or nothing with the reason on stderr.

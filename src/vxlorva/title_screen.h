@@ -7,6 +7,9 @@
 
 namespace vxlorva {
 
+// The first line of the title screen, which also names the window.
+inline constexpr std::string_view kTitleLine = "VEXL: Lorva v1.2";
+
 inline constexpr std::uint8_t noptions = 10;
 extern const std::array<std::string_view, noptions + 1> options;  // rows 1 to 10; [0] unused
 extern std::uint16_t mainchoose;

@@ -1,0 +1,60 @@
+// The window that shows the frame. It draws through the window's own surface with our own
+// nearest-neighbour scale: on machines without a GPU an SDL renderer costs many times more. A
+// present draws and pushes only the frame rows that changed since the last one.
+#pragma once
+
+#include <SDL2/SDL_video.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/frame_changes.h"
+#include "host/frame_scaler.h"
+
+namespace host {
+
+class SdlWindow {
+ public:
+  // Made hidden, 320 x 240 times `scale`, resizable; nothing when SDL cannot make it (`error` then
+  // tells why). SDL's video must be up, with frame buffer acceleration off.
+  static std::unique_ptr<SdlWindow> make(const std::string& title, int scale, bool fullscreen, std::string& error);
+  // Takes the window over; it is destroyed with this.
+  explicit SdlWindow(SDL_Window* window) : window_(window) {}
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  std::uint32_t id() const { return SDL_GetWindowID(window_); }
+  bool shown() const { return shown_; }
+  void show();
+
+  // The frame in the DAC's colours (6 bits widened to 8), drawn and pushed where it changed.
+  void present(std::span<const std::uint8_t> frame, const std::array<std::uint8_t, 768>& dac);
+  // The window system lost what the window showed: push it all again at the next present.
+  void exposed() { pushAll_ = true; }
+  void toggleFullscreen();
+
+ private:
+  // A new surface (first present, resize, full screen): black, scaled afresh, drawn in full.
+  void adopt(SDL_Surface* surface);
+  void mapColours(const std::array<std::uint8_t, 768>& dac);
+
+  SDL_Window* window_;
+  bool shown_ = false;
+  SDL_Surface* surface_ = nullptr;  // owned by the window
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  std::optional<FrameScaler> scaler_;
+  // Drawn here when the window's surface is not 32 bits a pixel, then copied over.
+  SDL_Surface* canvas_ = nullptr;
+  FrameChanges changes_;
+  std::optional<std::array<std::uint8_t, 768>> mappedDac_;
+  std::uint32_t colours_[256]{};
+  bool pushAll_ = true;
+};
+
+}  // namespace host

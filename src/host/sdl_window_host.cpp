@@ -1,0 +1,132 @@
+#include "host/sdl_window_host.h"
+
+#include <SDL2/SDL.h>
+#include <time.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "host/console_output.h"
+#include "host/sdl_keys.h"
+#include "host/sdl_video.h"
+#include "host/sdl_window.h"
+#include "platform/pc.h"
+
+namespace host {
+
+namespace {
+// The longest a key read sleeps in one go before it looks again; only a safety net, since any
+// event (a key, a close, the quit that SDL makes of Ctrl-C at the terminal) wakes it at once.
+constexpr int kLongestSleepMilliseconds = 1000;
+}  // namespace
+
+SdlWindowHost::SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
+                       std::unique_ptr<ConsoleOutput> console)
+    : video_(std::move(video)), window_(std::move(window)), console_(std::move(console)) {}
+
+SdlWindowHost::~SdlWindowHost() { console_->end(); }
+
+void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  console_->show(pc);
+  switch (point) {
+    case platform::WaitPoint::keyTest:
+      takeEvents(pc, 0);
+      present(pc);
+      return;
+    case platform::WaitPoint::keyRead:
+      // Keys are typed into the window, so a key read shows it even in text mode.
+      if (!window_->shown()) window_->show();
+      takeEvents(pc, 0);
+      while (!pc.keyboard.keyWaiting()) {
+        present(pc);
+        takeEvents(pc, kLongestSleepMilliseconds);
+      }
+      present(pc);
+      return;
+    case platform::WaitPoint::delay: {
+      present(pc);
+      const Uint64 until = SDL_GetTicks64() + milliseconds;
+      for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+        takeEvents(pc, static_cast<int>(until - now));
+        present(pc);
+      }
+      return;
+    }
+  }
+}
+
+platform::TimeOfDay SdlWindowHost::timeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return platform::TimeOfDay{static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
+                             static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(milliseconds % 1000 / 10)};
+}
+
+void SdlWindowHost::playSamples(std::span<const std::uint8_t>, std::uint32_t, std::uint8_t) {}
+
+void SdlWindowHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
+
+void SdlWindowHost::programEnded(platform::Pc&, int) { console_->end(); }
+
+// The window appears at the first wait point in graphics mode, so that the font sheet's short
+// visit to graphics mode at start-up is never seen.
+void SdlWindowHost::present(platform::Pc& pc) {
+  if (!pc.vga.graphics()) return;
+  if (!window_->shown()) window_->show();
+  window_->present(pc.memory.frameBuffer(), pc.vga.dac());
+}
+
+// Waits up to `milliseconds` for an event, then takes every event that waits.
+void SdlWindowHost::takeEvents(platform::Pc& pc, int milliseconds) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return;
+  do {
+    handle(pc, event);
+  } while (SDL_PollEvent(&event) != 0);
+}
+
+void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      pc.keyboard.pressBreak();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc.keyboard.pressBreak();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) window_->exposed();
+      break;
+    case SDL_KEYDOWN: {
+      const KeyAction action = keyDownAction(event.key.keysym);
+      if (action.kind == KeyAction::Kind::key) pc.keyboard.type(action.key);
+      if (action.kind == KeyAction::Kind::ctrlBreak) pc.keyboard.pressBreak();
+      if (action.kind == KeyAction::Kind::toggleFullscreen) window_->toggleFullscreen();
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const platform::KeyStroke& key : textKeyStrokes(event.text.text)) pc.keyboard.type(key);
+      break;
+    default:
+      break;
+  }
+}
+
+std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std::string_view title) {
+  auto video = std::make_unique<SdlVideo>();
+  if (!video->up()) {
+    std::cerr << "vxlorva: no display to open a window on (" << SDL_GetError()
+              << "); use --headless to run without one\n";
+    return nullptr;
+  }
+  std::string error;
+  auto window = SdlWindow::make(std::string(title), options.scale, options.fullscreen, error);
+  if (!window) {
+    std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
+    return nullptr;
+  }
+  return std::make_unique<SdlWindowHost>(std::move(video), std::move(window), makeConsoleOutput());
+}
+
+}  // namespace host
