@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/console_output.h"
+#include "host/sdl_audio_output.h"
 #include "host/sdl_keys.h"
 #include "host/sdl_video.h"
 #include "host/sdl_window.h"
@@ -22,8 +23,8 @@ constexpr int kLongestSleepMilliseconds = 1000;
 }  // namespace
 
 SdlWindowHost::SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
-                       std::unique_ptr<ConsoleOutput> console)
-    : video_(std::move(video)), window_(std::move(window)), console_(std::move(console)) {}
+                             std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console)
+    : video_(std::move(video)), audio_(std::move(audio)), window_(std::move(window)), console_(std::move(console)) {}
 
 SdlWindowHost::~SdlWindowHost() { console_->end(); }
 
@@ -46,9 +47,10 @@ void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint3
       return;
     case platform::WaitPoint::delay: {
       present(pc);
-      const Uint64 until = SDL_GetTicks64() + milliseconds;
-      for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
-        takeEvents(pc, static_cast<int>(until - now));
+      using Clock = std::chrono::steady_clock;
+      const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds);
+      for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
+        takeEvents(pc, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
         present(pc);
       }
       return;
@@ -66,7 +68,10 @@ platform::TimeOfDay SdlWindowHost::timeOfDay() {
                              static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(milliseconds % 1000 / 10)};
 }
 
-void SdlWindowHost::playSamples(std::span<const std::uint8_t>, std::uint32_t, std::uint8_t) {}
+void SdlWindowHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
+                                std::uint8_t volume) {
+  if (audio_) audio_->play(samples, samplesPerSecond, volume);
+}
 
 void SdlWindowHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
 
@@ -126,7 +131,8 @@ std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std
     std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
     return nullptr;
   }
-  return std::make_unique<SdlWindowHost>(std::move(video), std::move(window), makeConsoleOutput());
+  return std::make_unique<SdlWindowHost>(std::move(video), std::move(window), SdlAudioOutput::open(),
+                                         makeConsoleOutput());
 }
 
 }  // namespace host

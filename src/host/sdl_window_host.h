@@ -15,13 +15,15 @@ union SDL_Event;
 namespace host {
 
 class ConsoleOutput;
+class SdlAudioOutput;
 class SdlVideo;
 class SdlWindow;
 
 class SdlWindowHost final : public platform::Host {
  public:
+  // `audio` may be nothing: the program then runs silent.
   SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
-             std::unique_ptr<ConsoleOutput> console);
+                std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console);
   ~SdlWindowHost() override;
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
@@ -39,6 +41,7 @@ class SdlWindowHost final : public platform::Host {
   void handle(platform::Pc& pc, const SDL_Event& event);
 
   std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<SdlAudioOutput> audio_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<ConsoleOutput> console_;
 };

@@ -3,6 +3,7 @@
 #include "lbm/lbm.h"
 #include "platform/services.h"
 #include "platform/vga.h"
+#include "vxlorva/title_screen.h"
 #include "wav/wav.h"
 
 namespace vxlorva {
@@ -30,6 +31,7 @@ void programBody() {
   wav::startUp();
   CursorOff();
   Paramspeci();
+  Starttxt();
   OverCursor();
   lbm::closefont();
   platform::halt(0);

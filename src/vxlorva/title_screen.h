@@ -1,4 +1,6 @@
-// The title screen and its topic menu: the program's main loop.
+// The title screen and its topic menu: the program's main loop. It shows one title picture with
+// the version lines, the ten menu rows and the sound switch over it; a volume row opens that
+// volume's subject index until Esc there, and Esc or the last row leave the program.
 #pragma once
 
 #include <array>
@@ -12,13 +14,17 @@ inline constexpr std::string_view kTitleLine = "VEXL: Lorva v1.2";
 
 inline constexpr std::uint8_t noptions = 10;
 extern const std::array<std::string_view, noptions + 1> options;  // rows 1 to 10; [0] unused
-extern std::uint16_t mainchoose;
+extern std::uint16_t mainchoose;  // the selected row, 1 to noptions
 
 // The volume each of the rows 1 to 8 opens.
 extern const std::array<std::string_view, 9> volumeFiles;  // [1] to [8]
+inline constexpr std::uint16_t kSoundRow = 9;
+inline constexpr std::uint16_t kExitRow = 10;
 // The title picture of each value of pic, 1 to 10.
 extern const std::array<std::string_view, 11> titlePictures;
 
+// Runs the title screen until the user leaves it; returns in text mode with the picture buffer
+// given back.
 void Starttxt();
 
 }  // namespace vxlorva

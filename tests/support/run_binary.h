@@ -39,8 +39,12 @@ inline BinaryRun runBinary(const std::string& program, const std::vector<std::st
     dup2(devNull, 0);
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
+    // Only standard output and error may hold the pipes, so that a daemon the program starts
+    // with those redirected (a tmux server, say) does not keep them open after it has ended.
     close(outPipe[0]);
     close(errPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[1]);
     for (const std::string& entry : extraEnvironment) putenv(const_cast<char*>(entry.c_str()));
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

@@ -22,6 +22,7 @@ class SdlWindowHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     host::HostOptions options;
     options.scale = 3;
     windowHost = host::makeSdlWindowHost(options, "window host test");
@@ -162,6 +163,20 @@ TEST_F(SdlWindowHostTest, ClosingTheWindowAndCtrlCAreCtrlBreak) {
   push(keyDown(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL));
   EXPECT_TRUE(platform::keyPressed());
   EXPECT_TRUE(pc->keyboard.takeBreak());
+}
+
+TEST_F(SdlWindowHostTest, AltEnterSwitchesFullScreenOnAndOffAndTypesNothing) {
+  paintPattern();
+  platform::delay(1);
+  const auto fullscreen = [&] { return (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  EXPECT_FALSE(fullscreen());
+  push(keyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT));
+  EXPECT_FALSE(platform::keyPressed());
+  EXPECT_TRUE(fullscreen());
+  expectWindowShowsTheFrame();
+  push(keyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT));
+  EXPECT_FALSE(platform::keyPressed());
+  EXPECT_FALSE(fullscreen());
 }
 
 TEST_F(SdlWindowHostTest, ADelayLetsItsTimePass) {

@@ -1,0 +1,167 @@
+#include "vxlorva/title_screen.h"
+
+#include "lbm/font.h"
+#include "lbm/picture_loader.h"
+#include "lbm/screen.h"
+#include "platform/services.h"
+#include "vxlorva/reference.h"
+#include "vxlorva/shell.h"
+#include "vxlorva/sound_effects.h"
+#include "vxlorva/subject_index.h"
+
+namespace vxlorva {
+
+const std::array<std::string_view, noptions + 1> options{
+    "",
+    "VEXL: First Contact/Orbital Siege Year, 2101",
+    "VEXL: Tides of Silence, Year 2133",
+    "VEXL: Starlance, Part 1, Year 2159",
+    "VEXL: Starlance, Part 2, Year 2159",
+    "VEXL: Last Citadel, Part 1, Year 2176",
+    "VEXL: Last Citadel, Part 2, Year 2176",
+    "The history of VEXL, Year 2039-2159",
+    "The readme file",
+    "Sound off or on",
+    "Exit the lorva",
+};
+
+std::uint16_t mainchoose = 0;
+
+// Rows 3 and 4 open the volumes numbered 4, rows 5 and 6 those numbered 3.
+const std::array<std::string_view, 9> volumeFiles{
+    "",
+    "DATA\\VX1LORVA.TXT",
+    "DATA\\VX2LORVA.TXT",
+    "DATA\\VX4LORVA.TXT",
+    "DATA\\VX4LORVB.TXT",
+    "DATA\\VX3LORVA.TXT",
+    "DATA\\VX3LORVB.TXT",
+    "DATA\\HIST.TXT",
+    "README.TXT",
+};
+
+const std::array<std::string_view, 11> titlePictures{
+    "",           "lbm\\1.lbm",  "lbm\\5.lbm",  "lbm\\9.lbm",  "lbm\\10.lbm", "lbm\\13.lbm",
+    "lbm\\14.lbm", "lbm\\16.lbm", "lbm\\17.lbm", "lbm\\18.lbm", "lbm\\20.lbm",
+};
+
+namespace {
+
+constexpr std::int16_t kPictureCount = 10;
+constexpr std::int16_t kLoadAndKeep = 2;
+constexpr std::int16_t kPaintKept = 3;
+constexpr std::int16_t kFirstIndexRow = 0;
+constexpr std::int16_t kIndexRowsShown = 23;
+
+constexpr std::uint16_t kTextColour = 241;
+constexpr std::uint16_t kTextSecondColour = 240;
+constexpr std::uint16_t kSelectedColour = 97;
+constexpr std::uint16_t kSelectedSecondColour = 96;
+constexpr std::uint16_t kTitleColumn = 115;
+constexpr std::uint16_t kTitleRow = 5;
+
+constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
+constexpr std::uint16_t kDacDataPort = 0x3C9;
+
+// The kept title picture painted again, which wipes every text drawn over it. When the title
+// picture could not be kept there is nothing to paint from, so the screen is cleared to a plain
+// black instead.
+void paintTitlePicture() {
+  if (lbm::pictureHeld) {
+    lbm::loadlbm("", kPaintKept);
+    return;
+  }
+  lbm::Setmode(lbm::kGraphicsMode);
+  platform::portOut(kDacWriteIndexPort, 0);
+  for (int component = 0; component < 3; ++component) platform::portOut(kDacDataPort, 0);
+}
+
+// Every line is drawn each pass over what the screen holds: the row selected before is painted
+// over in the normal colours, the new one in the selection colours.
+void drawMenu() {
+  lbm::xyc(kTitleColumn, kTitleRow, kTextColour, kTextSecondColour);
+  lbm::println(kTitleLine);
+  lbm::println("");
+  lbm::println("Updated as of end of the alien war which began year 2176");
+  lbm::println("Select Option");
+  lbm::println("");
+  for (std::uint16_t row = 1; row <= noptions; ++row) {
+    if (row == mainchoose) lbm::col(kSelectedColour, kSelectedSecondColour);
+    lbm::println(options[row]);
+    if (row == mainchoose) lbm::col(kTextColour, kTextSecondColour);
+  }
+  lbm::println("");
+  lbm::print("SOUND IS ");
+  lbm::println(sound ? "ON" : "OFF");
+}
+
+void actOnMenuKey(std::uint16_t key) {
+  switch (key) {
+    case key::kUp:
+      Playdot();
+      if (mainchoose > 1) --mainchoose;
+      break;
+    case key::kDown:
+      Playdot();
+      if (mainchoose < noptions) ++mainchoose;
+      break;
+    case key::kEnter:
+      if (mainchoose < kSoundRow) {
+        Playlong();
+        choose = 0;
+        Init(volumeFiles[mainchoose]);
+      } else if (mainchoose == kSoundRow) {
+        sound = !sound;
+        // "ON" and "OFF" differ in width; the old word goes before the new one is drawn.
+        paintTitlePicture();
+      } else {
+        slutt = true;
+      }
+      break;
+    case key::kEsc:
+      slutt = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void Starttxt() {
+  platform::randomize();
+  cteller = 1;
+  oppned = true;
+  Cls();
+  lbm::Setmode(lbm::kGraphicsMode);
+  if (pic < 1 || pic > kPictureCount) pic = static_cast<std::int16_t>(platform::random(kPictureCount) + 1);
+  lbm::loadlbm(titlePictures[static_cast<std::size_t>(pic)], kLoadAndKeep);
+  mainchoose = 1;
+
+  for (;;) {
+    choose = kNoVolumeOpened;
+    x = kFirstIndexRow;
+    y = kIndexRowsShown;
+    slutt = false;
+    Newfile = true;
+    paintTitlePicture();
+    do {
+      drawMenu();
+      tast = GetTast();
+      actOnMenuKey(tast);
+    } while (!slutt && choose == kNoVolumeOpened);
+    paintTitlePicture();
+    if (slutt) break;
+
+    do {
+      Main();
+      Cycle();
+    } while (!slutt);
+    releaseReference();
+  }
+
+  lbm::lbmfreemem();
+  lbm::Setmode(lbm::kTextMode);
+}
+
+}  // namespace vxlorva
