@@ -21,7 +21,7 @@ class FrameChanges {
 
  private:
   bool shown_ = false;
-  std::array<std::uint8_t, kFrameWidth * kFrameHeight> frame_{};
+  std::array<std::uint8_t, kFramePixels> frame_{};
   std::array<std::uint8_t, 768> dac_{};
 };
 

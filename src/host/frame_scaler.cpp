@@ -36,7 +36,7 @@ FrameScaler::FrameScaler(PictureArea area)
 
 RowSpan FrameScaler::areaRows(RowSpan frameRows) const {
   const int first = firstAreaRow_[static_cast<std::size_t>(frameRows.first)];
-  const int end = firstAreaRow_[static_cast<std::size_t>(frameRows.first + frameRows.count)];
+  const int end = firstAreaRow_[static_cast<std::size_t>(frameRows.first) + static_cast<std::size_t>(frameRows.count)];
   return RowSpan{first, end - first};
 }
 

@@ -12,6 +12,7 @@ namespace host {
 inline constexpr int kFrameWidth = 320;
 inline constexpr int kFrameHeight = 200;
 inline constexpr int kLogicalHeight = 240;  // the frame's height at 4:3
+inline constexpr std::size_t kFramePixels = std::size_t{kFrameWidth} * kFrameHeight;
 
 struct PictureArea {
   int x = 0;

@@ -1,5 +1,7 @@
 #include "vxlorva/title_screen.h"
 
+#include <string>
+
 #include "lbm/font.h"
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
@@ -144,6 +146,8 @@ void Starttxt() {
     y = kIndexRowsShown;
     slutt = false;
     Newfile = true;
+    // For whoever watches a long run: memory that is never given back shows here, visit by visit.
+    platform::debugTrace("menu maxavail=" + std::to_string(platform::maxAvail()));
     paintTitlePicture();
     do {
       drawMenu();

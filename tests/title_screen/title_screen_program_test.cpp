@@ -83,4 +83,36 @@ TEST(TitleScreenProgram, AMissingTitlePictureIsAFatalError) {
   EXPECT_EQ(run.out, "Blast, file not found!\n");
 }
 
+TEST(TitleScreenProgram, AVolumeOpenedTwiceIsLoadedTwiceWithTheFirstCopyGivenBackBetween) {
+  TitlePack pack;
+  pack.writeVolumes();
+  // Room for the font sheet, the picture and one copy of the volume, to the byte.
+  const auto volume = std::filesystem::file_size(pack.path("DATA\\VX1LORVA.TXT"));
+  const auto heap = 64000 + 65280 + volume;
+  const auto twice = runHeadless(pack, "Enter Esc Enter Esc Esc", {"--heap", std::to_string(heap), "/NOSOUND"});
+  EXPECT_EQ(twice.exitCode, 0) << twice.out << twice.err;
+  const auto short1 = runHeadless(pack, "Enter Esc Esc", {"--heap", std::to_string(heap - 1), "/NOSOUND"});
+  EXPECT_EQ(short1.exitCode, 1);
+  EXPECT_EQ(short1.out, "Not enough memory!\n");
+}
+
+TEST(TitleScreenProgram, TheDebugLogShowsTheHeapAtEveryVisitOfTheMenuAndNothingLeaks) {
+  TitlePack pack;
+  pack.writeVolumes();
+  pack.writeClips();
+  const auto log = pack.folder() / "debug.log";
+  const auto run = runHeadless(pack, "Enter Esc Enter Esc Enter Esc Esc", {"--debug-log", log.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::ifstream in(log);
+  std::vector<std::string> heaps;
+  for (std::string line; std::getline(in, line);) {
+    if (const auto at = line.find("menu maxavail="); at != std::string::npos) heaps.push_back(line.substr(at));
+  }
+  ASSERT_EQ(heaps.size(), 4U);
+  // The same volume opened three times: the first visit comes before any clip has played, and
+  // after that one clip buffer stays held, always in the same place.
+  EXPECT_EQ(heaps[1], heaps[2]);
+  EXPECT_EQ(heaps[2], heaps[3]);
+}
+
 }  // namespace

@@ -28,17 +28,31 @@ struct Screen {
   bool operator==(const Screen&) const = default;
 };
 
+// The browser state as the menu leaves it for the next volume.
+struct BrowserState {
+  std::uint16_t choose;
+  std::int16_t x;
+  std::int16_t y;
+  bool Newfile;
+  bool slutt;
+  bool referenceHeld;
+  bool operator==(const BrowserState&) const = default;
+};
+
 // Records the screen whenever the program waits for a key that has not come yet.
 class MenuHost : public testing_support::RecordingHost {
  public:
   std::vector<Screen> screens;
   std::vector<std::size_t> clipsAtKeyReads;
+  std::vector<BrowserState> states;
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override {
     if (point == platform::WaitPoint::keyRead && !pc.keyboard.keyWaiting()) {
       const auto frame = pc.memory.frameBuffer();
       screens.push_back(Screen{{frame.begin(), frame.end()}, pc.vga.dac()});
       clipsAtKeyReads.push_back(clips.size());
+      states.push_back(BrowserState{vxlorva::choose, vxlorva::x, vxlorva::y, vxlorva::Newfile, vxlorva::slutt,
+                                    vxlorva::helpHeld});
     }
     RecordingHost::wait(pc, point, milliseconds);
   }
@@ -48,6 +62,7 @@ struct MenuRun {
   int exitCode = -1;
   std::vector<Screen> screens;
   std::vector<std::size_t> clipsAtKeyReads;  // clips played before each key read
+  std::vector<BrowserState> states;           // at each key read
   std::size_t clips = 0;
   std::string console;
   std::uint8_t modeAtEnd = 0;
@@ -84,6 +99,7 @@ MenuRun runTitleScreen(const TitlePack& pack, const std::vector<std::uint16_t>& 
   });
   run.screens = menuHost.screens;
   run.clipsAtKeyReads = menuHost.clipsAtKeyReads;
+  run.states = menuHost.states;
   run.clips = menuHost.clips.size();
   run.console = menuHost.console;
   return run;
@@ -201,6 +217,19 @@ TEST(TitleScreen, TheSoundRowSwitchesSilentlyAndTheNewWordNeverLandsOnTheOld) {
   EXPECT_EQ(startedOff.clips, 0U);
 }
 
+TEST(TitleScreen, BackFromAVolumeTheMenuIsAsBeforeWithThatRowStillSelected) {
+  TitlePack pack;
+  pack.writeVolumes();
+  // Row 3 opened; Esc at the index's first key test goes back.
+  const MenuRun run = runTitleScreen(pack, {kDown, kDown, kEnter, kEsc, kEsc}, false);
+  EXPECT_EQ(run.exitCode, 0) << run.console;
+  ASSERT_EQ(run.screens.size(), 4U);  // three menu keys, then the menu again
+  EXPECT_EQ(run.screens[3], run.screens[2]);
+  const BrowserState fresh{vxlorva::kNoVolumeOpened, 0, 23, true, false, false};
+  EXPECT_EQ(run.states[0], fresh);
+  EXPECT_EQ(run.states[3], fresh);  // and the volume's buffer is given back
+}
+
 TEST(TitleScreen, EscAndTheExitRowLeaveInTextModeWithThePictureGivenBack) {
   TitlePack pack;
   for (const auto& keys : {std::vector<std::uint16_t>{kEsc}, downTo(10, {kEnter})}) {
@@ -215,7 +244,7 @@ TEST(TitleScreen, EscAndTheExitRowLeaveInTextModeWithThePictureGivenBack) {
 
 TEST(TitleScreen, ARefusedTitlePictureLeavesAPlainBlackScreenThatStillWorks) {
   TitlePack pack;
-  pack.write("lbm\\9.lbm", "FORM\0\0\0\x10ILBMBMHD not a picture of ours");
+  pack.write("lbm\\9.lbm", std::string("FORM\0\0\0\x1CILBMBMHD\0\0\0\x14", 20) + std::string(20, '\0'));
   const MenuRun run = runTitleScreen(pack, downTo(9, {kEnter, kEnter, kEsc}), false);
   ASSERT_EQ(run.exitCode, 0) << run.console;
   ASSERT_EQ(run.screens.size(), 11U);

@@ -17,23 +17,23 @@ Runs runsOf(const std::vector<host::RowSpan>& spans) {
 }
 
 TEST(FrameChanges, OnlyTheChangedRowsComeBackInRuns) {
-  std::vector<std::uint8_t> frame(320 * 200, 3);
+  std::vector<std::uint8_t> frame(host::kFramePixels, 3);
   std::array<std::uint8_t, 768> dac{};
   host::FrameChanges changes;
 
   EXPECT_EQ(runsOf(changes.take(frame, dac)), (Runs{{0, 200}}));  // nothing shown yet
   EXPECT_EQ(runsOf(changes.take(frame, dac)), Runs{});
 
-  frame[5 * 320 + 319] = 9;  // last pixel of row 5
-  frame[6 * 320] = 9;        // first pixel of row 6
-  frame[10 * 320 + 100] = 9;
-  frame[199 * 320 + 7] = 9;
+  frame[std::size_t{5} * 320 + 319] = 9;  // last pixel of row 5
+  frame[std::size_t{6} * 320] = 9;        // first pixel of row 6
+  frame[std::size_t{10} * 320 + 100] = 9;
+  frame[std::size_t{199} * 320 + 7] = 9;
   EXPECT_EQ(runsOf(changes.take(frame, dac)), (Runs{{5, 2}, {10, 1}, {199, 1}}));
   EXPECT_EQ(runsOf(changes.take(frame, dac)), Runs{});
 }
 
 TEST(FrameChanges, APaletteChangeOrALostWindowRedrawsEverything) {
-  const std::vector<std::uint8_t> frame(320 * 200, 3);
+  const std::vector<std::uint8_t> frame(host::kFramePixels, 3);
   std::array<std::uint8_t, 768> dac{};
   host::FrameChanges changes;
   changes.take(frame, dac);

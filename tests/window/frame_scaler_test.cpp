@@ -51,7 +51,7 @@ TEST(FrameScaler, EveryFrameRowOwnsAContiguousRunOfWindowRowsAndNoneIsLeftOver) 
 }
 
 TEST(FrameScaler, SamplingTheWindowAtEachPixelCentreGivesTheFrameBack) {
-  std::vector<std::uint8_t> frame(host::kFrameWidth * host::kFrameHeight);
+  std::vector<std::uint8_t> frame(host::kFramePixels);
   for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   std::uint32_t colours[256];
   std::iota(std::begin(colours), std::end(colours), 0x1000U);
@@ -79,11 +79,11 @@ TEST(FrameScaler, SamplingTheWindowAtEachPixelCentreGivesTheFrameBack) {
 }
 
 TEST(FrameScaler, DrawingSomeRowsTouchesOnlyTheirWindowRows) {
-  const std::vector<std::uint8_t> frame(host::kFrameWidth * host::kFrameHeight, 1);
+  const std::vector<std::uint8_t> frame(host::kFramePixels, 1);
   std::uint32_t colours[256]{};
   colours[1] = 7;
   const host::FrameScaler scaler(PictureArea{0, 0, 960, 720});
-  std::vector<std::uint32_t> window(960 * 720, 0);
+  std::vector<std::uint32_t> window(std::size_t{960} * 720, 0);
   scaler.draw(frame, colours, {100, 2}, window.data(), 960, 960, 720);
   const host::RowSpan touched = scaler.areaRows({100, 2});
   for (int row = 0; row < 720; ++row) {
@@ -93,7 +93,7 @@ TEST(FrameScaler, DrawingSomeRowsTouchesOnlyTheirWindowRows) {
 }
 
 TEST(FrameScaler, AWindowSmallerThanThePictureIsNeverWrittenPast) {
-  const std::vector<std::uint8_t> frame(host::kFrameWidth * host::kFrameHeight, 1);
+  const std::vector<std::uint8_t> frame(host::kFramePixels, 1);
   std::uint32_t colours[256]{};
   colours[1] = 7;
   const int width = 300;

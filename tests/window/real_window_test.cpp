@@ -1,6 +1,6 @@
-// The real binary in a real window on a virtual X display: keys typed with xdotool reach it as
-// from a keyboard, and the window, grabbed and sampled at each frame pixel's centre, shows exactly
-// what a headless run's screenshot shows after the same keys.
+// The real binary in a real window on a virtual X display, in the data pack's folder: keys typed
+// with xdotool reach it as from a keyboard, and the window, grabbed and sampled at each frame
+// pixel's centre, shows exactly what a headless run's screenshot shows after the same keys.
 #include <gtest/gtest.h>
 
 #include "support/run_binary.h"
@@ -17,22 +17,19 @@ const std::string kTitle = "VEXL: Lorva v1.2";
 class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    pack.writeClips();
-    pack.writeVolumes();
-    display = std::make_unique<window_testing::VirtualDisplay>(pack.folder());
+    display = std::make_unique<window_testing::VirtualDisplay>(scratch.path());
     ASSERT_TRUE(display->up()) << "Xvfb did not start (./test installs it)";
   }
 
   testing_support::BinaryRun tool(const std::string& program, const std::vector<std::string>& arguments) {
-    return testing_support::runBinary(program, arguments, pack.folder(), {display->environment()}, 20s);
+    return testing_support::runBinary(program, arguments, scratch.path(), {display->environment()}, 20s);
   }
 
   void startProgram(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{VXL_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     program = window_testing::Child(window_testing::startProcess(
-        argv, pack.folder(), programEnvironment(), pack.folder() / "out.txt",
-        pack.folder() / "err.txt"));
+        argv, runFolder, programEnvironment(), scratch.path() / "out.txt", scratch.path() / "err.txt"));
     ASSERT_NO_FATAL_FAILURE(findWindow());
   }
 
@@ -57,7 +54,7 @@ class RealWindow : public ::testing::Test {
 
   // The window grabbed and brought down to 320 x 200 by taking each frame pixel at its centre.
   std::vector<std::uint8_t> grabFrame() {
-    const auto shot = pack.folder() / "window.png";
+    const auto shot = scratch.path() / "window.png";
     std::filesystem::remove(shot);
     if (tool("/usr/bin/import", {"-window", window, shot.string()}).exitCode != 0) return {};
     int width = 0;
@@ -91,17 +88,18 @@ class RealWindow : public ::testing::Test {
   }
 
   std::vector<std::uint8_t> headlessShot(const std::string& keys, const std::vector<std::string>& arguments) {
-    const auto shot = pack.folder() / "headless.png";
+    const auto shot = scratch.path() / "headless.png";
     std::vector<std::string> all{"--headless", "--keys", keys + " shot:" + shot.string() + " Esc"};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    const auto run = testing_support::runBinary(VXL_BINARY, all, pack.folder());
+    const auto run = testing_support::runBinary(VXL_BINARY, all, runFolder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return title_testing::readPngRgb(shot);
   }
 
   std::vector<std::string> programEnvironment() const { return {display->environment(), "SDL_AUDIODRIVER=dummy"}; }
 
-  title_testing::TitlePack pack;
+  const std::filesystem::path runFolder = VXL_RUN_DIR;
+  window_testing::ScratchFolder scratch;
   std::unique_ptr<window_testing::VirtualDisplay> display;
   window_testing::Child program;
   std::string window;
@@ -129,14 +127,14 @@ TEST_F(RealWindow, CtrlCInTheWindowIsCtrlBreak) {
   EXPECT_NE(geometry.out.find("640x480"), std::string::npos) << geometry.out;
   pressLastKey("ctrl+c");
   EXPECT_EQ(program.waitForExit(20s), 255);
-  std::ifstream out(pack.folder() / "out.txt");
+  std::ifstream out(scratch.path() / "out.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "^C\n");
 }
 
 TEST_F(RealWindow, TheTerminalShowsTextModeWhileTheWindowIsOpenAndIsPutBackAfterwards) {
   const std::string command = window_testing::shellQuoted(VXL_BINARY) + " /NOSOUND";
   for (const bool leaveByCtrlC : {false, true}) {
-    window_testing::TerminalSession terminal(command, pack.folder(), programEnvironment());
+    window_testing::TerminalSession terminal(command, runFolder, programEnvironment());
     ASSERT_NO_FATAL_FAILURE(findWindow());
     ASSERT_TRUE(terminal.waitFor("\u2592\u2592\u2592")) << terminal.screen();
     EXPECT_EQ(terminal.query("#{alternate_on} #{cursor_flag}"), "1 0");
