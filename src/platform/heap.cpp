@@ -29,6 +29,24 @@ std::optional<FarPtr> Heap::take(std::uint32_t bytes) {
   return std::nullopt;
 }
 
+std::optional<FarPtr> Heap::takeHighestWithinPage(std::uint32_t bytes, std::uint32_t pageBytes) {
+  if (bytes == 0 || bytes > kMaxBlock || bytes > pageBytes) return std::nullopt;
+  for (auto it = free_.rbegin(); it != free_.rend(); ++it) {
+    const auto [start, length] = *it;
+    if (length < bytes) continue;
+    std::uint32_t at = start + length - bytes;
+    const std::uint32_t pageStart = (at + bytes - 1) / pageBytes * pageBytes;
+    if (at < pageStart) at = pageStart - bytes;  // end the block at the page boundary instead
+    if (at < start) continue;
+    free_.erase(std::next(it).base());
+    if (at > start) free_.emplace(start, at - start);
+    if (at + bytes < start + length) free_.emplace(at + bytes, start + length - at - bytes);
+    held_.emplace(at, bytes);
+    return FarPtr::fromLinear(at);
+  }
+  return std::nullopt;
+}
+
 void Heap::release(FarPtr block, std::uint32_t bytes) {
   const std::uint32_t start = block.linear();
   auto held = held_.find(start);

@@ -25,6 +25,10 @@ class Heap {
 
   // The lowest free block that holds `bytes`, or nothing when no free block is large enough.
   std::optional<FarPtr> take(std::uint32_t bytes);
+  // The highest block that holds `bytes` and lies inside one aligned page of `pageBytes` (a DMA
+  // buffer's need), or nothing. Taken from the top, such a block leaves the large free run below
+  // it whole, however the blocks under it come and go.
+  std::optional<FarPtr> takeHighestWithinPage(std::uint32_t bytes, std::uint32_t pageBytes);
   // Gives back a block taken with exactly this size; anything else is a fault of the caller.
   void release(FarPtr block, std::uint32_t bytes);
 

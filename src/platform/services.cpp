@@ -83,6 +83,11 @@ void freeMem(FarPtr block, std::uint16_t bytes) { machine().heap.release(block, 
 
 std::int32_t maxAvail() { return machine().heap.largestFree(); }
 
+std::optional<FarPtr> getDmaMem(std::uint16_t bytes) {
+  constexpr std::uint32_t kDmaPage = 0x10000;
+  return machine().heap.takeHighestWithinPage(bytes, kDmaPage);
+}
+
 std::uint8_t readKey() {
   Pc& pc = machine();
   while (!pc.keyboard.keyWaiting()) pc.host.wait(pc, WaitPoint::keyRead, 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ void copyBytes(FarPtr from, FarPtr to, std::uint16_t count);
 FarPtr getMem(std::uint16_t bytes);
 void freeMem(FarPtr block, std::uint16_t bytes);
 std::int32_t maxAvail();  // the largest free block, in bytes
+// A block for a DMA transfer: from the top of the heap, inside one 64 KB physical page; nothing
+// when the heap has no such block.
+std::optional<FarPtr> getDmaMem(std::uint16_t bytes);
 
 // --- keyboard BIOS, delay, clock, random --------------------------------------------------------
 // Waits for a key: its character code, or 0 and at the next call its scan code. A Ctrl-Break

@@ -33,6 +33,12 @@ bool crossesPage(std::uint32_t linear, std::uint32_t bytes) {
 }
 
 SampleSpace takeSampleBuffer() {
+  // From the top of the heap, the buffer sits in the same place clip after clip, above the blocks
+  // that the screens take and give back, so it splits none of their free space.
+  if (const auto top = platform::getDmaMem(kBufferBytes)) {
+    WavBuffer = *top;
+    return SampleSpace{*top, kBufferBytes};
+  }
   const platform::FarPtr first = platform::getMem(kBufferBytes);
   WavBuffer = first;
   if (!crossesPage(first.linear(), kBufferBytes)) return SampleSpace{first, kBufferBytes};

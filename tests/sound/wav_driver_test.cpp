@@ -82,11 +82,12 @@ TEST(WavDriver, OneClipIsSpeakerVolumeThenTheChannelThenTheDsp) {
   folder.write("WAVS/A.WAV", clipBytes(1000));
   Driver driver(folder);
   wav::Playwav("WAVS\\A.WAV");
-  // The first heap block lies at 0x10000: address 0x0000 in page 1.
+  // The buffer is taken from the top of the heap: it ends at 0x99800, so it starts at 0x91801,
+  // address 0x1801 in page 9.
   EXPECT_EQ(driver.writes(), (std::vector<PortAccess>{
                                  out(kDsp, 0xD1), out(0x224, 0x22), out(0x225, 0xDD),
                                  out(0x0A, 0x05), out(0x0C, 0x00), out(0x0B, 0x49),
-                                 out(0x02, 0x00), out(0x02, 0x00), out(0x83, 0x01),
+                                 out(0x02, 0x01), out(0x02, 0x18), out(0x83, 0x09),
                                  out(0x03, 0xE7), out(0x03, 0x03), out(0x0A, 0x01),
                                  out(kDsp, 0x40), out(kDsp, 0xA6), out(kDsp, 0x14), out(kDsp, 0xE7), out(kDsp, 0x03),
                              }));
@@ -200,7 +201,8 @@ TEST(WavDriver, TheNextClipCutsTheLastOneOffBeforeItsBufferIsGivenBack) {
   ASSERT_GE(writes.size(), 5U);
   EXPECT_EQ(writes[3], out(0x0A, 0x05));  // masked before the buffer is reused
   EXPECT_EQ(writes[4], out(0x0A, 0x05));  // and again as the transfer is programmed
-  EXPECT_EQ(wav::WavBuffer, platform::FarPtr::fromLinear(0x10000));  // the same block again
+  EXPECT_EQ(wav::WavBuffer, platform::FarPtr::fromLinear(platform::Heap::kStart + platform::Heap::kDefaultBytes -
+                                                         wav::kBufferBytes));  // the same block again
 }
 
 TEST(WavDriver, NoCardAtTheBaseEndsNothingAndHangsNothing) {
