@@ -67,9 +67,10 @@ float level(std::uint8_t sample, int nibble) {
   return (static_cast<float>(sample) * (1.0F / 128) - 1.0F) * (static_cast<float>(nibble) / 15.0F);
 }
 
-// The frame index of the first and last left sample louder than `threshold`.
+// The frame index of the first and last left sample louder than `threshold`; with none, the first
+// is the number of frames.
 std::pair<std::size_t, std::size_t> soundBounds(const std::vector<float>& frames, float threshold) {
-  std::size_t first = frames.size();
+  std::size_t first = frames.size() / 2;
   std::size_t last = 0;
   for (std::size_t i = 0; i < frames.size() / 2; ++i) {
     if (std::fabs(frames[2 * i]) > threshold) {
@@ -162,10 +163,11 @@ TEST(SdlAudioOutput, ANewClipCutsTheOneStillPlayingOffAtOnce) {
     ASSERT_NE(output, nullptr);
     output->play(longClip, 11111, 0xDD);
     const auto until = std::chrono::steady_clock::now() + kPatience;
-    while (soundBounds(disk.frames(), 0.0F).first >= disk.frames().size() / 2 &&
-           std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(1ms);
-    }
+    const auto longClipHeard = [&] {
+      const std::vector<float> frames = disk.frames();
+      return soundBounds(frames, 0.0F).first < frames.size() / 2;
+    };
+    while (!longClipHeard() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
     output->play(shortClip, 11111, 0xDD);
     ASSERT_TRUE(waitUntilIdle(*output));
   }
