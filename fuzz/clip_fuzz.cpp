@@ -1,6 +1,6 @@
 // Any bytes as a sound clip, played twice through the card driver, the modelled card and the DMA
-// controller, with the heap's free space starting at a place that depends on the input, so sample
-// buffers land on both sides of 64 KB page boundaries. The card plays exactly the clip's bytes from
+// controller, with the heap's top at a place that depends on the input, so sample buffers land on
+// both sides of 64 KB page boundaries. The card plays exactly the clip's bytes from
 // offset 44 on (at most 32,767), or nothing when there are none; no transfer reads outside the
 // sample buffer or crosses a page; one buffer at most stays held.
 #include <algorithm>
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::writeScratchFile("WAVS/CLIP.WAV", bytes);
   auto machine = fuzzing::freshMachine();
   vxlorva::resetProgram();
-  const auto pad = static_cast<std::uint32_t>((size * 2654435761U) % 0xFFFF) + 1;
-  if (!machine->pc.heap.take(pad)) fuzzing::broken("the pad does not fit");
+  const auto shorter = static_cast<std::uint32_t>((size * 2654435761U) % 0x10000);
+  machine->pc.heap.reset(platform::Heap::kDefaultBytes - shorter);
   const std::int32_t start = platform::maxAvail();
   std::int32_t afterFirst = 0;
   const int code = fuzzing::runOnFreshMachine(*machine, [&] {

@@ -1,8 +1,5 @@
 #include "wav/sample_buffer.h"
 
-#include <array>
-#include <cstddef>
-
 #include "platform/services.h"
 #include "wav/dma_ports.h"
 #include "wav/wav.h"
@@ -10,11 +7,6 @@
 namespace wav {
 
 namespace {
-
-// The heap gives the lowest block that fits, so a block that straddles a page boundary is
-// followed in its free run by one that starts past the boundary and ends before the next: one
-// more try normally finds a page-safe block. A few more cover free runs elsewhere.
-constexpr std::size_t kMaxPlacements = 4;
 
 // The larger of the two parts of a straddling block that lie each within one page.
 SampleSpace largerPartOf(platform::FarPtr block) {
@@ -39,32 +31,13 @@ SampleSpace takeSampleBuffer() {
     WavBuffer = *top;
     return SampleSpace{*top, kBufferBytes};
   }
-  const platform::FarPtr first = platform::getMem(kBufferBytes);
-  WavBuffer = first;
-  if (!crossesPage(first.linear(), kBufferBytes)) return SampleSpace{first, kBufferBytes};
-
-  // Straddling blocks stay held while the next is taken, so the heap cannot hand them out again.
-  std::array<platform::FarPtr, kMaxPlacements> straddling{first};
-  std::size_t held = 1;
-  platform::FarPtr chosen = platform::kNil;
-  while (held < kMaxPlacements && platform::maxAvail() >= kBufferBytes) {
-    const platform::FarPtr next = platform::getMem(kBufferBytes);
-    if (!crossesPage(next.linear(), kBufferBytes)) {
-      chosen = next;
-      break;
-    }
-    straddling[held++] = next;
-  }
-
-  if (chosen != platform::kNil) {
-    for (std::size_t i = 0; i < held; ++i) platform::freeMem(straddling[i], kBufferBytes);
-    WavBuffer = chosen;
-    return SampleSpace{chosen, kBufferBytes};
-  }
-  // Memory is short: keep the first block and fill only the part of it on one side of the
-  // boundary; a clip longer than that part is cut short rather than played across the page.
-  for (std::size_t i = 1; i < held; ++i) platform::freeMem(straddling[i], kBufferBytes);
-  return largerPartOf(first);
+  // No free run holds the whole buffer within one page. Take it where the heap gives it (or end
+  // with the run-time error report when it cannot) and fill only its larger part on one side of
+  // the page boundary: a long clip is cut short rather than played across the page.
+  const platform::FarPtr block = platform::getMem(kBufferBytes);
+  WavBuffer = block;
+  if (!crossesPage(block.linear(), kBufferBytes)) return SampleSpace{block, kBufferBytes};
+  return largerPartOf(block);
 }
 
 void cutOffClip() {

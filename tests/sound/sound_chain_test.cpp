@@ -71,14 +71,16 @@ TEST(SoundChain, EachOfTwoClipsInQuickSuccessionIsPlayedFromItsStart) {
 }
 
 TEST(SoundChain, TheBufferIsPlacedSoNoTransferCrossesA64KPage) {
-  Chain chain;
+  // The heap ends 4 KB past the page boundary at 0x20000, so a buffer at its very top would
+  // straddle the boundary; blocks below come and go between the clips.
+  Chain chain(0x21000 - platform::Heap::kStart);
   const auto expected = chain.add("A.WAV", 32767);
-  // Another block below brings the heap's lowest free place to 0x1F000, 4 KB short of a page end.
-  const auto pad = chain.machine.pc.heap.take(0xF000);
-  ASSERT_TRUE(pad.has_value());
   std::int32_t largestAfterFirst = 0;
   for (int round = 0; round < 3; ++round) {
+    const auto other = chain.machine.pc.heap.take(0x1000 * (round + 1));
+    ASSERT_TRUE(other.has_value());
     wav::Playwav("WAVS\\A.WAV");
+    chain.machine.pc.heap.release(*other, 0x1000 * (round + 1));
     ASSERT_EQ(chain.machine.host.clips.size(), static_cast<std::size_t>(round + 1));
     EXPECT_EQ(chain.machine.host.clips.back().samples, expected);
     EXPECT_FALSE(wav::crossesPage(chain.transferStart(), 32767)) << std::hex << chain.transferStart();
@@ -86,8 +88,6 @@ TEST(SoundChain, TheBufferIsPlacedSoNoTransferCrossesA64KPage) {
     if (round == 0) largestAfterFirst = chain.machine.pc.heap.largestFree();
     EXPECT_EQ(chain.machine.pc.heap.largestFree(), largestAfterFirst);
   }
-  // The straddling place was only held while a better one was found.
-  EXPECT_FALSE(chain.machine.pc.heap.holds(0x1F000, 1));
 }
 
 TEST(SoundChain, WithMemoryShortAStraddlingBufferPlaysOnlyTheLargerPartWithinOnePage) {
