@@ -6,9 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ ! -f build-sanitize/build.ninja ]]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVXL_SANITIZE=ON >&2
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVXL_SANITIZE=ON >&2
 fi
 cmake --build build-sanitize >&2
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The soak keeps its whole walk of the screens but types fewer keys under the sanitizers' cost.
+export VXL_SOAK_KEYS="${VXL_SOAK_KEYS:-10000}"
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -LE window

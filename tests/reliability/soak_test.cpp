@@ -4,6 +4,7 @@
 // heap as large on every return to the topic menu as on the first visit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -127,8 +128,14 @@ std::vector<std::string> linesOf(const std::filesystem::path& file) {
   return lines;
 }
 
+// VXL_SOAK_KEYS sets another length (the sanitizer run types fewer keys).
+int soakKeys() {
+  const char* keys = std::getenv("VXL_SOAK_KEYS");
+  return keys != nullptr && std::atoi(keys) > 0 ? std::atoi(keys) : 30000;
+}
+
 TEST(Soak, TensOfThousandsOfKeysOverEveryScreen) {
-  const Soak soak = SoakWriter(20261222).write(30000);
+  const Soak soak = SoakWriter(20261222).write(soakKeys());
   ASSERT_GT(soak.volumesOpened, 20);
   const auto folder = std::filesystem::temp_directory_path() / ("vxl-soak-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
