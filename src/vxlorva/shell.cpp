@@ -1,6 +1,7 @@
 #include "vxlorva/shell.h"
 
 #include "lbm/lbm.h"
+#include "platform/fatal_error_report.h"
 #include "platform/services.h"
 #include "platform/vga.h"
 #include "vxlorva/title_screen.h"
@@ -17,8 +18,6 @@ constexpr std::uint8_t kColumns = 80;
 constexpr std::uint8_t kRows = 25;
 constexpr std::uint8_t kShadeBlock = 177;
 constexpr std::uint8_t kBlackOnBlue = 0x10;
-constexpr std::uint8_t kRed = 4;
-constexpr std::uint8_t kBlack = 0;
 
 // One CRT controller register with one 16-bit write: index in the low byte, value in the high.
 void crtcWrite(std::uint8_t index, std::uint8_t value) {
@@ -84,14 +83,6 @@ void Paramspeci() {
   }
 }
 
-void fatalErrorReport(std::string_view s) {
-  platform::setVideoMode(platform::Vga::kTextMode);
-  platform::textColor(kRed);
-  platform::textBackground(kBlack);
-  platform::writeLine(s.substr(0, 255));
-  platform::halt(1);
-}
-
-void Error(std::string_view s) { fatalErrorReport(s); }
+void Error(std::string_view s) { platform::fatalErrorReport(s); }
 
 }  // namespace vxlorva

@@ -36,7 +36,5 @@ void OverCursor();
 void Paramspeci();
 // The fatal error report: text mode 3, s in red on black and a line end, exit code 1.
 [[noreturn]] void Error(std::string_view s);
-// The same report, shared by the three modules.
-[[noreturn]] void fatalErrorReport(std::string_view s);
 
 }  // namespace vxlorva
