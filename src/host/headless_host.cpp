@@ -101,6 +101,14 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
     std::cerr << "vxlorva: " << script.error << '\n';
     return nullptr;
   }
+  // A log that cannot be written would make a test read silence as "no clip played".
+  for (const std::string& log : {options.soundLog, options.debugLog}) {
+    if (log.empty()) continue;
+    if (!std::ofstream(log, std::ios::app)) {
+      std::cerr << "vxlorva: cannot write the log " << log << '\n';
+      return nullptr;
+    }
+  }
   catchInterrupts();
   return std::make_unique<HeadlessHost>(std::move(script.tokens),
                                         options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
