@@ -13,20 +13,11 @@
 #include "host/screenshot.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"
+#include "host/still_host.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 
 namespace {
-
-// No keys, no time, no sound: the specimen never reaches a wait point.
-class StillHost : public platform::Host {
- public:
-  void wait(platform::Pc&, platform::WaitPoint, std::uint32_t) override {}
-  platform::TimeOfDay timeOfDay() override { return {}; }
-  void playSamples(std::span<const std::uint8_t>, std::uint32_t, std::uint8_t) override {}
-  void consoleWrite(std::string_view text, std::uint8_t) override { std::cerr << text; }
-  void programEnded(platform::Pc&, int) override {}
-};
 
 constexpr int kSkyColours = 32;  // palette 1 to 32: the night sky, dark at the top
 
@@ -94,7 +85,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int scale = argc >= 4 ? std::stoi(argv[3]) : 3;
-  StillHost host;
+  host::StillHost host;
   platform::Pc pc(host, platform::PcConfig{.currentDirectory = argv[1], .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
   const platform::MachineScope scope(pc);
   try {

@@ -12,21 +12,12 @@
 #include "png_export.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"
+#include "host/still_host.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "scenes.h"
 
 namespace {
-
-// No keys, no time, no sound: the preview never reaches a wait point.
-class StillHost : public platform::Host {
- public:
-  void wait(platform::Pc&, platform::WaitPoint, std::uint32_t) override {}
-  platform::TimeOfDay timeOfDay() override { return {}; }
-  void playSamples(std::span<const std::uint8_t>, std::uint32_t, std::uint8_t) override {}
-  void consoleWrite(std::string_view text, std::uint8_t) override { std::cerr << text; }
-  void programEnded(platform::Pc&, int) override {}
-};
 
 void drawMenu() {
   const std::vector<std::string> rows = {
@@ -103,7 +94,7 @@ int main(int argc, char** argv) {
   const int scale = argc == 4 ? std::stoi(argv[3]) : 1;
   const std::filesystem::path output = argv[2];
   std::filesystem::create_directories(output);
-  StillHost host;
+  host::StillHost host;
   platform::Pc pc(host, platform::PcConfig{.currentDirectory = argv[1], .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
   const platform::MachineScope scope(pc);
   try {
