@@ -27,11 +27,11 @@ constexpr int kPassLimit = 200000;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t keyCount = std::min<std::size_t>(data[0], size - 1);
+  // Up to 63 keys: enough to reach every screen and key, few enough that each input runs fast.
+  const std::size_t keyCount = std::min<std::size_t>(data[0] & 0x3F, size - 1);
   const std::span<const std::uint8_t> volume(data + 1 + keyCount, size - 1 - keyCount);
   fuzzing::writeScratchFile("DATA/V.TXT", volume);
   const bool haveFont = fuzzing::provideFromDataPack("lbm/FONT.LBM");
-  const bool havePicture = fuzzing::provideFromDataPack("lbm/1.lbm");
   auto machine = fuzzing::freshMachine();
   for (std::size_t i = 0; i < keyCount; ++i) machine->host.typeKeyCode(kKeys[data[1 + i] % kKeys.size()]);
   vxlorva::resetProgram();
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code = fuzzing::runOnFreshMachine(*machine, [&] {
     if (haveFont) lbm::loadfont();
     lbm::Setmode(lbm::kGraphicsMode);
-    if (havePicture) lbm::loadlbm("lbm\\1.lbm", 2);
+    // No title picture: its repaints are the picture target's, and would only slow this one down.
     vxlorva::sound = false;
     vxlorva::cteller = 1;
     vxlorva::oppned = true;
