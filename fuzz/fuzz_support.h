@@ -20,18 +20,24 @@
 
 namespace fuzzing {
 
-// One folder per fuzzing process, in memory where the system has it, made once.
+// One folder per fuzzing process, in memory where the system has it, made once and removed when
+// the process ends.
 inline const std::filesystem::path& scratchFolder() {
-  static const std::filesystem::path folder = [] {
-    const std::filesystem::path shm = "/dev/shm";
-    const auto base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-    auto made = base / ("vxl-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made / "lbm");
-    std::filesystem::create_directories(made / "DATA");
-    std::filesystem::create_directories(made / "WAVS");
-    return made;
-  }();
-  return folder;
+  struct Folder {
+    Folder() {
+      const std::filesystem::path shm = "/dev/shm";
+      const auto base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+      path = base / ("vxl-fuzz-" + std::to_string(::getpid()));
+      for (const char* sub : {"lbm", "DATA", "WAVS"}) std::filesystem::create_directories(path / sub);
+    }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 inline void writeScratchFile(const std::string& relative, std::span<const std::uint8_t> bytes) {

@@ -10,6 +10,7 @@
 #include "iff_test_reader.h"
 #include "netpbm_tools.h"
 #include "pbm/pbm_writer.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -59,11 +60,7 @@ pbm::Picture smallPicture(int width, int rows) {
   return picture;
 }
 
-std::filesystem::path scratchFolder() {
-  auto folder = std::filesystem::temp_directory_path() / ("vxl-pbm-writer-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+std::filesystem::path scratchFolder() { return testing_support::scratchFolder("pbm-writer"); }
 
 struct EncodeCase {
   const char* name;

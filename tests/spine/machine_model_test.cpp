@@ -144,7 +144,10 @@ class DosFilesTest : public ::testing::Test {
     std::filesystem::create_directories(root.parent_path() / "vxl-outside");
     std::ofstream(root.parent_path() / "vxl-outside" / "secret.txt") << "no";
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
+  void TearDown() override {
+    std::filesystem::remove_all(root);
+    std::filesystem::remove_all(root.parent_path() / "vxl-outside");
+  }
   std::filesystem::path root;
 };
 

@@ -4,14 +4,11 @@
 #include <filesystem>
 
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-std::filesystem::path emptyFolder() {
-  auto folder = std::filesystem::temp_directory_path() / ("vxl-empty-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+std::filesystem::path emptyFolder() { return testing_support::scratchFolder("empty"); }
 
 TEST(WholeProgram, UnknownHostOptionIsAUsageError) {
   const auto run = testing_support::runBinary(VXL_BINARY, {"--headles"}, emptyFolder());
