@@ -2,6 +2,7 @@
 
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
+#include "lbm/text_extent.h"
 #include "platform/services.h"
 
 namespace lbm {
@@ -15,7 +16,6 @@ std::uint16_t text_c2 = 0;
 
 namespace {
 
-constexpr std::uint16_t kLastGlyphColumn = 312;  // a glyph started here still ends by column 319
 constexpr std::uint16_t kLastLineRow = 192;
 constexpr std::uint16_t kLineHeight = 8;
 constexpr std::uint16_t kLineStartColumn = 5;
@@ -105,7 +105,7 @@ void printxyc(std::string_view s, std::uint16_t x, std::uint16_t y, std::uint16_
 void print(std::string_view s) {
   for (const char character : s) {
     const auto ch = static_cast<std::uint8_t>(character);
-    if (text_x > kLastGlyphColumn) newLine(0);
+    if (text_x > kLastPrintColumn) newLine(0);
     printxyc(std::string_view(&character, 1), text_x, text_y, text_c, text_c2);
     text_x = static_cast<std::uint16_t>(text_x + fbredde[ch] - 1);
   }

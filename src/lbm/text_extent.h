@@ -12,7 +12,8 @@
 namespace lbm {
 
 inline constexpr long kLastScreenColumn = 319;
-// `print` starts a new row before a glyph whose pen lies right of this column.
+// `print` starts a new row before a glyph whose pen lies right of this column: a glyph started
+// there, at most 8 columns wide, still ends by column 319.
 inline constexpr std::uint16_t kLastPrintColumn = 312;
 
 // The rightmost screen column that drawing `text` glyph by glyph from `startColumn` covers, with
