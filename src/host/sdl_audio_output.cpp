@@ -14,7 +14,7 @@ namespace host {
 
 struct SdlAudioOutput::Device {
   SDL_AudioDeviceID id = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec obtained{};  // the format the device plays, as SDL opened it
   // The clip playing and its gain for the left and right channel; touched by the audio thread,
   // so changed only under the device lock.
   SDL_AudioStream* stream = nullptr;
@@ -38,7 +38,7 @@ void SDLCALL fillDeviceBuffer(void* userdata, Uint8* out, int bytes) {
   std::memset(out + got, 0, static_cast<std::size_t>(bytes - got));  // float silence is all zero bits
 
   auto* frames = reinterpret_cast<float*>(out);
-  const int channels = device.spec.channels;
+  const int channels = device.obtained.channels;
   const int count = got / static_cast<int>(sizeof(float));
   const float middle = (device.gain[0] + device.gain[1]) / 2;
   for (int i = 0; i < count; ++i) {
@@ -68,7 +68,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int deviceRate) {
   want.samples = kBufferFrames;
   want.callback = fillDeviceBuffer;
   want.userdata = device.get();
-  device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &device->spec,
+  device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &device->obtained,
                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device->id == 0) {
     std::cerr << "vxlorva: no audio device (" << SDL_GetError() << "); running without sound\n";
@@ -89,8 +89,8 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
                           std::uint8_t volume) {
   SDL_AudioStream* next = nullptr;
   if (!samples.empty() && samplesPerSecond > 0) {
-    next = SDL_NewAudioStream(AUDIO_U8, 1, static_cast<int>(samplesPerSecond), device_->spec.format,
-                              device_->spec.channels, device_->spec.freq);
+    next = SDL_NewAudioStream(AUDIO_U8, 1, static_cast<int>(samplesPerSecond), device_->obtained.format,
+                              device_->obtained.channels, device_->obtained.freq);
   }
   if (next != nullptr) {
     // SDL 2.26 drops about the last 512 input samples at the flush when they came in one put of
@@ -111,7 +111,7 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
   if (previous != nullptr) SDL_FreeAudioStream(previous);  // the clip cut off
 }
 
-int SdlAudioOutput::deviceRate() const { return device_->spec.freq; }
+int SdlAudioOutput::deviceRate() const { return device_->obtained.freq; }
 
 bool SdlAudioOutput::idle() const { return device_->idle; }
 
