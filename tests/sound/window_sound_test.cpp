@@ -2,11 +2,13 @@
 // in for the sound card's speaker: a key's step sound comes out whole at the device's rate.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run_binary.h"
@@ -33,7 +35,10 @@ class WindowSound : public ::testing::Test {
   }
 
   // Starts the program, waits for its window, types `keys`, then Esc, and waits for its end.
-  void runInWindow(const std::vector<std::string>& environment, const std::vector<std::string>& keys) {
+  // `audioFile`, when given, is where the disk driver writes: the program is left only once the
+  // device has played half a second past the keys, however slow the machine is.
+  void runInWindow(const std::vector<std::string>& environment, const std::vector<std::string>& keys,
+                   const fs::path& audioFile = {}) {
     std::vector<std::string> all{display->environment()};
     all.insert(all.end(), environment.begin(), environment.end());
     window_testing::Child program(window_testing::startProcess({VXL_BINARY, "/P", "3"}, VXL_RUN_DIR, all,
@@ -44,8 +49,22 @@ class WindowSound : public ::testing::Test {
     tool({"windowfocus", "--sync", window});
     std::vector<std::string> typing{"key", "--window", window};
     typing.insert(typing.end(), keys.begin(), keys.end());
+    const auto playedBytes = [&] {
+      std::error_code error;
+      const auto size = audioFile.empty() ? 0 : fs::file_size(audioFile, error);
+      return error ? std::uintmax_t{0} : size;
+    }();
     ASSERT_EQ(tool(typing).exitCode, 0);
     std::this_thread::sleep_for(500ms);  // long enough for a step sound to play out
+    if (!audioFile.empty()) {
+      // Half a second of stereo float frames beyond what had been played when the keys went in.
+      const auto enough = playedBytes + static_cast<std::uintmax_t>(kDeviceRate / 2) * 2 * sizeof(float);
+      const auto until = std::chrono::steady_clock::now() + 20s;
+      std::error_code error;
+      while (fs::file_size(audioFile, error) < enough && !error && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(10ms);
+      }
+    }
     ASSERT_EQ(tool({"keydown", "--window", window, "Escape"}).exitCode, 0);
     EXPECT_EQ(program.waitForExit(20s), 0);
   }
@@ -67,7 +86,8 @@ double clipSamples(const std::string& name) {
 
 TEST_F(WindowSound, AStepSoundComesOutWholeThroughTheAudioDevice) {
   const fs::path audio = scratch.path() / "audio.raw";
-  ASSERT_NO_FATAL_FAILURE(runInWindow({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()}, {"Up"}));
+  ASSERT_NO_FATAL_FAILURE(
+      runInWindow({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()}, {"Up"}, audio));
 
   std::ifstream in(audio, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
