@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/screenshot.h"
+#include "host/dac_widening.h"
 
 namespace host {
 

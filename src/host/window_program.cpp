@@ -1,0 +1,30 @@
+#include "host/window_program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace host {
+
+void startWindowProgram(const std::string& name, const std::vector<std::string>& arguments) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    std::cerr << "vxlorva: cannot find the window program beside this one (" << error.message() << ")\n";
+    return;
+  }
+  const std::string program = (self.parent_path() / name).string();
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::cout.flush();
+  execv(program.c_str(), argv.data());
+  std::cerr << "vxlorva: cannot start the window program " << program << " (" << std::strerror(errno) << ")\n";
+}
+
+}  // namespace host
