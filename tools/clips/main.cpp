@@ -6,7 +6,7 @@
 #include <string>
 
 #include "clips.h"
-#include "wav_file.h"
+#include "clip_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     for (const clips::Clip& clip : clips::interfaceClips()) {
-      const std::vector<std::uint8_t> file = clips::writeWav(clip.make());
+      const std::vector<std::uint8_t> file = clips::writeClip(clip.make());
       const std::filesystem::path path = folder / clip.file;
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       std::printf("%-13s %5.0f ms  %s\n", std::string(clip.file).c_str(),
-                  1000.0 * static_cast<double>(file.size() - clips::kHeaderSize) / clips::kSampleRate,
+                  1000.0 * static_cast<double>(file.size() - clips::kHeaderSize) / clips::kCardRate,
                   std::string(clip.sound).c_str());
     }
   } catch (const std::exception& e) {

@@ -1,7 +1,9 @@
-#include "wav_file.h"
+#include "clip_writer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace clips {
@@ -30,24 +32,34 @@ std::uint8_t toUnsigned8(float sample, std::size_t i) {
 
 }  // namespace
 
-std::vector<std::uint8_t> writeWav(std::span<const float> samples) {
-  const auto dataSize = static_cast<std::uint32_t>(samples.size());
+std::vector<std::uint8_t> writeClip(std::span<const float> samples) {
+  std::vector<std::uint8_t> data;
+  data.reserve(samples.size() + 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) data.push_back(toUnsigned8(samples[i], i));
+  if (data.empty() || data.back() != kSilence) data.push_back(kSilence);
+  if (data.size() % 2 != 0) data.push_back(kSilence);
+  if (data.size() > kMaxClipSamples) {
+    throw std::length_error(std::to_string(data.size()) + " samples do not fit in the reader's " +
+                            std::to_string(kMaxSampleBytes) + " sample bytes");
+  }
+
+  const auto dataSize = static_cast<std::uint32_t>(data.size());
   std::vector<std::uint8_t> out;
-  out.reserve(kHeaderSize + samples.size());
+  out.reserve(kHeaderSize + data.size());
   putId(out, "RIFF");
   putLittle(out, 36 + dataSize, 4);
   putId(out, "WAVE");
   putId(out, "fmt ");
-  putLittle(out, 16, 4);           // format chunk size
-  putLittle(out, 1, 2);            // PCM
-  putLittle(out, 1, 2);            // one channel
-  putLittle(out, kSampleRate, 4);  // samples a second
-  putLittle(out, kSampleRate, 4);  // bytes a second
-  putLittle(out, 1, 2);            // bytes a sample frame
-  putLittle(out, 8, 2);            // bits a sample
+  putLittle(out, 16, 4);         // format chunk size
+  putLittle(out, 1, 2);          // PCM
+  putLittle(out, 1, 2);          // one channel
+  putLittle(out, kCardRate, 4);  // samples a second
+  putLittle(out, kCardRate, 4);  // bytes a second
+  putLittle(out, 1, 2);          // bytes a sample frame
+  putLittle(out, 8, 2);          // bits a sample
   putId(out, "data");
   putLittle(out, dataSize, 4);
-  for (std::size_t i = 0; i < samples.size(); ++i) out.push_back(toUnsigned8(samples[i], i));
+  out.insert(out.end(), data.begin(), data.end());
   return out;
 }
 
