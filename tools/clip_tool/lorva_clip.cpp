@@ -1,9 +1,11 @@
 // lorva-clip make [--normalise] [--cut] IN OUT.WAV: any sound file into a clip the reader plays as
 // meant. lorva-clip check FILE.WAV...: whether the reader plays each file as it sounds elsewhere.
 // Exit code 0 when all went well, 1 when an input is bad, 2 on a usage error.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,20 +40,43 @@ std::string secondsText(std::size_t samples, int rate) {
   return text;
 }
 
-int make(const std::vector<std::string>& arguments) {
-  clip_tool::MakeOptions options;
+struct Arguments {
+  std::vector<std::string> options;
   std::vector<std::string> files;
+};
+
+// Options come before "--", files anywhere; an option not in `known` is a usage error.
+std::optional<Arguments> splitArguments(const std::vector<std::string>& arguments, const std::vector<std::string_view>& known,
+                                        std::string& unknown) {
+  Arguments split;
+  bool optionsEnded = false;
   for (const std::string& arg : arguments) {
-    if (arg == "--normalise" || arg == "--normalize") {
-      options.normalise = true;
-    } else if (arg == "--cut") {
-      options.cut = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
+    const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (option && arg == "--") {
+      optionsEnded = true;
+    } else if (option && std::find(known.begin(), known.end(), arg) == known.end()) {
+      unknown = arg;
+      return std::nullopt;
     } else {
-      files.push_back(arg);
+      (option ? split.options : split.files).push_back(arg);
     }
   }
+  return split;
+}
+
+int make(const std::vector<std::string>& arguments) {
+  std::string unknown;
+  const auto split = splitArguments(arguments, {"--normalise", "--normalize", "--cut"}, unknown);
+  if (!split) return usageError("unknown option '" + unknown + "'");
+  clip_tool::MakeOptions options;
+  for (const std::string& option : split->options) {
+    if (option == "--cut") {
+      options.cut = true;
+    } else {
+      options.normalise = true;
+    }
+  }
+  const std::vector<std::string>& files = split->files;
   if (files.size() != 2) return usageError("make takes one input and one output file");
   const std::string& in = files[0];
   const std::string& out = files[1];
@@ -60,23 +85,16 @@ int make(const std::vector<std::string>& arguments) {
     const std::string source = secondsText(sound.samples.size(), sound.rate) + " at " + clips::withThousands(sound.rate) +
                                " a second, " + std::to_string(sound.channels) + (sound.channels == 1 ? " channel" : " channels");
     const clip_tool::MadeClip clip = clip_tool::makeClip(sound, options);
-    const std::vector<std::uint8_t> bytes = clips::writeClip(clip.samples);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      std::fprintf(stderr, "%s: cannot write\n", out.c_str());
-      return 1;
-    }
+    const std::size_t written = clips::saveClip(out, clip.samples);
     if (clip.wasCut) {
       std::fprintf(stderr, "%s: cut from %s to %s to fit in the reader's %s sample bytes\n", in.c_str(),
                    secondsText(clip.fullLength, clips::kCardRate).c_str(),
-                   secondsText(bytes.size() - clips::kHeaderSize, clips::kCardRate).c_str(),
+                   secondsText(written, clips::kCardRate).c_str(),
                    clips::withThousands(clips::kMaxSampleBytes).c_str());
     }
     std::printf("%s: %s samples, %s at %s a second, from %s (%s)\n", out.c_str(),
-                clips::withThousands(bytes.size() - clips::kHeaderSize).c_str(),
-                secondsText(bytes.size() - clips::kHeaderSize, clips::kCardRate).c_str(), clips::withThousands(clips::kCardRate).c_str(),
+                clips::withThousands(written).c_str(),
+                secondsText(written, clips::kCardRate).c_str(), clips::withThousands(clips::kCardRate).c_str(),
                 in.c_str(), source.c_str());
     return 0;
   } catch (const std::exception& e) {
@@ -107,17 +125,10 @@ bool checkFile(const std::string& name) {
 }
 
 int check(const std::vector<std::string>& arguments) {
-  std::vector<std::string> files;
-  bool optionsEnded = false;
-  for (const std::string& arg : arguments) {
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
-    } else {
-      files.push_back(arg);
-    }
-  }
+  std::string unknown;
+  const auto split = splitArguments(arguments, {}, unknown);
+  if (!split) return usageError("unknown option '" + unknown + "'");
+  const std::vector<std::string>& files = split->files;
   if (files.empty()) return usageError("no clip named");
   bool clean = true;
   for (const std::string& name : files) clean = checkFile(name) && clean;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,6 +62,15 @@ std::vector<std::uint8_t> writeClip(std::span<const float> samples) {
   putLittle(out, dataSize, 4);
   out.insert(out.end(), data.begin(), data.end());
   return out;
+}
+
+std::size_t saveClip(const std::filesystem::path& path, std::span<const float> samples) {
+  const std::vector<std::uint8_t> bytes = writeClip(samples);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  return bytes.size() - kHeaderSize;
 }
 
 }  // namespace clips

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -18,5 +19,9 @@ namespace clips {
 // full-scale sample, and a clip that stops off silence ends with a click.
 // Throws std::length_error when the result would hold more than kMaxClipSamples samples.
 std::vector<std::uint8_t> writeClip(std::span<const float> samples);
+
+// writeClip into the file at `path`; returns the number of samples written. Throws
+// std::runtime_error when the file cannot be written, and as writeClip does.
+std::size_t saveClip(const std::filesystem::path& path, std::span<const float> samples);
 
 }  // namespace clips
