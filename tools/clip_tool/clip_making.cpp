@@ -42,15 +42,15 @@ void fadeOut(std::vector<float>& samples) {
   }
 }
 
-}  // namespace
-
-std::size_t lengthAtCardRate(const MonoSound& sound) {
-  return static_cast<std::size_t>(std::llround(static_cast<double>(sound.samples.size()) * clips::kCardRate / sound.rate));
+std::size_t lengthAtCardRate(std::size_t frames, int rate) {
+  return static_cast<std::size_t>(std::llround(static_cast<double>(frames) * clips::kCardRate / rate));
 }
+
+}  // namespace
 
 MadeClip makeClip(MonoSound sound, const MakeOptions& options) {
   MadeClip made;
-  made.fullLength = lengthAtCardRate(sound);
+  made.fullLength = lengthAtCardRate(std::max(sound.frames, sound.samples.size()), sound.rate);
   if (sound.samples.empty() || made.fullLength == 0) throw std::runtime_error("no samples");
   std::size_t length = made.fullLength;
   // One sample of silence may follow the fade to make the count even.

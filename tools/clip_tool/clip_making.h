@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clip_format.h"
 #include "sound_file.h"
 
 namespace clip_tool {
@@ -24,10 +25,13 @@ struct MadeClip {
   bool wasCut = false;
 };
 
-// The sound's length in samples at the card's rate.
-std::size_t lengthAtCardRate(const MonoSound& sound);
+// How much of a sound file makeClip can use: the longest clip, and a little for the resampler's
+// filter to settle on.
+inline constexpr double kSecondsUsed = 3.0;
+static_assert(kSecondsUsed * clips::kCardRate > clips::kMaxClipSamples + 256);
 
-// Throws std::runtime_error when the sound is empty, or too long and not to be cut.
+// `sound` holds at least kSecondsUsed of the file, or all of it. Throws std::runtime_error when
+// the sound is empty, or too long and not to be cut.
 MadeClip makeClip(MonoSound sound, const MakeOptions& options);
 
 }  // namespace clip_tool

@@ -81,8 +81,8 @@ int make(const std::vector<std::string>& arguments) {
   const std::string& in = files[0];
   const std::string& out = files[1];
   try {
-    const clip_tool::MonoSound sound = clip_tool::readMono(in);
-    const std::string source = secondsText(sound.samples.size(), sound.rate) + " at " + clips::withThousands(sound.rate) +
+    const clip_tool::MonoSound sound = clip_tool::readMono(in, clip_tool::kSecondsUsed);
+    const std::string source = secondsText(sound.frames, sound.rate) + " at " + clips::withThousands(sound.rate) +
                                " a second, " + std::to_string(sound.channels) + (sound.channels == 1 ? " channel" : " channels");
     const clip_tool::MadeClip clip = clip_tool::makeClip(sound, options);
     const std::size_t written = clips::saveClip(out, clip.samples);
