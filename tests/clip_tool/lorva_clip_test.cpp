@@ -107,6 +107,7 @@ TEST(LorvaClip, ExitCodesForBadInputAndUsage) {
       {{"make", "missing.wav", out.string()}, 1},
       {{"check", noise.string()}, 1},
       {{"check", "missing.wav"}, 1},
+      {{"check", testing_support::scratchFolder("lorva-clip").string()}, 1},  // a folder
       {{}, 2},
       {{"play"}, 2},
       {{"make", noise.string()}, 2},

@@ -2,9 +2,10 @@
 // meant. lorva-clip check FILE.WAV...: whether the reader plays each file as it sounds elsewhere.
 // Exit code 0 when all went well, 1 when an input is bad, 2 on a usage error.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -103,19 +104,29 @@ int make(const std::vector<std::string>& arguments) {
   }
 }
 
+// The whole file, or the reason it cannot be read.
+std::optional<std::vector<std::uint8_t>> readBytes(const std::string& name, std::string& why) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), std::fclose);
+  std::vector<std::uint8_t> bytes;
+  if (file) {
+    std::uint8_t block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.insert(bytes.end(), block, block + got);
+    if (std::ferror(file.get()) == 0) return bytes;
+  }
+  why = std::strerror(errno);
+  return std::nullopt;
+}
+
 // Prints the file's problems, or that it plays as it sounds; true when it does.
 bool checkFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    std::printf("%s: cannot read\n", name.c_str());
+  std::string why;
+  const auto bytes = readBytes(name, why);
+  if (!bytes) {
+    std::printf("%s: cannot read: %s\n", name.c_str(), why.c_str());
     return false;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    std::printf("%s: cannot read\n", name.c_str());
-    return false;
-  }
-  const clips::ClipCheck check = clips::checkClip(bytes);
+  const clips::ClipCheck check = clips::checkClip(*bytes);
   for (const std::string& problem : check.problems) std::printf("%s: %s\n", name.c_str(), problem.c_str());
   if (check.problems.empty()) {
     std::printf("%s: plays as it sounds elsewhere: %s samples, %s\n", name.c_str(), clips::withThousands(check.playedBytes).c_str(),
