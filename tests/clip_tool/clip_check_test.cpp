@@ -43,7 +43,7 @@ TEST(ClipCheck, NamesWhatTheReaderWouldMakeOfEachFault) {
     Bytes file;
     std::vector<std::string> said;
   } cases[] = {
-      {"16-bit stereo 44.1 kHz", riff({formatChunk(2, 44'100, 16), chunk("data", clip_fixture::sine16(2, 44'100, 0.01, 440, 0.5))}),
+      {"16-bit stereo 44.1 kHz", riff({formatChunk(2, 44'100, 16), chunk("data", clip_fixture::sine16(2, 44'100, 441, 440, 0.5))}),
        {"16-bit samples", "2 channels", "44,100 samples a second, but the card plays 11,111: it sounds 3.97 times slower",
         "ends on the sample 40"}},
       {"the common 11,025", clip8(quietSamples(100), 11'025), {"11,025 samples a second, but the card plays 11,111: it sounds 1.01 times faster"}},

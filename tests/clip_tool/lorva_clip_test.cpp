@@ -38,7 +38,7 @@ double upwardCrossingsPerSecond(const Bytes& clip) {
 // A 16-bit stereo 44.1 kHz tone with a LIST chunk before its data, as many editors save it.
 Bytes editorTone(double seconds) {
   return riff({formatChunk(2, 44'100, 16), chunk("LIST", Bytes(26, 'x')),
-               chunk("data", clip_fixture::sine16(2, 44'100, seconds, 440, 0.5))});
+               chunk("data", clip_fixture::sine16(2, 44'100, static_cast<std::size_t>(seconds * 44'100), 440, 0.5))});
 }
 
 TEST(LorvaClip, MakesAnEditorsFileIntoAClipThatPlaysAsMeant) {
@@ -94,6 +94,17 @@ TEST(LorvaClip, RefusesAClipTooLongUnlessToldToCutIt) {
   const Bytes clip = clip_fixture::readFile(out);
   EXPECT_EQ(clip.size() - 44, 32'766u);
   EXPECT_TRUE(clips::checkClip(clip).problems.empty());
+
+  // At the card's rate the limit is exact: 32,767 samples fit (the last one goes to the fade, so
+  // that the count stays even), one more does not.
+  const auto atCardRate = [](std::size_t frames) {
+    return riff({formatChunk(1, 11'111, 16), chunk("data", clip_fixture::sine16(1, 11'111, frames, 300, 0.5))});
+  };
+  const auto fits = lorvaClip({"make", fixture("fits.wav", atCardRate(32'767)).string(), out.string()});
+  EXPECT_EQ(fits.exitCode, 0) << fits.err;
+  EXPECT_EQ(fits.err, "");
+  EXPECT_EQ(clip_fixture::readFile(out).size() - 44, 32'766u);
+  EXPECT_EQ(lorvaClip({"make", fixture("over.wav", atCardRate(32'768)).string(), out.string()}).exitCode, 1);
 }
 
 TEST(LorvaClip, ExitCodesForBadInputAndUsage) {

@@ -53,20 +53,21 @@ MadeClip makeClip(MonoSound sound, const MakeOptions& options) {
   made.fullLength = lengthAtCardRate(std::max(sound.frames, sound.samples.size()), sound.rate);
   if (sound.samples.empty() || made.fullLength == 0) throw std::runtime_error("no samples");
   std::size_t length = made.fullLength;
-  // One sample of silence may follow the fade to make the count even.
-  if (length + length % 2 > clips::kMaxClipSamples) {
+  if (length > clips::kMaxSampleBytes) {
     if (!options.cut) {
       throw std::runtime_error(secondsText(length) + " (" + clips::withThousands(length) + " samples at " +
                                clips::withThousands(clips::kCardRate) + " a second) does not fit in the reader's " +
                                clips::withThousands(clips::kMaxSampleBytes) + " sample bytes (" +
                                secondsText(clips::kMaxClipSamples) + "); --cut keeps the first " + secondsText(clips::kMaxClipSamples));
     }
-    length = clips::kMaxClipSamples;
     made.wasCut = true;
     // Only what is kept, and a little for the filter to settle on, goes through the resampler.
     const auto keep = static_cast<std::size_t>(std::ceil(static_cast<double>(length + 256) * sound.rate / clips::kCardRate));
     if (keep < sound.samples.size()) sound.samples.resize(keep);
   }
+  // An odd count gets one more silent sample from the writer, so a sound of exactly 32,767 samples
+  // gives up its last one to the fade instead.
+  length = std::min(length, clips::kMaxClipSamples);
   made.samples = resample(sound.samples, sound.rate, length);
   made.samples.resize(std::min(made.samples.size(), length));
   if (options.normalise) {
