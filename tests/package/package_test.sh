@@ -36,7 +36,7 @@ for program in "$root"/usr/bin/*; do
   name=$(basename "$program")
   page=$root/usr/share/man/man1/$name.1.gz
   [[ -f $page ]] || fail "no manual page for $name"
-  rendered=$(MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/man.err")
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" 2>"$scratch/man.err")
   [[ ! -s $scratch/man.err ]] || { cat "$scratch/man.err"; fail "man -l $name warns"; }
   grep -q '^NAME' <<<"$rendered" || fail "man -l $name shows no NAME section"
   grep -q "$name" <<<"$rendered" || fail "man -l $name does not name it"
