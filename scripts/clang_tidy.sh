@@ -3,6 +3,7 @@
 # any warning fails the run. Needs the compile commands of build/ (./test makes them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.cpp' | grep -E '^(src|tools|tests|fuzz|bench)/' |
+# The browser host's files are built only by emscripten (scripts/web_build.sh), never in build/.
+git ls-files '*.cpp' | grep -E '^(src|tools|tests|fuzz|bench)/' | grep -v '^src/host/browser_' |
   xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --warnings-as-errors='*' 2>/dev/null
 echo "clang-tidy: no warnings" >&2
