@@ -1,12 +1,13 @@
 // Paints the ten title pictures into a folder: vxl_title_pictures FOLDER [--png PNG-FOLDER [SCALE]],
 // with PNG copies as the screen shows them when asked. Every picture is made and measured first;
-// nothing is written unless all ten fit the loader.
+// nothing is written unless all ten fit the loader and keep the text area dark enough to read on.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "legibility.h"
 #include "png_export.h"
 #include "title_picture.h"
 
@@ -21,17 +22,28 @@ int main(int argc, char** argv) {
     std::vector<pbm::Picture> pictures;
     std::vector<std::vector<std::uint8_t>> files;
     bool allFit = true;
+    bool allRead = true;
     for (const pictures::Scene& scene : pictures::titleScenes()) {
       pictures.push_back(pictures::titlePicture(scene));
       files.push_back(pbm::writePbm(pictures.back()));
+      const pictures::TextBlock brightest = pictures::brightestTextBlock(pictures.back());
       const bool fits = files.back().size() <= pictures::kLargestPictureFile;
-      std::fprintf(fits ? stdout : stderr, "%-7s %6zu bytes%s  %s\n", std::string(scene.file).c_str(),
-                   files.back().size(), fits ? "" : " TOO LARGE", std::string(scene.title).c_str());
+      const bool reads = brightest.meanLuminance <= pictures::kBrightestTextBlock;
+      std::fprintf(fits && reads ? stdout : stderr, "%-7s %6zu bytes%s  brightest text block %.3f at %d,%d%s  %s\n",
+                   std::string(scene.file).c_str(), files.back().size(), fits ? "" : " TOO LARGE",
+                   brightest.meanLuminance, brightest.x, brightest.y, reads ? "" : " TOO BRIGHT",
+                   std::string(scene.title).c_str());
       allFit = allFit && fits;
+      allRead = allRead && reads;
     }
     if (!allFit) {
       std::fprintf(stderr, "a title picture is larger than the %zu bytes the loader accepts\n",
                    pictures::kLargestPictureFile);
+      return 1;
+    }
+    if (!allRead) {
+      std::fprintf(stderr, "a title picture has a block brighter than %.2f where the viewer writes\n",
+                   pictures::kBrightestTextBlock);
       return 1;
     }
     std::filesystem::create_directories(folder);
