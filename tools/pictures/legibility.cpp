@@ -79,7 +79,8 @@ void darkenTextArea(RgbImage& image, double ceiling) {
           sum += linearLuminance(image.at(kTextAreaLeft + column * kBlockSize + x, kTextAreaTop + row * kBlockSize + y));
       const double mean = sum / (kBlockSize * kBlockSize);
       if (mean > ceiling) {
-        need[static_cast<std::size_t>(row * kColumns + column)] = ceiling / mean;
+        const int block = row * kColumns + column;
+        need[static_cast<std::size_t>(block)] = ceiling / mean;
         any = true;
       }
     }
@@ -93,7 +94,8 @@ void darkenTextArea(RgbImage& image, double ceiling) {
       for (int dc = -1; dc <= 1; ++dc) {
         const int c = column + dc;
         const int r = row + dr;
-        if (c >= 0 && c < kColumns && r >= 0 && r < kRows) least = std::min(least, need[static_cast<std::size_t>(r * kColumns + c)]);
+        const int block = r * kColumns + c;
+        if (c >= 0 && c < kColumns && r >= 0 && r < kRows) least = std::min(least, need[static_cast<std::size_t>(block)]);
       }
     return least;
   };
