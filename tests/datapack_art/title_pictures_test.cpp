@@ -184,6 +184,23 @@ TEST(TitlePictures, NoBrightBlockWhereTheViewerWrites) {
   }
 }
 
+// The darkening dims bright areas and leaves the night sky alone: stars, single light pixels in
+// dark blocks, still shine in every picture.
+TEST(TitlePictures, StarsStayInTheDarkSky) {
+  for (const char* name : kPictureFiles) {
+    SCOPED_TRACE(name);
+    const pbm::Picture picture = asPicture(decodePicture(readFile(picturePath(name))));
+    int stars = 0;
+    for (const pictures::TextBlock& block : pictures::textBlocks(picture)) {
+      if (block.meanLuminance > 0.1) continue;
+      for (int y = block.y; y < block.y + pictures::kBlockSize; ++y)
+        for (int x = block.x; x < block.x + pictures::kBlockSize; ++x)
+          if (pictures::relativeLuminance(picture.colour(picture.at(x, y))) >= 0.25) ++stars;
+    }
+    EXPECT_GE(stars, 8);
+  }
+}
+
 // Where the title screen draws its text: top-left corner and width of each line, 8 rows high.
 struct TextBox {
   int x;
