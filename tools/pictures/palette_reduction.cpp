@@ -57,7 +57,8 @@ std::vector<std::uint8_t> artIndices() {
 
 pbm::Picture reduceToTitlePalette(const RgbImage& image, const Reduction& reduction) {
 #if VXL_HAVE_OPENMP
-  // Its parallel sums come out in an order that depends on the number of threads.
+  // The quantiser's loops run on OpenMP threads; on one, its sums cannot depend on how many cores
+  // a machine has.
   omp_set_num_threads(1);
 #endif
   const std::vector<std::uint8_t> indices = artIndices();
