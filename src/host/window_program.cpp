@@ -17,7 +17,14 @@ void startWindowProgram(const std::string& name, const std::vector<std::string>&
     std::cerr << "vxlorva: cannot find the window program beside this one (" << error.message() << ")\n";
     return;
   }
-  const std::string program = (self.parent_path() / name).string();
+  // Beside this program in a build; in lib/vxlorva/ beside bin/ when installed, where helper
+  // programs that a person does not start go.
+  const std::filesystem::path folder = self.parent_path();
+  std::string program = (folder / name).string();
+  if (const auto installed = folder.parent_path() / "lib" / "vxlorva" / name;
+      !std::filesystem::exists(program, error) && std::filesystem::exists(installed, error)) {
+    program = installed.string();
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
