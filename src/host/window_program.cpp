@@ -17,11 +17,12 @@ void startWindowProgram(const std::string& name, const std::vector<std::string>&
     std::cerr << "vxlorva: cannot find the window program beside this one (" << error.message() << ")\n";
     return;
   }
-  // Beside this program in a build; in lib/vxlorva/ beside bin/ when installed, where helper
-  // programs that a person does not start go.
+  // Beside this program in a build; installed, in libexec/ beside bin/, where the programs that a
+  // person does not start go (one level under the prefix, so that the data pack is found from it
+  // as from bin/).
   const std::filesystem::path folder = self.parent_path();
   std::string program = (folder / name).string();
-  if (const auto installed = folder.parent_path() / "lib" / "vxlorva" / name;
+  if (const auto installed = folder.parent_path() / "libexec" / name;
       !std::filesystem::exists(program, error) && std::filesystem::exists(installed, error)) {
     program = installed.string();
   }

@@ -8,7 +8,8 @@
 namespace host {
 
 // Replaces this process with the program `name` that sits beside this one (or, installed, in
-// ../lib/vxlorva/), run with the same `arguments`; it comes back only when that program cannot be started, having said why on stderr.
+// ../libexec/), run with the same `arguments`; it comes back only when that program cannot be
+// started, having said why on stderr.
 void startWindowProgram(const std::string& name, const std::vector<std::string>& arguments);
 
 }  // namespace host
