@@ -120,9 +120,9 @@ void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
 
 std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std::string_view title) {
   auto video = std::make_unique<SdlVideo>();
-  if (!video->up()) {
-    std::cerr << "vxlorva: no display to open a window on (" << SDL_GetError()
-              << "); use --headless to run without one\n";
+  if (!video->up() || !video->showsOnAScreen()) {
+    const std::string why = video->up() ? "SDL found no screen to show it on" : SDL_GetError();
+    std::cerr << "vxlorva: no display to open a window on (" << why << "); use --headless to run without one\n";
     return nullptr;
   }
   std::string error;
