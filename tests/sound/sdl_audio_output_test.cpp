@@ -152,6 +152,44 @@ TEST(SdlAudioOutput, ResampledTheWholeClipComesOutAtItsLengthPitchAndLevel) {
   EXPECT_NEAR(std::sqrt(rightSquares / static_cast<double>(to - from)), expectedRms, expectedRms * 0.02);
 }
 
+// The clips end on silence (128); the device must too, with no step on the way: a last frame
+// far from zero followed by the device's silence is a click after every key.
+TEST(SdlAudioOutput, AClipEndingOnSilenceLeavesTheDeviceOnSilenceWithoutAStep) {
+  DiskDevice disk(1);
+  constexpr double kCardRate = 11111;
+  std::vector<std::uint8_t> clip(3000, 128);
+  for (std::size_t i = 0; i < 2500; ++i) {  // a 100 Hz tone fading out, then silence
+    const double fade = 1.0 - static_cast<double>(i) / 2500;
+    clip[i] = static_cast<std::uint8_t>(
+        std::lround(128 + 90 * fade * std::sin(2 * std::numbers::pi * 100 * static_cast<double>(i) / kCardRate)));
+  }
+  for (const int deviceRate : {48000, 11111}) {
+    SCOPED_TRACE(deviceRate);
+    {
+      auto output = SdlAudioOutput::open(deviceRate);
+      ASSERT_NE(output, nullptr);
+      output->play(clip, 11111, 0xFF);
+      ASSERT_TRUE(waitUntilIdle(*output));
+    }
+    const std::vector<float> frames = disk.frames();
+    ASSERT_FALSE(frames.empty());
+    ASSERT_GT(soundBounds(frames, 0.2F).first, 0U) << "the tone was not heard";
+    float largestStep = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 2; i < frames.size(); ++i) {
+      const float step = std::fabs(frames[i] - frames[i - 2]);
+      if (step > largestStep) {
+        largestStep = step;
+        at = i / 2;
+      }
+    }
+    EXPECT_LT(largestStep, 0.05F) << "at frame " << at << " of " << frames.size() / 2;
+    EXPECT_EQ(frames.back(), 0.0F);
+    EXPECT_EQ(frames[frames.size() - 2], 0.0F);
+    std::filesystem::remove(disk.file);
+  }
+}
+
 TEST(SdlAudioOutput, ANewClipCutsTheOneStillPlayingOffAtOnce) {
   DiskDevice disk(std::nullopt);  // real time: the long clip lasts 2.7 seconds
   const std::vector<std::uint8_t> longClip(30000, 200);
