@@ -22,6 +22,7 @@ struct SdlAudioOutput::Device {
   SDL_AudioStream* stream = nullptr;
   std::array<float, 2> gain{};
   std::atomic<bool> idle{true};
+  bool resting = false;  // paused by restWhenIdle(); only the program's thread touches it
 };
 
 namespace {
@@ -118,7 +119,19 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
   device_->idle = next == nullptr;
   SDL_UnlockAudioDevice(device_->id);
   if (previous != nullptr) SDL_FreeAudioStream(previous);  // the clip cut off
+  if (next != nullptr && device_->resting) {
+    SDL_PauseAudioDevice(device_->id, 0);
+    device_->resting = false;
+  }
 }
+
+void SdlAudioOutput::restWhenIdle() {
+  if (device_->resting || !device_->idle) return;
+  SDL_PauseAudioDevice(device_->id, 1);
+  device_->resting = true;
+}
+
+bool SdlAudioOutput::resting() const { return device_->resting; }
 
 int SdlAudioOutput::deviceRate() const { return device_->obtained.freq; }
 

@@ -236,6 +236,36 @@ TEST(SdlAudioOutput, ANewClipCutsTheOneStillPlayingOffAtOnce) {
   EXPECT_EQ(*firstShort, *lastLong + 1) << "silence between the cut clip and the next";
 }
 
+// Between clips the device rests (the program then idles at nothing); a clip that comes while it
+// rests is played whole, from its first sample.
+TEST(SdlAudioOutput, TheDeviceRestsOnlyOnceAClipHasComeOutAndWakesForTheNextWhole) {
+  DiskDevice disk(1);
+  const std::vector<std::uint8_t> first(1500, 200);
+  const std::vector<std::uint8_t> second(1700, 50);
+  {
+    auto output = SdlAudioOutput::open(11111);
+    ASSERT_NE(output, nullptr);
+    output->play(first, 11111, 0xDD);
+    output->restWhenIdle();
+    EXPECT_FALSE(output->resting()) << "paused while the clip plays";
+    ASSERT_TRUE(waitUntilIdle(*output));
+    output->restWhenIdle();
+    EXPECT_TRUE(output->resting());
+    output->play(second, 11111, 0xDD);
+    EXPECT_FALSE(output->resting());
+    ASSERT_TRUE(waitUntilIdle(*output));
+  }
+  const std::vector<float> frames = disk.frames();
+  std::size_t firstFrames = 0;
+  std::size_t secondFrames = 0;
+  for (std::size_t i = 0; i < frames.size() / 2; ++i) {
+    firstFrames += std::fabs(frames[2 * i] - level(200, 13)) < 1e-6 ? 1 : 0;
+    secondFrames += std::fabs(frames[2 * i] - level(50, 13)) < 1e-6 ? 1 : 0;
+  }
+  EXPECT_EQ(firstFrames, first.size());
+  EXPECT_EQ(secondFrames, second.size());
+}
+
 TEST(SdlAudioOutput, WithoutAnAudioDeviceItIsSilentAndSaysSoInOneLine) {
   for (const char* driver : {"no-such-driver", static_cast<const char*>(nullptr)}) {
     if (driver != nullptr) setenv("SDL_AUDIODRIVER", driver, 1);
