@@ -95,8 +95,12 @@ void SdlWindow::present(std::span<const std::uint8_t> frame, const std::array<st
   if (pushAll_) {
     SDL_UpdateWindowSurface(window_);
     pushAll_ = false;
+    ++pushes_;
+    pushedRows_ += static_cast<std::uint64_t>(surface->h);
   } else if (!rects.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    ++pushes_;
+    for (const SDL_Rect& rect : rects) pushedRows_ += static_cast<std::uint64_t>(rect.h);
   }
 }
 

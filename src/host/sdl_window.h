@@ -29,6 +29,7 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   std::uint32_t id() const { return SDL_GetWindowID(window_); }
+  SDL_Window* sdlWindow() const { return window_; }
   bool shown() const { return shown_; }
   void show();
 
@@ -37,6 +38,9 @@ class SdlWindow {
   // The window system lost what the window showed: push it all again at the next present.
   void exposed() { pushAll_ = true; }
   void toggleFullscreen();
+  // How many times the window was pushed to the screen, and how many window rows went with it.
+  std::uint64_t pushes() const { return pushes_; }
+  std::uint64_t pushedRows() const { return pushedRows_; }
 
  private:
   // A new surface (first present, resize, full screen): black, scaled afresh, drawn in full.
@@ -55,6 +59,8 @@ class SdlWindow {
   std::optional<std::array<std::uint8_t, 768>> mappedDac_;
   std::uint32_t colours_[256]{};
   bool pushAll_ = true;
+  std::uint64_t pushes_ = 0;
+  std::uint64_t pushedRows_ = 0;
 };
 
 }  // namespace host
