@@ -21,6 +21,9 @@ class SdlWindow {
  public:
   // Made hidden, 320 x 240 times `scale`, resizable; nothing when SDL cannot make it (`error` then
   // tells why). SDL's video must be up, with frame buffer acceleration off.
+  // The largest scale up to `scale` at which the window fits the display's usable area (never
+  // below 1); when that is less than `scale`, `note` says so in one line.
+  static int fittingScale(int scale, std::string& note);
   static std::unique_ptr<SdlWindow> make(const std::string& title, int scale, bool fullscreen, std::string& error);
   // Takes the window over; it is destroyed with this.
   explicit SdlWindow(SDL_Window* window) : window_(window) {}

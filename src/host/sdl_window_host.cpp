@@ -131,8 +131,14 @@ std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std
     std::cerr << "vxlorva: no display to open a window on (" << why << "); use --headless to run without one\n";
     return nullptr;
   }
+  int scale = options.scale;
+  if (!options.fullscreen) {
+    std::string note;
+    scale = SdlWindow::fittingScale(scale, note);
+    if (!note.empty()) std::cerr << "vxlorva: " << note << '\n';
+  }
   std::string error;
-  auto window = SdlWindow::make(std::string(title), options.scale, options.fullscreen, error);
+  auto window = SdlWindow::make(std::string(title), scale, options.fullscreen, error);
   if (!window) {
     std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
     return nullptr;
