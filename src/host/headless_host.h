@@ -33,8 +33,11 @@ class HeadlessHost : public platform::Host {
   std::uint64_t virtualMilliseconds() const { return now_; }
 
  private:
-  // Takes script tokens until a key has been typed or the next key is held back by a wait.
+  // Takes script tokens until a key has been typed or the next token is held back by a wait.
   void takeTokens(platform::Pc& pc, bool blocking);
+  // Takes the waits and shots whose time has come; true when the next token (a key, or none)
+  // is not held back.
+  bool takeTimedTokens(platform::Pc& pc);
 
   std::deque<ScriptToken> script_;
   std::uint32_t startMilliseconds_;
