@@ -35,5 +35,6 @@ int main(int argc, char** argv) {
                             options.programArguments,
                             options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
   platform::Pc pc(*chosen, std::move(config));
+  if (!options.portLog.empty()) pc.ports.startRecording();
   return host::runProgram(pc, vxlorva::programBody);
 }
