@@ -74,10 +74,11 @@ TEST(HeadlessHost, WaitHoldsLaterKeysBackUntilVirtualTimeHasPassed) {
   EXPECT_EQ(run.host.virtualMilliseconds(), 100u);
 }
 
-// A wait holds a shot back like a key: the screen is taken once that much virtual time has passed.
-TEST(HeadlessHost, AShotAfterAWaitIsTakenOnceItsTimeHasCome) {
+// A wait holds a shot back like a key, and the next wait too: the screen is taken once both
+// have passed in virtual time.
+TEST(HeadlessHost, AShotAfterWaitsIsTakenOnceTheirTimeHasCome) {
   const auto shot = testing_support::scratchFolder("held-shot") / "screen.txt";
-  Headless run("wait:40 shot:" + shot.string() + " Esc");
+  Headless run("wait:30 wait:10 shot:" + shot.string() + " Esc");
   for (int pass = 0; pass < 2; ++pass) {
     EXPECT_FALSE(platform::keyPressed()) << pass;
     EXPECT_FALSE(std::filesystem::exists(shot)) << "taken at " << run.host.virtualMilliseconds() << " ms";
