@@ -49,7 +49,9 @@ bool HeadlessHost::takeTimedTokens(platform::Pc& pc) {
   while (!script_.empty() && now_ >= holdUntil_) {
     ScriptToken& next = script_.front();
     if (next.kind == ScriptToken::Kind::wait) {
-      holdUntil_ = now_ + next.milliseconds;
+      // A wait right after another starts when that one ends, however late a key point notices.
+      holdUntil_ = (afterWait_ ? holdUntil_ : now_) + next.milliseconds;
+      afterWait_ = true;
     } else if (next.kind == ScriptToken::Kind::shot) {
       std::string error;
       if (!writeScreenshot(pc, next.path, error)) std::cerr << "vxlorva: " << error << '\n';
@@ -74,6 +76,7 @@ void HeadlessHost::takeTokens(platform::Pc& pc, bool blocking) {
       return;
     }
     const ScriptToken& next = script_.front();
+    afterWait_ = false;
     if (next.kind == ScriptToken::Kind::key) pc.keyboard.type(next.key);
     else pc.keyboard.pressBreak();
     script_.pop_front();

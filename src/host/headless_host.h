@@ -44,6 +44,7 @@ class HeadlessHost : public platform::Host {
   std::uint32_t startMilliseconds_;
   std::uint64_t now_ = 0;
   std::uint64_t holdUntil_ = 0;
+  bool afterWait_ = false;  // no key since the last wait: a wait now starts where that one ends
   std::unique_ptr<std::ofstream> soundLog_;
   std::unique_ptr<std::ofstream> debugLog_;
   std::string portLogPath_;
