@@ -1,5 +1,8 @@
 #include "host/browser_page.h"
 
+// The page exists only in a browser: elsewhere this file is empty, and nothing calls the page.
+#if defined(__EMSCRIPTEN__)
+
 #include <emscripten.h>
 
 // Each call goes to the page's object `Module.page`; sleep hands the page the means to wake the
@@ -35,3 +38,5 @@ void play(const std::uint8_t* samples, int count, int rate, int volume) {
 void ended(int exitCode, const std::string& message) { vxl_page_ended(exitCode, message.c_str()); }
 
 }  // namespace host::page
+
+#endif  // __EMSCRIPTEN__
