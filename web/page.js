@@ -12,10 +12,16 @@
   const startedAt = performance.now();
 
   // ?P=3&nosound becomes the command line "/P 3 /NOSOUND": every name as a DOS-style option,
-  // followed by its value when it has one.
+  // followed by its value when it has one. A name with two dashes in front is a host option, as
+  // on the command line: ?--heap=100000 is "--heap=100000". The page's own "keys" is neither.
   function programArguments() {
     const args = [];
     for (const [name, value] of new URLSearchParams(location.search)) {
+      if (name === 'keys') continue;
+      if (name.startsWith('--')) {
+        args.push(value === '' ? name : name + '=' + value);
+        continue;
+      }
       args.push('/' + name.toUpperCase());
       if (value !== '') args.push(value);
     }
@@ -166,7 +172,9 @@
   fit();
 
   // --- the end ------------------------------------------------------------------------------
+  let errorText = '';
   function ended(code, message) {
+    if (reader.ended) return;
     reader.ended = { code, message };
     document.getElementById('ended-text').textContent = 'The reader has ended with exit code ' + code + '.';
     document.getElementById('ended-message').textContent = message.trim();
@@ -181,7 +189,10 @@
     arguments: programArguments(),
     canvas,
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => { errorText += text + '\n'; console.warn(text); },
+    // The program's own end comes through the host with what it wrote; an end before the host
+    // is up (a host option it does not know, say) comes here with what went to stderr.
+    onExit: (code) => ended(code, errorText),
     onAbort: (what) => ended('none', 'The reader stopped: ' + what),
     page: {
       setKeys(keyLines, characterText) {

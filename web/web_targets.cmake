@@ -14,7 +14,7 @@ set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js 
 # The program's blocking key read and its delay yield to the browser through Asyncify: the page
 # sleeps between wait points. The data pack is the native build's, packed as the site's .data.
 target_link_options(vxlorva-browser PRIVATE
-  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep']" -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep']" -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   --preload-file ${VXL_RUN_DIR}@/)
 set(vxl_page_files index.html page.js page.css)
 foreach(file IN LISTS vxl_page_files)

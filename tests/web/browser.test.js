@@ -224,6 +224,26 @@ test('Ctrl-Break ends the program with exit code 255 and the page says so', asyn
   await context.close();
 });
 
+test('a fatal error report and a host option the reader does not know end on the page with their messages', async () => {
+  // A heap too small for the first volume: the loader's fatal error report.
+  const short = await openPage({ viewport: { width: 800, height: 600 } }, '?P=3&--heap=100000');
+  await short.page.keyboard.press('Enter');
+  const report = await waitForEnd(short.page);
+  assert.equal(report.code, 1);
+  assert.equal(report.message.trim(), 'Not enough memory!');
+  assert.equal(await short.page.locator('#ended-message').textContent(), 'Not enough memory!');
+  assert.deepEqual(short.errors, []);
+  await short.context.close();
+
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site + 'index.html?--colour=red');
+  const usage = await waitForEnd(page);
+  assert.equal(usage.code, 2);
+  assert.match(usage.message, /unknown option --colour/);
+  await context.close();
+});
+
 test('on a phone the on-screen keys give the same screens', async () => {
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const { context, page, errors } = await openPage(phone, '?P=3');
