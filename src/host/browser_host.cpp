@@ -48,8 +48,8 @@ void BrowserHost::takeKeys(platform::Pc& pc) {
   }
 }
 
-// Only graphics mode is shown, as in the window: the font sheet's short visit to it at start-up
-// is drawn but stays under the page's first frame, which comes at once after it.
+// Only graphics mode is drawn, as in the window; the text screen the program fills before the
+// title screen is not shown, and its last words are the page's to say when it has ended.
 void BrowserHost::present(const platform::Pc& pc) {
   if (!pc.vga.graphics()) return;
   const auto frame = pc.memory.frameBuffer();
