@@ -152,12 +152,17 @@
   });
 
   // The frame is shown at 4:3. With a keyboard at the largest whole multiple of 320 x 240 screen
-  // pixels that fits the page; on a touch screen as large as fits, which is its width when upright.
+  // pixels that fits the page; on a touch screen as large as fits: the screen's width when upright,
+  // and its height beside a column of keys when turned on its side.
+  const page = document.getElementById('reader');
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const below = (touchKeys.hidden ? 0 : touchKeys.offsetHeight) + statusLine.offsetHeight + 8;
-    const width = window.innerWidth;
-    const height = Math.max(120, window.innerHeight - below);
+    const sideways = touchScreen && !touchKeys.hidden && window.innerWidth > window.innerHeight;
+    page.classList.toggle('sideways', sideways);
+    const keysBelow = touchKeys.hidden || sideways ? 0 : touchKeys.offsetHeight;
+    const keysBeside = sideways ? touchKeys.offsetWidth : 0;
+    const width = window.innerWidth - keysBeside;
+    const height = Math.max(120, window.innerHeight - keysBelow - (sideways ? 0 : statusLine.offsetHeight + 8));
     let cssWidth;
     if (touchScreen) {
       cssWidth = Math.min(width, height * 4 / 3);
@@ -168,7 +173,9 @@
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = (cssWidth * 3 / 4) + 'px';
   }
+  // Turning a phone does not always come as a resize; a change of the page's own size always does.
   window.addEventListener('resize', fit);
+  new ResizeObserver(fit).observe(document.documentElement);
   fit();
 
   // --- the end ------------------------------------------------------------------------------

@@ -16,10 +16,14 @@ set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js 
 target_link_options(vxlorva-browser PRIVATE
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep']" -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   --preload-file ${VXL_RUN_DIR}@/)
-set(vxl_page_files index.html page.js page.css)
-foreach(file IN LISTS vxl_page_files)
-  add_custom_command(TARGET vxlorva-browser POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/${file} ${VXL_SITE_DIR}/${file})
+# The page around it, copied whenever one of its files changes.
+set(vxl_page_copies)
+foreach(file IN ITEMS index.html page.js page.css)
+  add_custom_command(OUTPUT ${VXL_SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${VXL_SITE_DIR}/${file}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
+  list(APPEND vxl_page_copies ${VXL_SITE_DIR}/${file})
 endforeach()
+add_custom_target(vxl_site_page ALL DEPENDS ${vxl_page_copies})
 file(GLOB_RECURSE vxl_pack_files CONFIGURE_DEPENDS ${VXL_RUN_DIR}/*)
 set_property(TARGET vxlorva-browser APPEND PROPERTY LINK_DEPENDS ${vxl_pack_files})

@@ -256,6 +256,14 @@ test('on a phone the on-screen keys give the same screens', async () => {
     assert.ok(box.width >= 44 && box.height >= 44, 'a key large enough for a thumb');
   }
 
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('reader').classList.contains('sideways'));
+  const sideways = await page.locator('#screen').boundingBox();
+  const keys = await page.locator('#touch-keys').boundingBox();
+  assert.equal(Math.round(sideways.height), 390, 'on its side the canvas takes the screen\'s height');
+  assert.ok(sideways.x + sideways.width <= keys.x + 1 && keys.x + keys.width <= 844, 'with the keys beside it');
+  await page.setViewportSize({ width: 390, height: 844 });
+
   const ended = await walkThrough(page, (key) => page.locator(`#touch-keys button[data-key="${key}"]`).tap());
   assert.equal(ended.code, 0);
   assert.ok((await page.evaluate(() => window.reader.soundsStarted)) > 0, 'a tap starts the sound too');
