@@ -77,7 +77,7 @@ TEST_F(BrowserHostTest, DrawsOnlyTheRowsThatChangedAndNothingInTextMode) {
   browser.wait(pc, platform::WaitPoint::keyTest, 0);
   EXPECT_TRUE(standIn.drawn.empty()) << "nothing changed";
 
-  auto frame = pc.memory.bytes(platform::Memory::kVideoBase, 320 * 200);
+  auto frame = pc.memory.bytes(platform::Memory::kVideoBase, platform::Memory::kVideoBytes);
   frame[120 * 320 + 5] = 7;
   frame[121 * 320 + 300] = 9;
   frame[150 * 320] = 1;
