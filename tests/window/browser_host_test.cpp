@@ -78,9 +78,10 @@ TEST_F(BrowserHostTest, DrawsOnlyTheRowsThatChangedAndNothingInTextMode) {
   EXPECT_TRUE(standIn.drawn.empty()) << "nothing changed";
 
   auto frame = pc.memory.bytes(platform::Memory::kVideoBase, platform::Memory::kVideoBytes);
-  frame[120 * 320 + 5] = 7;
-  frame[121 * 320 + 300] = 9;
-  frame[150 * 320] = 1;
+  const auto pixel = [&](std::size_t x, std::size_t y) -> std::uint8_t& { return frame[y * 320 + x]; };
+  pixel(5, 120) = 7;
+  pixel(300, 121) = 9;
+  pixel(0, 150) = 1;
   browser.wait(pc, platform::WaitPoint::keyTest, 0);
   EXPECT_EQ(standIn.drawn, (std::vector<std::pair<int, int>>{{120, 2}, {150, 1}}));
 
