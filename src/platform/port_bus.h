@@ -34,7 +34,6 @@ class PortBus {
   void outWord(std::uint16_t port, std::uint16_t value);
 
   void startRecording() { recording_ = true; log_.clear(); }
-  void stopRecording() { recording_ = false; }
   const std::vector<PortAccess>& recorded() const { return log_; }
   // Only the writes, in order (reads of status ports are usually noise in a test).
   std::vector<PortAccess> recordedWrites() const;

@@ -56,7 +56,6 @@ void Vga::out(std::uint16_t port, std::uint8_t value) {
       // After every third data write the DAC moves on to the next colour; past 255 it wraps to 0.
       dac_[dacWriteIndex_] = value & 0x3F;
       dacWriteIndex_ = static_cast<std::uint16_t>((dacWriteIndex_ + 1) % dac_.size());
-      ++dacChanges_;
       break;
     case kCrtcIndexPort: crtcIndex_ = value; break;
     case kCrtcDataPort: crtc_[crtcIndex_] = value; break;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "lbm/font.h"
-#include "lbm/glyph_tables.h"
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
 #include "platform/text_rules.h"
@@ -26,8 +25,6 @@ constexpr std::int32_t kPageRows = 22;
 constexpr std::int32_t kPageJump = 10;
 constexpr std::uint16_t kTitleColour = 91;
 constexpr std::uint16_t kTitleColour2 = 90;
-constexpr std::uint16_t kBodyColour = 241;
-constexpr std::uint16_t kBodyColour2 = 240;
 
 bool isEntryLine(int line) {
   return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line)));
@@ -171,25 +168,14 @@ void Vrael(std::int16_t m) {
   } while (view.actOn(tast));
 }
 
+// The line's glyphs one after another from column 5, the pen moving by each glyph's width less
+// one: the way printxyc draws a string.
 void SkrivLinje(std::uint16_t i, std::uint16_t j) {
-  std::uint16_t pen = kTextColumn;
-  for (const char byte : lineText(j, 0, kMaxVolumeBytes)) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    vraelprint(code, pen, i, kBodyColour, kBodyColour2);
-    pen = static_cast<std::uint16_t>(pen + lbm::fbredde[code] - 1);
-  }
+  lbm::printxyc(lineText(j, 0, kMaxVolumeBytes), kTextColumn, i, lbm::kMainColour, lbm::kSecondColour);
 }
 
 void vraelprint(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {
-  for (std::uint16_t column = 0; column < lbm::fbredde[character]; ++column) {
-    for (std::uint16_t row = 0; row < lbm::kGlyphHeight; ++row) {
-      const auto sheetValue = lbm::fm(static_cast<std::uint16_t>(lbm::fx[character] + column +
-                                                                  lbm::kScreenWidth * (lbm::fy[character] + row)));
-      if (sheetValue == 0) continue;
-      lbm::Plot(static_cast<std::uint16_t>(x + column), static_cast<std::uint8_t>(y + row),
-                lbm::glyphColour(sheetValue, c, c2));
-    }
-  }
+  lbm::GlyphDrawer().draw(character, x, y, c, c2);
 }
 
 }  // namespace vxlorva
