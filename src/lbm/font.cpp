@@ -19,7 +19,6 @@ namespace {
 constexpr std::uint16_t kLastLineRow = 192;
 constexpr std::uint16_t kLineHeight = 8;
 constexpr std::uint16_t kLineStartColumn = 5;
-constexpr std::uint16_t kShownBytes = kScreenWidth * kScreenHeight;
 
 void newLine(std::uint16_t column) {
   text_x = column;
@@ -73,40 +72,6 @@ void xy(std::uint16_t x, std::uint16_t y) {
 void col(std::uint16_t c, std::uint16_t c2) {
   text_c = c;
   text_c2 = c2;
-}
-
-std::uint8_t glyphColour(std::uint8_t sheetValue, std::uint16_t c, std::uint16_t c2) {
-  if (sheetValue == kSecondColour) return static_cast<std::uint8_t>(c2);
-  if (sheetValue >= kMainColour && sheetValue <= kLastShade) {
-    return static_cast<std::uint8_t>(c + (sheetValue - kMainColour));
-  }
-  return sheetValue;
-}
-
-GlyphDrawer::GlyphDrawer() {
-  // Without a sheet nothing is drawn, so the frame buffer is not needed either.
-  if (!fontHeld) return;
-  sheet_ = platform::memoryBytes(font, kFontSheetBytes);
-  frame_ = platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0}, kShownBytes);
-}
-
-void GlyphDrawer::draw(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c,
-                       std::uint16_t c2) const {
-  if (sheet_.empty()) return;
-  const std::uint8_t width = fbredde[character];
-  // No two pixels of one glyph land on the same byte, so rows may go first: each reads one run of
-  // the sheet.
-  for (std::uint16_t k = 0; k < kGlyphHeight; ++k) {
-    const auto row = static_cast<std::uint8_t>(y + k);  // Plot's row is 8 bits
-    for (std::uint16_t j = 0; j < width; ++j) {
-      const auto at = static_cast<std::uint16_t>((fx[character] + j) + kScreenWidth * (fy[character] + k));
-      const std::uint8_t value = at < sheet_.size() ? sheet_[at] : 0;
-      if (value == 0) continue;
-      // Formed in 16 bits as the video segment addresses it; past the shown screen nothing is written.
-      const auto offset = static_cast<std::uint16_t>(static_cast<std::uint16_t>(x + j) + kScreenWidth * row);
-      if (offset < kShownBytes) frame_[offset] = glyphColour(value, c, c2);
-    }
-  }
 }
 
 void printxyc(std::string_view s, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {

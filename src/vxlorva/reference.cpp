@@ -90,15 +90,17 @@ std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
   std::string text;
   // The bytes after the last line feed belong to no line.
   if (k >= maxln) return text;
+  const std::size_t start = static_cast<std::size_t>(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]) + skip;
+  const std::size_t size = storelse > 0 ? static_cast<std::size_t>(storelse) : 0;
+  if (start >= size) return text;
+  const std::size_t most = std::min<std::size_t>(limit, size - start);
   const auto bytes = referenceBytes();
-  std::uint32_t at = static_cast<std::uint32_t>(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]) + skip;
-  while (text.size() < limit && at < static_cast<std::uint32_t>(storelse)) {
-    const std::uint8_t byte = at < bytes.size() ? bytes[at] : 0;
-    ++at;
-    if (byte == kCarriageReturn || byte == kLineFeed) break;
-    text += static_cast<char>(byte);
-  }
-  return text;
+  // A buffer given back reads as zeros, as every byte past the buffer does.
+  if (bytes.empty()) return std::string(most, '\0');
+  const auto line = bytes.subspan(start, most);
+  const auto end = std::find_if(line.begin(), line.end(),
+                                [](std::uint8_t byte) { return byte == kCarriageReturn || byte == kLineFeed; });
+  return std::string(line.begin(), end);
 }
 
 }  // namespace vxlorva
