@@ -34,7 +34,7 @@ void loadfont() {
   Setmode(kGraphicsMode);
   // Refused for lack of memory or form, the sheet is a copy of the blank screen: text then draws
   // nothing.
-  loadlbm("lbm\\FONT.LBM", 0);
+  loadlbm("lbm\\FONT.LBM", kShowOnce);
   font = platform::getMem(kFontSheetBytes);
   fontHeld = true;
   platform::copyBytes(platform::FarPtr{platform::kVideoSegment, 0}, font, kFontSheetBytes);

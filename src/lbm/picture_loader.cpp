@@ -7,6 +7,7 @@
 #include "lbm/lbm.h"
 #include "lbm/screen.h"
 #include "platform/services.h"
+#include "platform/vga.h"
 
 namespace lbm {
 
@@ -27,10 +28,6 @@ constexpr std::uint32_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kColourMapBytes = 768;
 // The bitmap header is examined up to its compression byte.
 constexpr std::uint32_t kBitmapHeaderBytesExamined = 11;
-constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr std::uint16_t kDacDataPort = 0x3C9;
-constexpr std::int16_t kKeep = 2;
-constexpr std::int16_t kPaintKept = 3;
 
 // The loaded file's bytes, taken from the picture buffer once per load or repaint. Every read of
 // the file is tested against their end first: only the bytes that were loaded may be read (the
@@ -101,9 +98,9 @@ bool hasScreenBitmapHeader(const LoadedFile& file) {
 
 // One index write, then red, green and blue of every colour; the DAC takes 6 bits a component.
 void setPalette(const LoadedFile& file, std::uint16_t colourMap) {
-  platform::portOut(kDacWriteIndexPort, 0);
+  platform::portOut(platform::Vga::kDacWriteIndexPort, 0);
   for (std::uint32_t i = 0; i < kColourMapBytes; ++i) {
-    platform::portOut(kDacDataPort, static_cast<std::uint8_t>(file.at(colourMap + i) >> 2));
+    platform::portOut(platform::Vga::kDacDataPort, static_cast<std::uint8_t>(file.at(colourMap + i) >> 2));
   }
 }
 
@@ -175,14 +172,14 @@ bool paintPicture(std::int16_t show) {
     return false;
   }
   decodeBody(file, body);
-  if (show != kKeep && show != kPaintKept) releaseBuffer();
+  if (show != kShowAndKeep && show != kShowKept) releaseBuffer();
   return true;
 }
 
 }  // namespace
 
 bool loadlbm(std::string_view s, std::int16_t show) {
-  if (show == kPaintKept) return pictureHeld && paintPicture(show);
+  if (show == kShowKept) return pictureHeld && paintPicture(show);
 
   // Only one picture is held: a new load lets go of the kept one first, so it can never leak.
   releaseBuffer();

@@ -26,15 +26,11 @@ constexpr std::int32_t kPageJump = 10;
 constexpr std::uint16_t kTitleColour = 91;
 constexpr std::uint16_t kTitleColour2 = 90;
 
-bool isEntryLine(int line) {
-  return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line)));
-}
-
 bool isOpenableLine(int line) {
   return isEntryLine(line) && isOpenableMarker(lineMarker(static_cast<std::uint16_t>(line)));
 }
 
-void paintPicture() { lbm::loadlbm("", 3); }
+void paintPicture() { lbm::loadlbm("", lbm::kShowKept); }
 
 }  // namespace
 

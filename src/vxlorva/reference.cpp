@@ -86,6 +86,10 @@ std::uint8_t referenceByte(std::uint32_t offset) {
 
 std::uint8_t lineMarker(std::uint16_t k) { return referenceByte(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]); }
 
+bool isEntryLine(int line) {
+  return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line)));
+}
+
 std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
   std::string text;
   // The bytes after the last line feed belong to no line.
@@ -101,6 +105,22 @@ std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
   const auto end = std::find_if(line.begin(), line.end(),
                                 [](std::uint8_t byte) { return byte == kCarriageReturn || byte == kLineFeed; });
   return std::string(line.begin(), end);
+}
+
+void resetReference() {
+  help = {};
+  helpHeld = false;
+  storelse = 0;
+  ltab = {};
+  maxln = 0;
+  subjects = 0;
+  f = {};
+  choose = 0;
+  x = 0;
+  y = 0;
+  Newfile = false;
+  slutt = false;
+  tast = 0;
 }
 
 }  // namespace vxlorva

@@ -26,5 +26,7 @@ extern const std::array<std::string_view, 11> titlePictures;
 // Runs the title screen until the user leaves it; returns in text mode with the picture buffer
 // given back.
 void Starttxt();
+// The menu selection back to its start value (for tests).
+void resetTitleScreen();
 
 }  // namespace vxlorva
