@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "lbm/font.h"
-#include "lbm/picture_loader.h"
-#include "lbm/screen.h"
 #include "platform/text_rules.h"
 #include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"
+#include "vxlorva/title_screen.h"
 
 namespace vxlorva {
 
@@ -30,8 +29,6 @@ bool isOpenableLine(int line) {
   return isEntryLine(line) && isOpenableMarker(lineMarker(static_cast<std::uint16_t>(line)));
 }
 
-void paintPicture() { lbm::loadlbm("", lbm::kShowKept); }
-
 }  // namespace
 
 void ArticleView::redraw() {
@@ -44,7 +41,7 @@ void ArticleView::redraw() {
   while (end < maxln && !isEntryLine(end)) ++end;
   b2 = static_cast<std::uint16_t>(std::max(end, static_cast<int>(m)));
   c1 = static_cast<std::uint16_t>(b2 - b1);
-  paintPicture();
+  paintTitlePicture();
   lbm::xyc(kTextColumn, kTitleRow, kTitleColour, kTitleColour2);
   lbm::println(t);
   for (std::int32_t p = x; p <= y; ++p) {
@@ -147,7 +144,7 @@ bool ArticleView::actOn(std::uint16_t code) {
     case key::kEsc:
       tast = 0;
       Playlong();
-      paintPicture();
+      paintTitlePicture();
       return false;
     default: return true;
   }

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "lbm/font.h"
-#include "lbm/picture_loader.h"
 #include "platform/services.h"
 #include "vxlorva/article_viewer.h"
 #include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"
+#include "vxlorva/title_screen.h"
 
 namespace vxlorva {
 
@@ -172,7 +172,7 @@ void IndexPass::keepWindowAroundSelection() {
     --y;
     load = true;
   }
-  if (load) lbm::loadlbm("", lbm::kShowKept);
+  if (load) paintTitlePicture();
 }
 
 void Main() {

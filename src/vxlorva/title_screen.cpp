@@ -61,19 +61,6 @@ constexpr std::uint16_t kSelectedSecondColour = 96;
 constexpr std::uint16_t kTitleColumn = 115;
 constexpr std::uint16_t kTitleRow = 5;
 
-// The kept title picture painted again, which wipes every text drawn over it. When the title
-// picture could not be kept there is nothing to paint from, so the screen is cleared to a plain
-// black instead.
-void paintTitlePicture() {
-  if (lbm::pictureHeld) {
-    lbm::loadlbm("", lbm::kShowKept);
-    return;
-  }
-  lbm::Setmode(lbm::kGraphicsMode);
-  platform::portOut(platform::Vga::kDacWriteIndexPort, 0);
-  for (int component = 0; component < 3; ++component) platform::portOut(platform::Vga::kDacDataPort, 0);
-}
-
 // Every line is drawn each pass over what the screen holds: the row selected before is painted
 // over in the normal colours, the new one in the selection colours.
 void drawMenu() {
@@ -125,6 +112,16 @@ void actOnMenuKey(std::uint16_t key) {
 }
 
 }  // namespace
+
+void paintTitlePicture() {
+  if (lbm::pictureHeld) {
+    lbm::loadlbm("", lbm::kShowKept);
+    return;
+  }
+  lbm::Setmode(lbm::kGraphicsMode);
+  platform::portOut(platform::Vga::kDacWriteIndexPort, 0);
+  for (int component = 0; component < 3; ++component) platform::portOut(platform::Vga::kDacDataPort, 0);
+}
 
 void Starttxt() {
   platform::randomize();
