@@ -46,11 +46,7 @@ class LoadedFile {
   std::uint32_t chunkLength(std::uint32_t header) const {
     return static_cast<std::uint32_t>(at(header + 6) << 8 | at(header + 7));
   }
-  // The bytes from `offset` on, at most `count` of them.
-  std::span<const std::uint8_t> run(std::uint32_t offset, std::uint32_t count) const {
-    if (offset >= bytes_.size()) return {};
-    return bytes_.subspan(offset, std::min<std::size_t>(count, bytes_.size() - offset));
-  }
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
 
  private:
   std::span<const std::uint8_t> bytes_;
@@ -137,20 +133,23 @@ class DecodeCursor {
 // decodes what is there and ends the picture.
 void decodeBody(const LoadedFile& file, std::uint16_t body) {
   const std::uint32_t end = body + file.chunkLength(body - kChunkHeaderBytes);
-  std::uint32_t at = body;
+  const std::span<const std::uint8_t> bytes = file.bytes();
+  const std::size_t size = bytes.size();
+  std::size_t at = body;
   DecodeCursor cursor(platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0},
                                             static_cast<std::uint32_t>(kScreenWidth) * kScreenHeight));
   do {
-    if (!file.has(at, 1)) return;
-    const std::uint8_t n = file.at(at);
+    if (at >= size) return;
+    const std::uint8_t n = bytes[at];
     if (n < 128) {
-      const auto literal = file.run(at + 1, n + 1U);
-      cursor.put(literal);
-      if (literal.size() < n + 1U) return;
+      const std::size_t wanted = n + 1U;
+      const std::size_t there = std::min(wanted, size - at - 1);
+      cursor.put(bytes.subspan(at + 1, there));
+      if (there < wanted) return;
       at += n + 2U;
     } else {
-      if (!file.has(at + 1, 1)) return;
-      cursor.repeat(file.at(at + 1), 257U - n);
+      if (at + 1 >= size) return;
+      cursor.repeat(bytes[at + 1], 257U - n);
       at += 2;
     }
   } while (!cursor.complete() && at < end);

@@ -47,6 +47,11 @@ class PortBus {
     PortDevice* device;
   };
   std::vector<Range> ranges_;
+  // The port asked last and its device: the program writes one port many times in a row (768
+  // palette bytes to the DAC, status polls of the card), so most accesses need no search.
+  mutable std::uint16_t lastPort_ = 0;
+  mutable PortDevice* lastDevice_ = nullptr;
+  mutable bool lastKnown_ = false;
   bool recording_ = false;
   std::vector<PortAccess> log_;
 };

@@ -21,8 +21,8 @@ void Vga::attachTo(PortBus& bus) {
 void Vga::setMode(std::uint8_t mode) {
   mode_ = mode;
   if (mode == kGraphicsMode) {
-    auto frame = memory_.bytes(Memory::kVideoBase, 0x10000);
-    std::fill(frame.begin(), frame.end(), 0);
+    const auto frame = memory_.bytes(Memory::kVideoBase, 0x10000);
+    std::fill_n(frame.data(), frame.size(), std::uint8_t{0});  // a byte fill is one memset
   } else {
     auto cells = memory_.bytes(Memory::kTextBase, Memory::kTextBytes);
     for (std::size_t i = 0; i < cells.size(); i += 2) {
