@@ -161,10 +161,13 @@ void Vrael(std::int16_t m) {
   } while (view.actOn(tast));
 }
 
-// The line's glyphs one after another from column 5, the pen moving by each glyph's width less
-// one: the way printxyc draws a string.
 void SkrivLinje(std::uint16_t i, std::uint16_t j) {
-  lbm::printxyc(lineText(j, 0, kMaxVolumeBytes), kTextColumn, i, lbm::kMainColour, lbm::kSecondColour);
+  std::uint16_t pen = kTextColumn;
+  for (const char byte : lineText(j, 0, kMaxVolumeBytes)) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    vraelprint(code, pen, i, lbm::kMainColour, lbm::kSecondColour);
+    pen = static_cast<std::uint16_t>(pen + lbm::fbredde[code] - 1);
+  }
 }
 
 void vraelprint(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {
