@@ -30,16 +30,26 @@ void GlyphDrawer::draw(std::uint8_t character, std::uint16_t x, std::uint16_t y,
                        std::uint16_t c2) const {
   if (sheet_.empty()) return;
   const std::uint8_t width = fbredde[character];
-  const std::uint8_t column = fx[character];
-  const std::uint8_t top = fy[character];
+  if (width == 0) return;
   const std::uint8_t* const sheet = sheet_.data();
   std::uint8_t* const frame = frame_.data();
+  const std::uint32_t cell = fx[character] + std::uint32_t{kScreenWidth} * fy[character];
   // No two pixels of one glyph land on the same byte, so rows may go first: each reads one run of
-  // the sheet.
+  // the sheet and writes one run of the frame.
   for (std::uint16_t k = 0; k < kGlyphHeight; ++k) {
     const auto row = static_cast<std::uint8_t>(y + k);  // Plot's row is 8 bits
+    const std::uint32_t from = cell + std::uint32_t{kScreenWidth} * k;
+    const std::uint32_t to = x + std::uint32_t{kScreenWidth} * row;
+    if (from + width <= kFontSheetBytes && to + width <= kShownBytes) {
+      // The whole run lies inside the sheet and the shown screen, with no 16-bit wrap.
+      for (std::uint16_t j = 0; j < width; ++j) {
+        const std::uint8_t value = sheet[from + j];
+        if (value != 0) frame[to + j] = glyphColour(value, c, c2);
+      }
+      continue;
+    }
     for (std::uint16_t j = 0; j < width; ++j) {
-      const auto at = static_cast<std::uint16_t>((column + j) + kScreenWidth * (top + k));
+      const auto at = static_cast<std::uint16_t>(from + j);
       const std::uint8_t value = at < kFontSheetBytes ? sheet[at] : 0;
       if (value == 0) continue;
       // Formed in 16 bits as the video segment addresses it; past the shown screen nothing is written.
