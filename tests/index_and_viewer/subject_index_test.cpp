@@ -2,16 +2,16 @@
 // where the selection goes for each key, when the window moves and the picture is painted again.
 #include <gtest/gtest.h>
 
-#include "browser_bench.h"
+#include "viewer_bench.h"
 
 namespace {
 
-using browser_testing::Bench;
-using browser_testing::BenchOptions;
-using browser_testing::entryName;
-using browser_testing::indexVolume;
-using browser_testing::names;
-using browser_testing::Row;
+using viewer_testing::Bench;
+using viewer_testing::BenchOptions;
+using viewer_testing::entryName;
+using viewer_testing::indexVolume;
+using viewer_testing::names;
+using viewer_testing::Row;
 namespace key = vxlorva::key;
 
 constexpr std::uint16_t kNeutralKey = 'z';
@@ -193,7 +193,7 @@ TEST(SubjectIndex, AShortVolumeListsEveryEntryLine) {
 
 TEST(SubjectIndex, EntryNameEndsAtItsCrOrLineFeedAndIsCutAt75) {
   const std::string longName(80, 'i');
-  Bench bench(browser_testing::crlf({"@" + longName, "@Alpha\n@Beta", "@Gamma", "@END"}));
+  Bench bench(viewer_testing::crlf({"@" + longName, "@Alpha\n@Beta", "@Gamma", "@END"}));
   bench.pass();
   EXPECT_EQ(bench.indexTexts(), (std::vector<std::string>{std::string(75, 'i'), "Alpha", "Beta", "Gamma", "END"}));
   EXPECT_EQ(vxlorva::subjects, 4);

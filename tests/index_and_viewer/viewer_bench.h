@@ -24,7 +24,7 @@
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 
-namespace browser_testing {
+namespace viewer_testing {
 
 // The title picture is this one colour all over, so any text left on it shows.
 inline constexpr std::uint8_t kBackground = 7;
@@ -85,7 +85,7 @@ inline pbm::Picture fixtureFontSheet() {
 
 // Keys come one at a time from `keys`; a key test with none left finds no key (an idle pass),
 // a key read with none left presses Ctrl-Break, so a run always ends.
-class BrowserHost : public testing_support::RecordingHost {
+class ViewerHost : public testing_support::RecordingHost {
  public:
   // Called each time the program waits for a key (the viewer does, the index only tests).
   std::function<void()> beforeKeyRead;
@@ -197,7 +197,7 @@ class Bench : private BenchFiles {
     pc.ports.startRecording();
   }
 
-  BrowserHost host;
+  ViewerHost host;
   platform::Pc pc;
   platform::MachineScope scope;
 
@@ -314,4 +314,4 @@ inline std::vector<std::string> names(int from, int to) {
   return found;
 }
 
-}  // namespace browser_testing
+}  // namespace viewer_testing

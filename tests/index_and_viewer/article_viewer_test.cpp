@@ -2,16 +2,16 @@
 // each key makes, the entry steps, and the glyph-by-glyph body lines.
 #include <gtest/gtest.h>
 
-#include "browser_bench.h"
+#include "viewer_bench.h"
 
 namespace {
 
-using browser_testing::Bench;
-using browser_testing::BenchOptions;
-using browser_testing::crlf;
-using browser_testing::kHeading;
-using browser_testing::Row;
-using browser_testing::Screen;
+using viewer_testing::Bench;
+using viewer_testing::BenchOptions;
+using viewer_testing::crlf;
+using viewer_testing::kHeading;
+using viewer_testing::Row;
+using viewer_testing::Screen;
 namespace key = vxlorva::key;
 
 // Lines "T01" to "T30" and the like.
@@ -176,7 +176,7 @@ TEST(ArticleViewer, LeftOpensEntryZeroBelowTheFirstTwoLines) {
 
 TEST(ArticleViewer, EscReturnsToTheIndexOnTheEntryShownLast) {
   std::vector<std::string> lines;
-  for (int k = 0; k < 40; ++k) lines.push_back("@" + browser_testing::entryName(k));
+  for (int k = 0; k < 40; ++k) lines.push_back("@" + viewer_testing::entryName(k));
   const auto body = numbered("P", 1, 30);
   lines.insert(lines.begin() + 31, body.begin(), body.end());
   Bench bench(crlf(lines), BenchOptions{.sound = true});
@@ -211,11 +211,11 @@ TEST(ArticleViewer, BodyLinesAreDrawnGlyphByGlyph) {
   const std::string wide(60, 'W');
   Bench bench(crlf({"@Glyphs", "a^b", "b\t", "first\nsecond", wide, "@Next", "@END"}));
   view(bench, 0, {});
-  const int row0 = 15 + browser_testing::kCodeRow;
+  const int row0 = 15 + viewer_testing::kCodeRow;
   // A circumflex draws nothing and moves the pen one pixel left.
   EXPECT_EQ(bench.pixel(5, row0), 'a');
   EXPECT_EQ(bench.pixel(9, row0), 'b');
-  EXPECT_EQ(bench.pixel(10, row0), browser_testing::kBackground);
+  EXPECT_EQ(bench.pixel(10, row0), viewer_testing::kBackground);
   // A tab draws the sheet's column 0 (the capital A's left column) where the pen stands.
   EXPECT_EQ(bench.pixel(5, row0 + 8), 'b');
   EXPECT_EQ(bench.pixel(10, row0 + 8), 'A');

@@ -17,7 +17,7 @@ std::string contentsOf(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(WholeProgramBrowser, OpensWalksAndLeavesAVolume) {
+TEST(WholeProgramReading, OpensWalksAndLeavesAVolume) {
   const fs::path run(VXL_RUN_DIR);
   if (!fs::exists(run / "DATA" / "VX1LORVA.TXT") || !fs::exists(run / "lbm" / "9.lbm")) {
     GTEST_SKIP() << "no data pack in " << VXL_RUN_DIR;

@@ -7,12 +7,12 @@
 #include <set>
 #include <sstream>
 
-#include "browser_bench.h"
+#include "viewer_bench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using browser_testing::Bench;
+using viewer_testing::Bench;
 namespace key = vxlorva::key;
 
 std::vector<fs::path> dataPackVolumes() {
