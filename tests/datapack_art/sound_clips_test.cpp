@@ -13,6 +13,7 @@
 
 #include "netpbm_tools.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -146,12 +147,11 @@ TEST(SoundClips, SoxHearsTheRateLengthAndPeak) {
 }
 
 TEST(ClipSynthesiser, MakesTheSameBytesEveryTime) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-clips-again-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  const auto run = testing_support::runBinary(VXL_CLIPS_TOOL, {folder.string()}, std::filesystem::temp_directory_path());
+  const testing_support::ScratchFolder scratch("clips-again");
+  const auto folder = scratch / "clips";  // made by the tool
+  const auto run = testing_support::runBinary(VXL_CLIPS_TOOL, {folder.string()}, scratch.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const ClipCase& clip : kClips) EXPECT_EQ(readFile(folder / clip.file), readFile(clipPath(clip.file))) << clip.file;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

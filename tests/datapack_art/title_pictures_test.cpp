@@ -15,6 +15,7 @@
 #include "lbm/glyph_tables.h"
 #include "netpbm_tools.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -248,15 +249,14 @@ TEST(TitlePictures, StayDarkBehindTheTitleScreenText) {
 }
 
 TEST(TitlePictureGenerator, PaintsTheSameBytesEveryTime) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-pictures-again-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
+  const testing_support::ScratchFolder scratch("pictures-again");
+  const auto folder = scratch / "pictures";  // made by the tool
   // Asked for more threads than the build had, the quantiser still works on one, so the colours
   // cannot depend on the machine.
-  const auto run = testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, std::filesystem::temp_directory_path(),
+  const auto run = testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, scratch.path(),
                                               {"OMP_NUM_THREADS=7"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* name : kPictureFiles) EXPECT_EQ(readFile(folder / name), readFile(picturePath(name))) << name;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -7,26 +7,17 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
 
 namespace {
 
 using testing_support::TestMachine;
 
-class VolumeFolder {
- public:
-  VolumeFolder() : root_(std::filesystem::temp_directory_path() / ("vxl-volume-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "DATA");
-  }
-  ~VolumeFolder() { std::filesystem::remove_all(root_); }
-  void write(const std::string& bytes) const {
-    std::ofstream(root_ / "DATA" / "VOL.TXT", std::ios::binary) << bytes;
-  }
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
+// The folder of a volume file, DATA\VOL.TXT.
+struct VolumeFolder : testing_support::ScratchFolder {
+  VolumeFolder() : ScratchFolder("volume", {"DATA"}) {}
+  void write(const std::string& bytes) const { ScratchFolder::write("DATA/VOL.TXT", bytes); }
 };
 
 struct LoadResult {
@@ -40,7 +31,7 @@ LoadResult load(const VolumeFolder& folder, const std::string& bytes,
   folder.write(bytes);
   static std::unique_ptr<TestMachine> machine;
   machine.reset();
-  machine = std::make_unique<TestMachine>(platform::PcConfig{.currentDirectory = folder.root(), .heapBytes = heapBytes});
+  machine = std::make_unique<TestMachine>(platform::PcConfig{.currentDirectory = folder.path(), .heapBytes = heapBytes});
   vxlorva::resetProgram();
   LoadResult result;
   try {
@@ -153,7 +144,7 @@ TEST(Init, TheLargestVolumeFitsItsBlock) {
 
 TEST(Init, MissingFile) {
   VolumeFolder folder;
-  TestMachine machine(platform::PcConfig{.currentDirectory = folder.root()});
+  TestMachine machine(platform::PcConfig{.currentDirectory = folder.path()});
   vxlorva::resetProgram();
   try {
     vxlorva::Init("DATA\\NONE.TXT");
@@ -167,7 +158,7 @@ TEST(Init, MissingFile) {
 TEST(Init, AShortReadShowsOnlyTheBytesThatCame) {
   VolumeFolder folder;
   folder.write("@a\r\n@b\r\n@c\r\n@d\r\n");
-  TestMachine machine(platform::PcConfig{.currentDirectory = folder.root()});
+  TestMachine machine(platform::PcConfig{.currentDirectory = folder.path()});
   machine.pc.files.plantFault(platform::FileFault{.name = "DATA\\VOL.TXT", .readLimit = 13});
   vxlorva::resetProgram();
   vxlorva::Init("DATA\\VOL.TXT");

@@ -3,14 +3,10 @@
 // and fixture clips whose first sample tells a step sound from a long one.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +17,7 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 
@@ -111,30 +108,6 @@ inline std::ostream& operator<<(std::ostream& out, const Row& row) {
   return out << '"' << row.text << "\" " << int{row.main} << '/' << int{row.second};
 }
 
-class Folder {
- public:
-  Folder() {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("vxl-browser-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(path_);
-    for (const char* sub : {"DATA", "lbm", "WAVS"}) std::filesystem::create_directories(path_ / sub);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
 // What the viewer shows when it waits for a key, and what it did to get there since the wait before.
 struct Screen {
   std::string title;
@@ -171,7 +144,7 @@ class BenchFiles {
     }
   }
 
-  Folder folder_;
+  testing_support::ScratchFolder folder_{"viewer", {"DATA", "lbm", "WAVS"}};
 };
 
 class Bench : private BenchFiles {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ TEST(WholeProgramReading, OpensWalksAndLeavesAVolume) {
   if (!fs::exists(run / "DATA" / "VX1LORVA.TXT") || !fs::exists(run / "lbm" / "9.lbm")) {
     GTEST_SKIP() << "no data pack in " << VXL_RUN_DIR;
   }
-  const fs::path shots = fs::temp_directory_path() / ("vxl-browser-shots-" + std::to_string(::getpid()));
-  fs::create_directories(shots);
+  const testing_support::ScratchFolder shots("reading-shots");
   const std::string index = (shots / "index.png").string();
   const std::string viewer = (shots / "viewer.png").string();
   const std::string keys = "Enter Down Down Down End Home PgDn PgUp shot:" + index + " Enter PgDn End Right Left shot:" +
@@ -35,7 +35,6 @@ TEST(WholeProgramReading, OpensWalksAndLeavesAVolume) {
   ASSERT_FALSE(indexShot.empty());
   ASSERT_FALSE(viewerShot.empty());
   EXPECT_NE(indexShot, viewerShot);
-  fs::remove_all(shots);
 }
 
 }  // namespace

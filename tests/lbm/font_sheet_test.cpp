@@ -10,6 +10,7 @@
 #include "lbm/lbm.h"
 #include "support/recording_host.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -143,10 +144,9 @@ TEST(WholeProgram, StartsWithTheFontSheetAndEndsWithoutIt) {
   EXPECT_NE(withSheet.exitCode, 1) << withSheet.out << withSheet.err;
   EXPECT_EQ(withSheet.out.find("Blast"), std::string::npos) << withSheet.out;
 
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-no-font-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const auto without = testing_support::runBinary(VXL_BINARY, {"--headless", "--data", folder.string()}, folder);
-  std::filesystem::remove_all(folder);
+  const testing_support::ScratchFolder folder("no-font");
+  const auto without =
+      testing_support::runBinary(VXL_BINARY, {"--headless", "--data", folder.path().string()}, folder.path());
   EXPECT_EQ(without.exitCode, 1);
   EXPECT_NE(without.out.find("Blast, file not found!"), std::string::npos) << without.out << without.err;
 }

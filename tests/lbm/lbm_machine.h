@@ -17,20 +17,18 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace lbm_fixture {
 
 class LbmMachine : public ::testing::Test {
  public:
   LbmMachine() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vxl-lbm-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
     useHeap(platform::Heap::kDefaultBytes);
   }
   ~LbmMachine() override {
     machine_.reset();
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
 
   // A new machine whose heap holds `bytes` in one free block.
@@ -83,7 +81,8 @@ class LbmMachine : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path folder_;
+  testing_support::ScratchFolder scratch_{"lbm"};
+  std::filesystem::path folder_ = scratch_.path();
   std::unique_ptr<testing_support::TestMachine> machine_;
 };
 

@@ -117,8 +117,7 @@ TEST(HeadlessHost, AKeyReadWaitsOutAWaitAtOnce) {
 }
 
 TEST(HeadlessHost, ShotsShowTheScreenOfTheCurrentMode) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-shots-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const testing_support::ScratchFolder folder("shots");
   const std::string text = (folder / "text.txt").string();
   const std::string png = (folder / "frame.png").string();
   Headless run("shot:" + text + " a shot:" + png + " b");
@@ -138,7 +137,6 @@ TEST(HeadlessHost, ShotsShowTheScreenOfTheCurrentMode) {
   EXPECT_EQ(rgb[5 * 3 + 0], 255);
   EXPECT_EQ(rgb[5 * 3 + 1], 130);  // round(32 * 255 / 63)
   EXPECT_EQ(rgb[5 * 3 + 2], 4);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Screenshot, DacWideningRoundsToNearest) {
@@ -150,8 +148,8 @@ TEST(Screenshot, DacWideningRoundsToNearest) {
 }
 
 TEST(HeadlessHost, SoundLogHasOneLinePerClip) {
-  const auto log = std::filesystem::temp_directory_path() / ("vxl-sound-" + std::to_string(::getpid()) + ".log");
-  std::filesystem::remove(log);
+  const testing_support::ScratchFolder folder("sound-log");
+  const auto log = folder / "sound.log";
   {
     Headless run("", log.string());
     platform::delay(30);
@@ -162,7 +160,6 @@ TEST(HeadlessHost, SoundLogHasOneLinePerClip) {
   std::stringstream all;
   all << in.rdbuf();
   EXPECT_EQ(all.str(), "t=30 rate=11111 volume=0xDD bytes=9 crc32=cbf43926\n");
-  std::filesystem::remove(log);
 }
 
 }  // namespace

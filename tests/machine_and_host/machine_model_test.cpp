@@ -10,6 +10,7 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -184,18 +185,14 @@ TEST(Keyboard, CtrlBreakAtTheNextKeyReadWritesCaretCAndExits255) {
 class DosFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("vxl-files-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Data");
     std::ofstream(root / "Data" / "Vx1Lorva.txt") << "hello";
     std::filesystem::create_directories(root.parent_path() / "vxl-outside");
     std::ofstream(root.parent_path() / "vxl-outside" / "secret.txt") << "no";
   }
-  void TearDown() override {
-    std::filesystem::remove_all(root);
-    std::filesystem::remove_all(root.parent_path() / "vxl-outside");
-  }
-  std::filesystem::path root;
+  // The files' root, beside a folder outside it that no name may reach.
+  testing_support::ScratchFolder scratch{"files"};
+  std::filesystem::path root = scratch / "root";
 };
 
 TEST_F(DosFilesTest, NamesMatchWithoutRegardToCaseComponentByComponent) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -137,8 +138,7 @@ int soakKeys() {
 TEST(Soak, TensOfThousandsOfKeysOverEveryScreen) {
   const Soak soak = SoakWriter(20261222).write(soakKeys());
   ASSERT_GT(soak.volumesOpened, 20);
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-soak-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const testing_support::ScratchFolder folder("soak");
   const auto keys = folder / "keys.txt";
   const auto sounds = folder / "sound.log";
   const auto trace = folder / "debug.log";
@@ -165,7 +165,6 @@ TEST(Soak, TensOfThousandsOfKeysOverEveryScreen) {
   const long firstReturn = std::stol(heapOnMenu[1]);
   EXPECT_EQ(first - firstReturn, 32767);
   for (std::size_t visit = 1; visit < heapOnMenu.size(); ++visit) EXPECT_EQ(std::stol(heapOnMenu[visit]), firstReturn);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

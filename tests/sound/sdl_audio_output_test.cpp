@@ -4,7 +4,6 @@
 
 #if defined(VXL_WITH_SDL)
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "host/sdl_audio_output.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -31,15 +31,10 @@ constexpr auto kPatience = 60s;
 struct DiskDevice {
   // `delayMs` is the disk driver's pause between buffers; nothing means real time.
   explicit DiskDevice(std::optional<int> delayMs) {
-    file = std::filesystem::temp_directory_path() / ("vxl-disk-audio-" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     if (delayMs) setenv("SDL_DISKAUDIODELAY", std::to_string(*delayMs).c_str(), 1);
     else unsetenv("SDL_DISKAUDIODELAY");
-  }
-  ~DiskDevice() {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
   }
   // The interleaved left and right samples written so far.
   std::vector<float> frames() const {
@@ -51,7 +46,8 @@ struct DiskDevice {
     if (samples.size() % 2 != 0) samples.pop_back();
     return samples;
   }
-  std::filesystem::path file;
+  testing_support::ScratchFolder folder{"disk-audio"};
+  std::filesystem::path file = folder / "audio.raw";
 };
 
 bool waitUntilIdle(const SdlAudioOutput& output) {

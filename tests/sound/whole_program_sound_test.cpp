@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -31,25 +31,6 @@ std::vector<std::string> readLines(const fs::path& file) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
-
-class RunFolder {
- public:
-  RunFolder() {
-    static std::atomic<int> serial{0};
-    path_ = fs::temp_directory_path() / ("vxl-sound-run-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    fs::create_directories(path_);
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The data pack's pictures, font, clips and readme file, with a first volume whose shape the rows rely on:
 // entry 0 with 2 body lines, entry 1 with 40, entries 2 to 14 with one each, then the closing entry.
@@ -126,7 +107,7 @@ const std::vector<Row> kRows{
 };
 
 TEST(WholeProgramSound, EachActionAddsItsClipsToTheSoundLog) {
-  RunFolder folder;
+  testing_support::ScratchFolder folder("sound-run");
   writeFixturePack(folder.path());
   for (const Row& row : kRows) {
     const SoundRun run = runWithSoundLog(folder.path(), row.keys);
@@ -141,7 +122,7 @@ TEST(WholeProgramSound, EachActionAddsItsClipsToTheSoundLog) {
 }
 
 TEST(WholeProgramSound, WithSoundOffTheLogStaysEmpty) {
-  RunFolder folder;
+  testing_support::ScratchFolder folder("sound-run");
   writeFixturePack(folder.path());
   std::string everything;
   for (const Row& row : kRows) {
@@ -184,7 +165,7 @@ TEST(WholeProgramSound, OverManyActionsEachClipOfTheDataPackIsChosenAboutEqually
   }
   ASSERT_EQ(nameOf.size(), 9U) << "two clips of the data pack have the same samples";
 
-  RunFolder folder;
+  testing_support::ScratchFolder folder("sound-run");
   // 700 steps on the menu, then a volume opened and left 200 times: 400 long sounds, 200 steps.
   const fs::path log = folder.path() / "sound.log";
   const std::string keys = repeat("Up", 700) + " " + repeat("Enter Esc", 200) + " Esc";

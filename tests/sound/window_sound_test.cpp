@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 #include "window/x_display.h"
 
 namespace {
@@ -74,7 +75,7 @@ class WindowSound : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  window_testing::ScratchFolder scratch;
+  testing_support::ScratchFolder scratch{"window"};
   std::unique_ptr<window_testing::VirtualDisplay> display;
 };
 
