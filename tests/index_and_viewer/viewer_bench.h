@@ -16,6 +16,7 @@
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
@@ -181,13 +182,10 @@ class Bench : private BenchFiles {
   // One turn of the title screen's loop: an index pass, then a pulse step. The exit code when
   // the program ended inside it (a Ctrl-Break once the viewer has used up the keys), else -1.
   int pass() {
-    try {
-      vxlorva::Main();
-      vxlorva::Cycle();
-    } catch (const platform::ProgramExit& exit) {
-      return exit.code;
-    }
-    return -1;
+    return testing_support::exitCodeOf([] {
+             vxlorva::Main();
+             vxlorva::Cycle();
+           }).value_or(-1);
   }
 
   // Passes until every typed key has been read, at least one. A viewer left open ends the run

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "pbm_fixture.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 #include "support/scratch_folder.h"
@@ -70,15 +70,6 @@ class LbmMachine : public ::testing::Test {
     std::fill(heap.begin(), heap.end(), value);
   }
 
-  // Runs `body`; the exit code when it ended the program, -1 when it returned.
-  int exitCodeOf(const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const platform::ProgramExit& exit) {
-      return exit.code;
-    }
-    return -1;
-  }
 
  private:
   testing_support::ScratchFolder scratch_{"lbm"};

@@ -11,6 +11,7 @@
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -26,14 +27,7 @@ struct Headless {
   platform::MachineScope scope;
 };
 
-int exitCodeOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const platform::ProgramExit& exit) {
-    return exit.code;
-  }
-  return -1;
-}
+using testing_support::exitCodeOf;
 
 TEST(KeyScript, TokensAndErrors) {
   const auto parsed = host::parseKeyScript("Enter Up a / char:200 scan:59 wait:40 shot:x.png break");

@@ -9,6 +9,7 @@
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -105,12 +106,7 @@ TEST(Memory, EveryMachineStartsWithAllMemoryZero) {
 
 TEST(Services, HeapThatCannotGiveABlockIsRunTimeError203) {
   TestMachine machine(platform::PcConfig{.heapBytes = 1000});
-  try {
-    platform::getMem(1001);
-    FAIL() << "getMem returned";
-  } catch (const platform::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 203);
-  }
+  EXPECT_EQ(testing_support::exitCodeOf([] { platform::getMem(1001); }), 203);
   EXPECT_EQ(machine.host.console, "Runtime error 203 at 0000:0000.\n");
 }
 
@@ -173,12 +169,7 @@ TEST(Keyboard, CtrlBreakAtTheNextKeyReadWritesCaretCAndExits255) {
   machine.pc.keyboard.type({'a', 0});
   machine.pc.keyboard.pressBreak();
   EXPECT_TRUE(platform::keyPressed());
-  try {
-    platform::readKey();
-    FAIL() << "readKey returned";
-  } catch (const platform::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 255);
-  }
+  EXPECT_EQ(testing_support::exitCodeOf([] { platform::readKey(); }), 255);
   EXPECT_EQ(machine.host.console, "^C\n");
 }
 

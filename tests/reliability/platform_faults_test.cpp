@@ -13,6 +13,7 @@
 #include "pbm/pbm_writer.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
@@ -66,11 +67,7 @@ Outcome readWithFault(const Folder& folder, const Reader& reader, platform::File
   fault.name = reader.dosName;
   machine.pc.files.plantFault(fault);
   Outcome outcome;
-  try {
-    reader.read();
-  } catch (const platform::ProgramExit& exit) {
-    outcome.exitCode = exit.code;
-  }
+  outcome.exitCode = testing_support::exitCodeOf(reader.read);
   outcome.console = machine.host.console;
   return outcome;
 }

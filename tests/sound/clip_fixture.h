@@ -24,21 +24,3 @@ struct ClipFolder : testing_support::ScratchFolder {
 
 }  // namespace sound_testing
 
-#include <optional>
-
-#include "platform/program_exit.h"
-
-namespace sound_testing {
-
-// Runs `step`; the exit code when it left the program, nothing when it returned.
-template <typename Step>
-std::optional<int> exitCodeOf(Step&& step) {
-  try {
-    step();
-  } catch (const platform::ProgramExit& exit) {
-    return exit.code;
-  }
-  return std::nullopt;
-}
-
-}  // namespace sound_testing
