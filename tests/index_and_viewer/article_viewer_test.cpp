@@ -49,8 +49,8 @@ std::vector<Screen> view(Bench& bench, std::uint16_t entry, std::initializer_lis
   vxlorva::choose = entry;
   bench.type({'z'});
   bench.run();
-  bench.heard();
-  bench.repaints();
+  bench.takeSounds();
+  bench.takeRepaints();
   bench.watchKeyWaits();
   bench.type({key::kEnter});
   bench.type(keys);
@@ -186,10 +186,10 @@ TEST(ArticleViewer, EscReturnsToTheIndexOnTheEntryShownLast) {
   expectScreen(screens[2], "E30", numbered("P", 2, 23), 1, "d");
   EXPECT_EQ(vxlorva::tast, 0);
   EXPECT_EQ(vxlorva::choose, 30);
-  EXPECT_EQ(bench.heard(), "L");
+  EXPECT_EQ(bench.takeSounds(), "L");
   EXPECT_TRUE(bench.clean());
   // The window follows the selection: entry 30 is no longer its last row but one.
-  EXPECT_EQ(bench.repaints(), 2);  // the viewer's on Esc, the window's
+  EXPECT_EQ(bench.takeRepaints(), 2);  // the viewer's on Esc, the window's
   const int pulse = vxlorva::cteller;
   bench.pass();
   EXPECT_EQ(vxlorva::x, 9);

@@ -202,7 +202,7 @@ class Bench : private BenchFiles {
 
   // From now on, the screen at every wait for a key goes into `screens`.
   void watchKeyWaits() {
-    host.beforeKeyRead = [this] { screens.push_back(Screen{title(), pageTexts(), repaints(), heard()}); };
+    host.beforeKeyRead = [this] { screens.push_back(Screen{title(), pageTexts(), takeRepaints(), takeSounds()}); };
   }
   std::vector<Screen> screens;
 
@@ -247,7 +247,7 @@ class Bench : private BenchFiles {
 
   // How often the picture has been painted since the last call: each paint starts the palette
   // at colour 0.
-  int repaints() {
+  int takeRepaints() {
     int count = 0;
     for (const platform::PortAccess& access : pc.ports.recordedWrites()) {
       if (access.port == platform::Vga::kDacWriteIndexPort && access.value == 0) ++count;
@@ -257,7 +257,7 @@ class Bench : private BenchFiles {
   }
 
   // The sounds played since the last call: "d" for a step sound, "L" for a long one.
-  std::string heard() {
+  std::string takeSounds() {
     std::string sounds;
     for (std::size_t i = clipsSeen_; i < host.clips.size(); ++i) {
       const auto& samples = host.clips[i].samples;
