@@ -80,6 +80,13 @@ class SoakWriter {
     }
   }
 
+  // A moving key: with sound on, one of `always`, which is heard wherever it is pressed; with
+  // sound off, any of `anyKey`.
+  void moveKey(const std::vector<std::string>& always, const std::vector<std::string>& anyKey) {
+    if (sound_) type(always[pick(static_cast<int>(always.size()))], true);
+    else type(anyKey[pick(static_cast<int>(anyKey.size()))], false);
+  }
+
   void indexKey() {
     static const std::vector<std::string> always{"Up", "Down", "Home", "End"};
     static const std::vector<std::string> anyKey{"Up", "Down", "Home", "End", "PgUp", "PgDn", "Left", "Right"};
@@ -92,10 +99,8 @@ class SoakWriter {
       screen_ = Screen::viewer;
     } else if (roll == 4) {
       type("Tab", false);
-    } else if (sound_) {
-      type(always[pick(static_cast<int>(always.size()))], true);
     } else {
-      type(anyKey[pick(static_cast<int>(anyKey.size()))], false);
+      moveKey(always, anyKey);
     }
   }
 
@@ -108,10 +113,8 @@ class SoakWriter {
       screen_ = Screen::index;
     } else if (roll == 1) {
       type("a", false);
-    } else if (sound_) {
-      type(always[pick(static_cast<int>(always.size()))], true);
     } else {
-      type(anyKey[pick(static_cast<int>(anyKey.size()))], false);
+      moveKey(always, anyKey);
     }
   }
 
