@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "support/file_contents.h"
 #include "viewer_bench.h"
 
 namespace {
+
+using testing_support::fileText;
 
 namespace fs = std::filesystem;
 using viewer_testing::Bench;
@@ -25,19 +26,13 @@ std::vector<fs::path> dataPackVolumes() {
   return volumes;
 }
 
-std::string contentsOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 TEST(DataPackEntries, RightReachesEveryEntryOfEveryVolume) {
   const auto volumes = dataPackVolumes();
   if (volumes.empty()) GTEST_SKIP() << "no volumes in " << VXL_RUN_DIR;
   for (const fs::path& volume : volumes) {
     SCOPED_TRACE(volume.filename().string());
-    Bench bench(contentsOf(volume));
+    Bench bench(fileText(volume));
     bench.run();
     vxlorva::choose = 0;
     bench.type({'z'});

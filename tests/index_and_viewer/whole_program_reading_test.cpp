@@ -3,20 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
+using testing_support::fileText;
+
 namespace fs = std::filesystem;
 
-std::string contentsOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(WholeProgramReading, OpensWalksAndLeavesAVolume) {
   const fs::path run(VXL_RUN_DIR);
@@ -30,8 +27,8 @@ TEST(WholeProgramReading, OpensWalksAndLeavesAVolume) {
                            viewer + " Esc Esc Esc";
   const auto result = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", keys, "/P", "3"}, run);
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-  const std::string indexShot = contentsOf(index);
-  const std::string viewerShot = contentsOf(viewer);
+  const std::string indexShot = fileText(index);
+  const std::string viewerShot = fileText(viewer);
   ASSERT_FALSE(indexShot.empty());
   ASSERT_FALSE(viewerShot.empty());
   EXPECT_NE(indexShot, viewerShot);

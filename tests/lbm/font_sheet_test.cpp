@@ -1,13 +1,12 @@
 // The font sheet tool, and the sheet it makes from our glyph art as the program sees it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "font_sheet.h"
 #include "glyph_art.h"
 #include "lbm/lbm.h"
+#include "support/file_contents.h"
 #include "support/recording_host.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
@@ -20,10 +19,7 @@ constexpr std::string_view kLegend =
     "legend # 241\n";
 
 std::string readSource(const std::string& path) {
-  std::ifstream in(std::string(VXL_SOURCE_DIR) + "/" + path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testing_support::fileText(std::filesystem::path(VXL_SOURCE_DIR) / path);
 }
 
 TEST(GlyphArt, FaultsAreReportedWithTheirLine) {

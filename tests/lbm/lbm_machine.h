@@ -16,8 +16,8 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/exit_code.h"
+#include "support/file_contents.h"
 #include "support/recording_host.h"
-#include "support/scratch_folder.h"
 #include "support/scratch_folder.h"
 
 namespace lbm_fixture {
@@ -46,7 +46,7 @@ class LbmMachine : public ::testing::Test {
   // Writes a file under its DOS name ("lbm\\A.LBM") into the machine's current directory.
   void put(std::string dosName, const Bytes& bytes) {
     std::replace(dosName.begin(), dosName.end(), '\\', '/');
-    writeFile(folder_ / dosName, bytes);
+    testing_support::writeFile(folder_ / dosName, bytes);
   }
 
   std::uint8_t pixel(int column, int row) const {

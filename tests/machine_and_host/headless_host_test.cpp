@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "host/headless_host.h"
 #include "host/key_script.h"
@@ -12,6 +11,7 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/exit_code.h"
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -95,8 +95,7 @@ TEST(HeadlessHost, ShotsTwentyMillisecondsApartStepThroughThePulse) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> shots;
   for (int i = 0; i < kShots; ++i) {
-    std::ifstream in(folder / (std::to_string(i) + ".png"), std::ios::binary);
-    shots.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    shots.push_back(testing_support::fileText(folder / (std::to_string(i) + ".png")));
     ASSERT_FALSE(shots.back().empty()) << i;
   }
   for (int i = 1; i < kShots; ++i) EXPECT_NE(shots[i], shots[i - 1]) << "shots " << i - 1 << " and " << i;
@@ -150,10 +149,7 @@ TEST(HeadlessHost, SoundLogHasOneLinePerClip) {
     const std::vector<std::uint8_t> samples{'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     run.host.playSamples(samples, 11111, 0xDD);
   }
-  std::ifstream in(log);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_EQ(all.str(), "t=30 rate=11111 volume=0xDD bytes=9 crc32=cbf43926\n");
+  EXPECT_EQ(testing_support::fileText(log), "t=30 rate=11111 volume=0xDD bytes=9 crc32=cbf43926\n");
 }
 
 }  // namespace

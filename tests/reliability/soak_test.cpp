@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -125,12 +125,6 @@ class SoakWriter {
   bool sound_ = true;
 };
 
-std::vector<std::string> linesOf(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // VXL_SOAK_KEYS sets another length (the sanitizer run types fewer keys).
 int soakKeys() {
@@ -153,10 +147,10 @@ TEST(Soak, TensOfThousandsOfKeysOverEveryScreen) {
       VXL_RUN_DIR, {}, std::chrono::seconds(1800));
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(static_cast<int>(linesOf(sounds).size()), soak.clips);
+  EXPECT_EQ(static_cast<int>(testing_support::fileLines(sounds).size()), soak.clips);
 
   std::vector<std::string> heapOnMenu;
-  for (const std::string& line : linesOf(trace)) {
+  for (const std::string& line : testing_support::fileLines(trace)) {
     const std::string marker = "menu maxavail=";
     const auto at = line.find(marker);
     if (at != std::string::npos) heapOnMenu.push_back(line.substr(at + marker.size()));

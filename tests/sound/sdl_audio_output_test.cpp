@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "host/sdl_audio_output.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -38,8 +38,7 @@ struct DiskDevice {
   }
   // The interleaved left and right samples written so far.
   std::vector<float> frames() const {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = testing_support::fileText(file);
     std::vector<float> samples(bytes.size() / sizeof(float));
     // Before the device has written anything there is nothing to copy (and no buffer to copy into).
     if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -23,13 +24,6 @@ std::string repeat(const std::string& token, int times) {
   std::string keys;
   for (int i = 0; i < times; ++i) keys += (keys.empty() ? "" : " ") + token;
   return keys;
-}
-
-std::vector<std::string> readLines(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The data pack's pictures, font, clips and readme file, with a first volume whose shape the rows rely on:
@@ -66,7 +60,7 @@ SoundRun runWithSoundLog(const fs::path& folder, const std::string& keys, const 
   std::vector<std::string> arguments{"--headless", "--sound-log", log.string(), "--keys", keys, "/P", "3"};
   arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
   const auto run = testing_support::runBinary(VXL_BINARY, arguments, folder);
-  return SoundRun{run.exitCode, readLines(log), run.err};
+  return SoundRun{run.exitCode, testing_support::fileLines(log), run.err};
 }
 
 struct Row {
@@ -141,8 +135,7 @@ TEST(WholeProgramSound, WithSoundOffTheLogStaysEmpty) {
 
 // The checksum the sound log gives for a clip file: of its bytes from 44 on, at most 32,767.
 std::string clipChecksum(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes = testing_support::fileBytes(file);
   const std::size_t from = std::min<std::size_t>(44, bytes.size());
   const std::size_t count = std::min<std::size_t>(bytes.size() - from, 32767);
   const auto crc = crc32(crc32(0L, Z_NULL, 0), bytes.data() + from, static_cast<uInt>(count));
@@ -172,7 +165,7 @@ TEST(WholeProgramSound, OverManyActionsEachClipOfTheDataPackIsChosenAboutEqually
   const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--sound-log", log.string(), "--keys", keys}, pack);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::map<std::string, int> counts;
-  for (const std::string& line : readLines(log)) {
+  for (const std::string& line : testing_support::fileLines(log)) {
     const std::string crc = line.substr(line.find("crc32=") + 6);
     ASSERT_TRUE(nameOf.contains(crc)) << "a clip that is no file of the pack: " << line;
     ++counts[nameOf[crc]];

@@ -7,13 +7,14 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "support/file_contents.h"
 
 namespace testing_support {
 
@@ -40,13 +41,9 @@ class ScratchFolder {
   std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
 
   // Writes `bytes` as `relative` ('/' between components), making the folders on the way.
-  void write(const std::filesystem::path& relative, std::string_view bytes) const {
-    const std::filesystem::path at = path_ / relative;
-    std::filesystem::create_directories(at.parent_path());
-    std::ofstream(at, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  void write(const std::filesystem::path& relative, std::string_view bytes) const { writeFile(path_ / relative, bytes); }
   void write(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes) const {
-    write(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    writeFile(path_ / relative, bytes);
   }
 
  private:

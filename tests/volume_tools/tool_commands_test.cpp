@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 #include "volume_fixture.h"
@@ -25,10 +25,7 @@ const std::string kLoneLf = "@A\r\n" + kWideLine + "\n@B\r\n@End\r\n";
 class ToolCommand : public testing::Test {
  protected:
   void write(const std::string& name, const std::string& text) const { scratch_.write(name, text); }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string read(const std::string& name) const { return testing_support::fileText(folder_ / name); }
   testing_support::BinaryRun lint(const std::vector<std::string>& arguments) const {
     return testing_support::runBinary(LORVA_LINT_BINARY, arguments, folder_, {}, std::chrono::seconds(30));
   }
