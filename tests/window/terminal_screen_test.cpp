@@ -73,7 +73,7 @@ TEST_F(FilledScreen, IsShownInBlackOnBlueWithTheCursorHidden) {
   EXPECT_EQ(out.str().find("\x1b[?25"), std::string::npos);  // it was shown already
 }
 
-TEST_F(FilledScreen, AFatalErrorReportAfterItStaysOnTheNormalScreenInRedAfterTheEnd) {
+TEST_F(FilledScreen, AFatalErrorReportStaysOnTheNormalScreenInRedAfterTheEnd) {
   screen.show(machine.pc);
 
   out.str("");
