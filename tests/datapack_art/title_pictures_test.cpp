@@ -66,6 +66,9 @@ Decoded decodePicture(const Bytes& file) {
   return result;
 }
 
+// The title picture `name` of the data pack, decoded.
+Decoded titlePicture(const char* name) { return decodePicture(fileBytes(picturePath(name))); }
+
 // Luma of a palette entry as the screen shows it (6 bits a channel), from 0 to 1.
 float shownLuma(const std::array<std::uint8_t, 768>& map, std::uint8_t index) {
   const auto channel = [&](int c) { return static_cast<float>(map[3 * std::size_t{index} + static_cast<std::size_t>(c)] >> 2) / 63; };
@@ -105,7 +108,7 @@ TEST(TitlePictures, FitTheLoaderAndDecodeRowByRow) {
 TEST(TitlePictures, AnotherIffReaderSeesTheSameColours) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Decoded ours = decodePicture(fileBytes(picturePath(name)));
+    const Decoded ours = titlePicture(name);
     const netpbm::Image theirs = netpbm::ilbmToPpm(picturePath(name));
     ASSERT_EQ(theirs.error, "");
     ASSERT_EQ(theirs.width, 320);
@@ -117,10 +120,10 @@ TEST(TitlePictures, AnotherIffReaderSeesTheSameColours) {
 }
 
 TEST(TitlePictures, ShareTheInterfaceColoursAndKeepTheArtOffThem) {
-  const Decoded first = decodePicture(fileBytes(picturePath(kPictureFiles[0])));
+  const Decoded first = titlePicture(kPictureFiles[0]);
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Decoded picture = decodePicture(fileBytes(picturePath(name)));
+    const Decoded picture = titlePicture(name);
     for (int index = 0; index < 256; ++index) {
       if (!pictures::isInterfaceIndex(static_cast<std::uint8_t>(index))) continue;
       for (std::size_t c = 0; c < 3; ++c)
@@ -147,7 +150,7 @@ double shownLuminance(const Decoded& picture, int index) {
 }
 
 TEST(TitlePictures, SelectionPulseGlowsStepByStepAndStaysReadable) {
-  const Decoded picture = decodePicture(fileBytes(picturePath(kPictureFiles[0])));
+  const Decoded picture = titlePicture(kPictureFiles[0]);
   // Main colours 33 to 44 for the pulse steps 1 to 12: each step visibly brighter than the last,
   // and even the dimmest as bright as the text of a hidden entry needs to be.
   for (int index = 33; index <= 44; ++index) {
@@ -165,7 +168,7 @@ TEST(TitlePictures, SelectionPulseGlowsStepByStepAndStaysReadable) {
 TEST(TitlePictures, SelectedMenuRowDiffersFromTheTextInBrightness) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Decoded picture = decodePicture(fileBytes(picturePath(name)));
+    const Decoded picture = titlePicture(name);
     const double selected = shownLuminance(picture, 97);
     EXPECT_GE(pictures::contrastRatio(selected, shownLuminance(picture, 241)), 1.5);
     // ... and still reads on the darkest colour the picture shows.
@@ -178,7 +181,7 @@ TEST(TitlePictures, SelectedMenuRowDiffersFromTheTextInBrightness) {
 TEST(TitlePictures, NoBrightBlockWhereTheViewerWrites) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const pictures::TextBlock brightest = pictures::brightestTextBlock(asPicture(decodePicture(fileBytes(picturePath(name)))));
+    const pictures::TextBlock brightest = pictures::brightestTextBlock(asPicture(titlePicture(name)));
     EXPECT_LE(brightest.meanLuminance, 0.30) << "block at " << brightest.x << "," << brightest.y;
   }
 }
@@ -188,7 +191,7 @@ TEST(TitlePictures, NoBrightBlockWhereTheViewerWrites) {
 TEST(TitlePictures, StarsStayInTheDarkSky) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const pbm::Picture picture = asPicture(decodePicture(fileBytes(picturePath(name))));
+    const pbm::Picture picture = asPicture(titlePicture(name));
     int stars = 0;
     for (const pictures::TextBlock& block : pictures::textBlocks(picture)) {
       if (block.meanLuminance > 0.1) continue;
@@ -232,7 +235,7 @@ TEST(TitlePictures, StayDarkBehindTheTitleScreenText) {
   }};
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Decoded picture = decodePicture(fileBytes(picturePath(name)));
+    const Decoded picture = titlePicture(name);
     std::vector<float> behind;
     for (const TextBox& box : menu)
       for (int y = box.y; y < box.y + 8; ++y)
