@@ -45,10 +45,7 @@ std::string viewerVolume() {
 // [0] after Enter, [i] after the i-th key (the last one at the Ctrl-Break that ends the run,
 // unless the keys leave the viewer).
 std::vector<Screen> view(Bench& bench, std::uint16_t entry, const std::vector<std::uint16_t>& keys) {
-  bench.run();
-  vxlorva::choose = entry;
-  bench.type({'z'});
-  bench.run();
+  bench.select(entry);
   bench.takeSounds();
   bench.takeRepaints();
   bench.watchKeyWaits();

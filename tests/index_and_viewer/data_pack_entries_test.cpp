@@ -33,10 +33,7 @@ TEST(DataPackEntries, RightReachesEveryEntryOfEveryVolume) {
   for (const fs::path& volume : volumes) {
     SCOPED_TRACE(volume.filename().string());
     Bench bench(fileText(volume));
-    bench.run();
-    vxlorva::choose = 0;
-    bench.type({'z'});
-    bench.run();
+    bench.select(0);
 
     std::set<std::uint16_t> openable;
     std::uint16_t entry = 0;

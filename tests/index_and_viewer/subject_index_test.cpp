@@ -14,14 +14,10 @@ using viewer_testing::names;
 using viewer_testing::Row;
 namespace key = vxlorva::key;
 
-constexpr std::uint16_t kNeutralKey = 'z';
-
-// Moves the selection to `entry` the way the index keeps it: after a key, the window follows.
+// Moves the selection to `entry` and lets the index draw it once, the sounds and paints on the
+// way forgotten.
 void select(Bench& bench, std::uint16_t entry) {
-  bench.run();
-  vxlorva::choose = entry;
-  bench.type({kNeutralKey});
-  bench.run();
+  bench.select(entry);
   bench.pass();
   bench.takeSounds();
   bench.takeRepaints();

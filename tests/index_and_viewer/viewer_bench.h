@@ -200,6 +200,15 @@ class Bench : private BenchFiles {
     return -1;
   }
 
+  // Moves the index's selection to `entry` the way the index keeps it: a key that does nothing
+  // else, after which the window follows the selection.
+  void select(std::uint16_t entry) {
+    run();
+    vxlorva::choose = entry;
+    type({'z'});
+    run();
+  }
+
   // From now on, the screen at every wait for a key goes into `screens`.
   void watchKeyWaits() {
     host.beforeKeyRead = [this] { screens.push_back(Screen{title(), pageTexts(), takeRepaints(), takeSounds()}); };
