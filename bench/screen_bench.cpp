@@ -1,50 +1,28 @@
 // How long the program takes for what a user waits on, on the real data pack: a repaint of the
-// title picture (every change of view), one index pass (fifty a second while the index is open,
-// so its cost is what an idle index costs), and the drawing of one viewer page.
+// kept title picture (every change of view), one index pass (fifty a second while the index is
+// open, so its cost is what an idle index costs), and the drawing of one viewer page.
+// RepaintTitlePicture, IndexPass and ViewerPage keep their names and work, so that builds of
+// other revisions can be set beside each other.
 #include <benchmark/benchmark.h>
 
-#include "lbm/lbm.h"
-#include "platform/services.h"
-#include "support/recording_host.h"
-#include "vxlorva/vxlorva.h"
+#include "bench_machine.h"
 
 namespace {
 
-// A host on which no key ever comes, so an index pass always ends at its key test.
-class IdleHost : public testing_support::RecordingHost {
- public:
-  void wait(platform::Pc&, platform::WaitPoint, std::uint32_t) override {}
-};
-
-struct Screen {
-  Screen() : pc(host, platform::PcConfig{.currentDirectory = VXL_RUN_DIR}), scope(pc) {
-    vxlorva::resetProgram();
-    lbm::loadfont();
-    lbm::Setmode(lbm::kGraphicsMode);
-    lbm::loadlbm("lbm\\9.lbm", 2);
-  }
-  void openVolume() {
-    vxlorva::choose = 0;
-    vxlorva::x = 0;
-    vxlorva::y = 23;
-    vxlorva::Newfile = false;
-    vxlorva::cteller = 1;
-    vxlorva::oppned = true;
-    vxlorva::Init("DATA\\VX1LORVA.TXT");
-  }
-  IdleHost host;
-  platform::Pc pc;
-  platform::MachineScope scope;
-};
-
 void RepaintTitlePicture(benchmark::State& state) {
-  Screen screen;
+  bench::Screen screen;
   for (auto _ : state) benchmark::DoNotOptimize(lbm::loadlbm("", 3));
 }
 BENCHMARK(RepaintTitlePicture);
 
+// The same repaint for every title picture: RepaintPicture/N keeps lbm\N.lbm.
+void RepaintPicture(benchmark::State& state, int picture) {
+  bench::Screen screen(picture);
+  for (auto _ : state) benchmark::DoNotOptimize(lbm::loadlbm("", 3));
+}
+
 void IndexPass(benchmark::State& state) {
-  Screen screen;
+  bench::Screen screen;
   screen.openVolume();
   for (auto _ : state) {
     vxlorva::Main();
@@ -54,7 +32,7 @@ void IndexPass(benchmark::State& state) {
 BENCHMARK(IndexPass);
 
 void ViewerPage(benchmark::State& state) {
-  Screen screen;
+  bench::Screen screen;
   screen.openVolume();
   for (auto _ : state) {
     lbm::loadlbm("", 3);
@@ -63,6 +41,11 @@ void ViewerPage(benchmark::State& state) {
 }
 BENCHMARK(ViewerPage);
 
-}  // namespace
+const bool registered = [] {
+  for (const int picture : bench::kTitlePictures) {
+    benchmark::RegisterBenchmark(("RepaintPicture/" + std::to_string(picture)).c_str(), RepaintPicture, picture);
+  }
+  return true;
+}();
 
-BENCHMARK_MAIN();
+}  // namespace
