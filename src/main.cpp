@@ -32,5 +32,6 @@ int main(int argc, char** argv) {
   platform::PcConfig config{std::filesystem::current_path(), options.programArguments,
                             options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
   platform::Pc pc(*chosen, std::move(config));
+  if (!options.portLog.empty()) pc.ports.startRecording();
   return host::runProgram(pc, vxlorva::programBody);
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/interrupt_signal.h"
+#include "host/port_log.h"
 #include "host/screenshot.h"
 #include "platform/pc.h"
 
@@ -17,9 +18,10 @@ constexpr std::uint64_t kDay = 24ULL * 3600 * 1000;
 
 HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                            const std::string& debugLogPath,
-                           std::unique_ptr<ConsoleOutput> console)
+                           std::unique_ptr<ConsoleOutput> console, const std::string& portLogPath)
     : script_(std::move(script)),
       startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U),
+      portLogPath_(portLogPath),
       console_(std::move(console)) {
   if (!soundLogPath.empty()) {
     soundLog_ = std::make_unique<std::ofstream>(soundLogPath, std::ios::app);
@@ -93,7 +95,10 @@ void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint3
 
 void HeadlessHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
 
-void HeadlessHost::programEnded(platform::Pc&, int) { console_->end(); }
+void HeadlessHost::programEnded(platform::Pc& pc, int) {
+  console_->end();
+  if (!portLogPath_.empty()) writePortLog(pc.ports.recorded(), portLogPath_);
+}
 
 std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
   ParsedScript script = parseKeyScript(options.keys);
@@ -102,7 +107,7 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
     return nullptr;
   }
   // A log that cannot be written would make a test read silence as "no clip played".
-  for (const std::string& log : {options.soundLog, options.debugLog}) {
+  for (const std::string& log : {options.soundLog, options.debugLog, options.portLog}) {
     if (log.empty()) continue;
     if (!std::ofstream(log, std::ios::app)) {
       std::cerr << "vxlorva: cannot write the log " << log << '\n';
@@ -112,8 +117,7 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
   catchInterrupts();
   return std::make_unique<HeadlessHost>(std::move(script.tokens),
                                         options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
-                                        options.debugLog,
-                                        makeConsoleOutput());
+                                        options.debugLog, makeConsoleOutput(), options.portLog);
 }
 
 }  // namespace host

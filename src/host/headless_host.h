@@ -20,7 +20,8 @@ class HeadlessHost : public platform::Host {
  public:
   HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                const std::string& debugLogPath = {},
-               std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>());
+               std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>(),
+               const std::string& portLogPath = {});
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
   platform::TimeOfDay timeOfDay() override;
@@ -42,6 +43,7 @@ class HeadlessHost : public platform::Host {
   std::uint64_t holdUntil_ = 0;
   std::unique_ptr<std::ofstream> soundLog_;
   std::unique_ptr<std::ofstream> debugLog_;
+  std::string portLogPath_;
   std::unique_ptr<ConsoleOutput> console_;
 };
 

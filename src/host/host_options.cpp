@@ -78,6 +78,7 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
        }},
       {"sound-log", [&](const std::string& v) { options.soundLog = v; return std::string(); }},
       {"debug-log", [&](const std::string& v) { options.debugLog = v; return std::string(); }},
+      {"port-log", [&](const std::string& v) { options.portLog = v; return std::string(); }},
   };
   const std::map<std::string, bool*> flags{
       {"headless", &options.headless}, {"fullscreen", &options.fullscreen}, {"help", &options.help}};
@@ -121,6 +122,7 @@ std::string hostUsage() {
          "  --heap BYTES          size of the modelled heap\n"
          "  --sound-log FILE      headless: one line per clip the card plays\n"
          "  --debug-log FILE      headless: the program's trace lines (heap on every visit of the menu)\n"
+         "  --port-log FILE       headless: every port read and write of the run, in order\n"
          "  --scale N             window: integer scale of the 320 x 240 picture (default 3)\n"
          "  --fullscreen          window: start in full screen (Alt+Enter toggles)\n"
          "  --help                this text\n";

@@ -20,6 +20,7 @@ struct HostOptions {
   bool fullscreen = false;                   // --fullscreen
   std::string soundLog;                      // --sound-log FILE
   std::string debugLog;                      // --debug-log FILE
+  std::string portLog;                       // --port-log FILE
   bool help = false;                         // --help
   std::vector<std::string> programArguments;
 };
