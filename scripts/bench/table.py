@@ -15,10 +15,12 @@ class Row:
     ("ratio", k): at most k times the baseline; ("faster", k): at least k times better than the
     other revision; ("at_most", v): the figure at most v; ("zero", None): prints as 0.0 %."""
 
-    def __init__(self, case, key, unit, baseline=None, baseline_key=None, target=None, fallback=None):
+    def __init__(self, case, key, unit, baseline=None, baseline_key=None, target=None, fallback=None,
+                 ratio=True):
         self.case, self.key, self.unit = case, key, unit
         self.baseline, self.baseline_key = baseline, baseline_key
         self.target, self.fallback = target, fallback
+        self.ratio = ratio  # False for a figure that is only set beside, not compared
 
 
 def rows():
@@ -46,12 +48,13 @@ def rows():
     for target in FUZZ_TARGETS:
         table.append(Row(f"fuzzing {target}, one worker", f"fuzz:{target}", "rate", target=("faster", 10)))
     table += [
-        Row("window idle, topic menu", "window:menu", "percent", "X server meanwhile", "window:menu_x", ("zero", None)),
+        Row("window idle, topic menu", "window:menu", "percent", "X server meanwhile", "window:menu_x", ("zero", None),
+            ratio=False),
         Row("window idle, index pulsing", "window:index", "percent", "bare SDL window, same rows, 50 Hz",
             "window:strip", ("ratio", 1.5)),
         Row("X server, index pulsing", "window:index_x", "percent", "X server, bare SDL window", "window:strip_x"),
         Row("window idle, viewer", "window:viewer", "percent", "X server meanwhile", "window:viewer_x",
-            ("zero", None)),
+            ("zero", None), ratio=False),
         Row("window peak memory", "window:peak", "bytes", "bare SDL window", "window:strip_peak",
             ("at_most", 16 * MB)),
     ]
@@ -151,7 +154,7 @@ def build(this, other=None, against=None):
     for row in rows():
         figure = _lookup(this, row)
         base = this.get(row.baseline_key) if row.baseline_key else None
-        ratio = figure / base if figure is not None and base else None
+        ratio = figure / base if row.ratio and figure is not None and base else None
         cells = [row.case]
         gain = None
         if against:
@@ -161,7 +164,7 @@ def build(this, other=None, against=None):
         else:
             cells.append(format_figure(figure, row.unit))
         cells += [row.baseline or "", format_figure(base, row.unit) if row.baseline else "",
-                  format_ratio(ratio) if row.baseline else "", _target_text(row),
+                  format_ratio(ratio) if row.baseline and row.ratio else "", _target_text(row),
                   _mark(row, figure, ratio, gain, against)]
         lines.append("| " + " | ".join(cells) + " |")
     return lines
