@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t kScreenBytes = 320 * 200;
+constexpr std::size_t kScreenBytes = std::size_t{320} * 200;
 constexpr std::uint16_t kDacWriteIndex = 0x3C8;
 constexpr std::uint16_t kDacData = 0x3C9;
 

@@ -28,7 +28,7 @@ std::string fullVolume() {
   for (std::size_t line = 0; line < kFullLines; ++line) {
     const std::size_t length = text / kFullLines + (line < text % kFullLines ? 1 : 0);
     std::string row = line + 1 == kFullLines ? "@End" : line % 20 == 0 ? "@Entry " + std::to_string(line / 20) : "";
-    while (row.size() < length) row += row.size() % 6 == 5 ? ' ' : 'a' + static_cast<char>(line % 26);
+    while (row.size() < length) row += row.size() % 6 == 5 ? ' ' : static_cast<char>('a' + line % 26);
     volume += row + "\r\n";
   }
   return volume;

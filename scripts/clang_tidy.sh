@@ -3,6 +3,6 @@
 # any warning fails the run. Needs the compile commands of build/ (./test makes them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.cpp' | grep -E '^(src|tools|tests|fuzz|bench)/' |
+git ls-files '*.cpp' | grep -E '^(src|tools|tests|fuzz|benchmarks)/' |
   xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --warnings-as-errors='*' 2>/dev/null
 echo "clang-tidy: no warnings" >&2
