@@ -115,7 +115,7 @@ def main():
     parser.add_argument("--quick", action="store_true", help="short runs: a check that everything runs, not figures")
     parser.add_argument("--no-window", action="store_true", help="leave out the window's figures")
     parser.add_argument("--no-fuzz", action="store_true", help="leave out the fuzz targets")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="build jobs")
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)), help="build jobs")
     options = parser.parse_args()
     settings = QUICK if options.quick else FULL
 
