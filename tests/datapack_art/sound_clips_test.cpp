@@ -36,7 +36,7 @@ constexpr std::array<ClipCase, 9> kClips{{
     {"bleep3b.WAV", 0.04, 0.15},
     {"bleep1g.WAV", 0.04, 0.15},
 }};
-constexpr int kRate = 11'025;
+constexpr int kRate = 11'111;  // the card's rate, which the headers name
 
 Bytes readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,8 +63,8 @@ TEST(SoundClips, HaveTheCanonicalHeaderAndTheirLength) {
     EXPECT_EQ(little(file, 16, 4), 16u);     // format chunk size
     EXPECT_EQ(little(file, 20, 2), 1u);      // PCM
     EXPECT_EQ(little(file, 22, 2), 1u);      // mono
-    EXPECT_EQ(little(file, 24, 4), 11'025u); // samples a second
-    EXPECT_EQ(little(file, 28, 4), 11'025u); // bytes a second
+    EXPECT_EQ(little(file, 24, 4), 11'111u); // samples a second
+    EXPECT_EQ(little(file, 28, 4), 11'111u); // bytes a second
     EXPECT_EQ(little(file, 32, 2), 1u);      // block align
     EXPECT_EQ(little(file, 34, 2), 8u);      // bits a sample
     EXPECT_EQ(std::string(file.begin() + 36, file.begin() + 40), "data");
@@ -135,7 +135,7 @@ TEST(SoundClips, SoxHearsTheRateLengthAndPeak) {
     ASSERT_TRUE(soxi.has_value());
     const auto rate = testing_support::runBinary(soxi->string(), {"-r", std::filesystem::absolute(clipPath(clip.file)).string()},
                                                  std::filesystem::temp_directory_path(), {}, std::chrono::seconds(60));
-    EXPECT_EQ(rate.out, "11025\n");
+    EXPECT_EQ(rate.out, "11111\n");
     const auto channels = testing_support::runBinary(soxi->string(), {"-c", std::filesystem::absolute(clipPath(clip.file)).string()},
                                                      std::filesystem::temp_directory_path(), {}, std::chrono::seconds(60));
     EXPECT_EQ(channels.out, "1\n");

@@ -2,11 +2,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "clips.h"
-#include "wav_file.h"
+#include "clip_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,17 +16,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     for (const clips::Clip& clip : clips::interfaceClips()) {
-      const std::vector<std::uint8_t> file = clips::writeWav(clip.make());
-      const std::filesystem::path path = folder / clip.file;
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-      out.close();
-      if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return 1;
-      }
+      const std::size_t samples = clips::saveClip(folder / clip.file, clip.make());
       std::printf("%-13s %5.0f ms  %s\n", std::string(clip.file).c_str(),
-                  1000.0 * static_cast<double>(file.size() - clips::kHeaderSize) / clips::kSampleRate,
+                  1000.0 * static_cast<double>(samples) / clips::kCardRate,
                   std::string(clip.sound).c_str());
     }
   } catch (const std::exception& e) {

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "wav_file.h"
 
 namespace clips {
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
-constexpr float kRate = static_cast<float>(kSampleRate);
+constexpr float kRate = static_cast<float>(kComposedRate);
 
 float secondsAt(std::size_t i) { return static_cast<float>(i) / kRate; }
 

@@ -1,6 +1,6 @@
 // The pieces the clips are made of: oscillators, sweeps, noise and envelopes, all computed sample
-// by sample at the clip rate. Every tone keeps its partials below half the sample rate, so nothing
-// folds back as a whistle.
+// by sample. Every tone keeps its partials below half the sample rate, so nothing folds back as a
+// whistle.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,12 @@ namespace clips {
 
 using Samples = std::vector<float>;
 
-inline constexpr float kNyquist = 11'025.0f / 2;
+// The rate the clips are composed at. The card plays them at its own 11,111 samples a second and
+// their headers say so; every note therefore sounds 0.8 % higher and shorter than its written
+// frequency and length, far too little to hear, and the samples stay the ones the reader has
+// always played.
+inline constexpr int kComposedRate = 11'025;
+inline constexpr float kNyquist = kComposedRate / 2.0f;
 
 // The number of samples in `seconds`, rounded to an even number so that the data needs no pad byte.
 std::size_t samplesFor(float seconds);

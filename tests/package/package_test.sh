@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# package_test.sh BUILD-DIR PROGRAM...: builds the Debian package from BUILD-DIR, checks what it
+# declares and what lintian says of it, unpacks it into a scratch folder and runs the unpacked
+# reader headless from an unrelated folder: it must find its data pack and show the same title
+# screen as the build tree's reader. Every PROGRAM must be in usr/bin with a manual page that
+# renders.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+shift
+programs=("$@")
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vxl-package-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "cpack"; }
+debs=("$scratch"/cpack/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single .deb"
+deb=${debs[0]}
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2-2.0-0 libpng16-16 libsndfile1 libsamplerate0 libc6; do
+  [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] || fail "Depends lacks $library: $depends"
+done
+
+lintian --fail-on error --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian reports errors"; }
+grep -E '^[EW]: ' "$scratch/lintian.log" || true
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+for program in "${programs[@]}"; do
+  [[ -x $root/usr/bin/$program ]] || fail "usr/bin/$program is not in the package"
+done
+for program in "$root"/usr/bin/*; do
+  name=$(basename "$program")
+  page=$root/usr/share/man/man1/$name.1.gz
+  [[ -f $page ]] || fail "no manual page for $name"
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" 2>"$scratch/man.err")
+  [[ ! -s $scratch/man.err ]] || { cat "$scratch/man.err"; fail "man -l $name warns"; }
+  grep -q '^NAME' <<<"$rendered" || fail "man -l $name shows no NAME section"
+  grep -q "$name" <<<"$rendered" || fail "man -l $name does not name it"
+done
+
+desktop=$root/usr/share/applications/vxlorva.desktop
+grep -qx 'Exec=vxlorva' "$desktop" || fail "the desktop entry does not start vxlorva"
+grep -qx 'Icon=vxlorva' "$desktop" || fail "the desktop entry names another icon"
+icon=$root/usr/share/icons/hicolor/128x128/apps/vxlorva.png
+[[ $(pngtopnm "$icon" | pamfile) == *"128 by 128"* ]] || fail "the icon is not a 128 x 128 PNG"
+for file in README.TXT DATA/VX1LORVA.TXT WAVS/VEXLPOP1.WAV lbm/FONT.LBM lbm/1.lbm; do
+  [[ -f $root/usr/share/vxlorva/$file ]] || fail "the data pack lacks $file"
+done
+
+# The installed reader finds its data pack by itself once it looks beside its own folder; a reader
+# that only knows the current folder is run in the data pack.
+elsewhere=$scratch/elsewhere
+mkdir -p "$elsewhere"
+if "$root/usr/bin/vxlorva" --help | grep -q -- '--data'; then
+  folder=$elsewhere
+else
+  echo "note: this reader reads its data pack from the current folder only; run in usr/share/vxlorva"
+  folder=$root/usr/share/vxlorva
+fi
+(cd "$folder" && "$root/usr/bin/vxlorva" --headless --keys "shot:$scratch/packaged.png Esc" /P 3) \
+  >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; fail "the unpacked reader did not end cleanly"; }
+(cd "$build/run" && "$build/vxlorva" --headless --keys "shot:$scratch/built.png Esc" /P 3) >/dev/null 2>&1 \
+  || fail "the build tree's reader did not end cleanly"
+cmp -s "$scratch/packaged.png" "$scratch/built.png" || fail "the unpacked reader shows another title screen"
+[[ -z $(ls -A "$elsewhere") ]] || fail "the reader left files in the folder it was started from"
+echo "the unpacked reader shows the title screen"

@@ -1,0 +1,37 @@
+// From a sound in any form to the samples of a clip the reader plays as meant: resampled to the
+// card's rate, optionally normalised, fitted to the reader's limit, faded out to silence.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "clip_format.h"
+#include "sound_file.h"
+
+namespace clip_tool {
+
+struct MakeOptions {
+  bool normalise = false;  // scale the loudest sample to kNormalPeak
+  bool cut = false;        // keep what fits instead of refusing a sound that is too long
+};
+
+inline constexpr float kNormalPeak = 0.9f;
+inline constexpr double kFadeSeconds = 0.01;
+
+struct MadeClip {
+  std::vector<float> samples;  // at the card's rate, ending on exact silence
+  std::size_t fullLength = 0;  // samples at the card's rate before any cut
+  bool wasCut = false;
+};
+
+// How much of a sound file makeClip can use: the longest clip, and a little for the resampler's
+// filter to settle on.
+inline constexpr double kSecondsUsed = 3.0;
+static_assert(kSecondsUsed * clips::kCardRate > clips::kMaxClipSamples + 256);
+
+// `sound` holds at least kSecondsUsed of the file, or all of it. Throws std::runtime_error when
+// the sound is empty, or too long and not to be cut.
+MadeClip makeClip(MonoSound sound, const MakeOptions& options);
+
+}  // namespace clip_tool
