@@ -73,8 +73,13 @@ def fuzz_figures(trees, settings, figures, jobs):
     built = {}
     for name, tree in trees.items():
         say(f"fuzz targets of {name}")
-        if tree.build_fuzz(jobs):
-            built[name] = fuzz_rate.targets(tree.fuzz)
+        try:
+            if tree.build_fuzz(jobs):
+                built[name] = fuzz_rate.targets(tree.fuzz)
+            else:
+                say("no clang: the fuzz targets are left out")
+        except RuntimeError as failure:
+            say(f"{failure}: the fuzz targets of {name} are left out")
     for target in table.FUZZ_TARGETS:
         for name, tree in trees.items():
             binary = built.get(name, {}).get(target)
