@@ -11,6 +11,7 @@
 
 #include "iff_test_reader.h"
 #include "interface_palette.h"
+#include "legibility.h"
 #include "lbm/glyph_tables.h"
 #include "netpbm_tools.h"
 #include "support/run_binary.h"
@@ -66,8 +67,8 @@ Decoded decodePicture(const Bytes& file) {
   return result;
 }
 
-// Brightness of a palette entry as the screen shows it (6 bits a channel), from 0 to 1.
-float shownLuminance(const std::array<std::uint8_t, 768>& map, std::uint8_t index) {
+// Luma of a palette entry as the screen shows it (6 bits a channel), from 0 to 1.
+float shownLuma(const std::array<std::uint8_t, 768>& map, std::uint8_t index) {
   const auto channel = [&](int c) { return static_cast<float>(map[3 * std::size_t{index} + static_cast<std::size_t>(c)] >> 2) / 63; };
   return 0.299f * channel(0) + 0.587f * channel(1) + 0.114f * channel(2);
 }
@@ -135,18 +136,69 @@ TEST(TitlePictures, ShareTheInterfaceColoursAndKeepTheArtOffThem) {
   }
 }
 
-TEST(TitlePictures, SelectionPulseGlowsStepByStep) {
+pbm::Picture asPicture(const Decoded& decoded) {
+  pbm::Picture picture;
+  picture.colourMap = decoded.colourMap;
+  picture.pixels = decoded.pixels;
+  return picture;
+}
+
+double shownLuminance(const Decoded& picture, int index) {
+  return pictures::relativeLuminance(asPicture(picture).colour(static_cast<std::uint8_t>(index)));
+}
+
+TEST(TitlePictures, SelectionPulseGlowsStepByStepAndStaysReadable) {
   const Decoded picture = decodePicture(readFile(picturePath(kPictureFiles[0])));
-  // Main colours 33 to 44 for the pulse steps 1 to 12: each step visibly brighter than the last.
-  for (int index = 33; index < 44; ++index)
-    EXPECT_GT(shownLuminance(picture.colourMap, static_cast<std::uint8_t>(index + 1)),
-              shownLuminance(picture.colourMap, static_cast<std::uint8_t>(index)) + 0.02f)
-        << "index " << index;
+  // Main colours 33 to 44 for the pulse steps 1 to 12: each step visibly brighter than the last,
+  // and even the dimmest as bright as the text of a hidden entry needs to be.
+  for (int index = 33; index <= 44; ++index) {
+    EXPECT_GE(shownLuminance(picture, index), 0.18) << "index " << index;
+    if (index < 44) {
+      EXPECT_GT(shownLuminance(picture, index + 1), shownLuminance(picture, index) + 0.02) << "index " << index;
+    }
+  }
   // Every colour pair's body stands out from its shadow, even where two ranges share indices.
   for (const auto& [body, shadow] : std::array<std::pair<int, int>, 5>{{{241, 240}, {97, 96}, {91, 90}, {100, 99}, {179, 178}}})
-    EXPECT_GT(shownLuminance(picture.colourMap, static_cast<std::uint8_t>(body)),
-              shownLuminance(picture.colourMap, static_cast<std::uint8_t>(shadow)) + 0.3f)
+    EXPECT_GT(pictures::contrastRatio(shownLuminance(picture, body), shownLuminance(picture, shadow)), 4.5)
         << body << " over " << shadow;
+}
+
+TEST(TitlePictures, SelectedMenuRowDiffersFromTheTextInBrightness) {
+  for (const char* name : kPictureFiles) {
+    SCOPED_TRACE(name);
+    const Decoded picture = decodePicture(readFile(picturePath(name)));
+    const double selected = shownLuminance(picture, 97);
+    EXPECT_GE(pictures::contrastRatio(selected, shownLuminance(picture, 241)), 1.5);
+    // ... and still reads on the darkest colour the picture shows.
+    double darkest = 1;
+    for (const std::uint8_t index : picture.pixels) darkest = std::min(darkest, shownLuminance(picture, index));
+    EXPECT_GE(pictures::contrastRatio(selected, darkest), 4.5);
+  }
+}
+
+TEST(TitlePictures, NoBrightBlockWhereTheViewerWrites) {
+  for (const char* name : kPictureFiles) {
+    SCOPED_TRACE(name);
+    const pictures::TextBlock brightest = pictures::brightestTextBlock(asPicture(decodePicture(readFile(picturePath(name)))));
+    EXPECT_LE(brightest.meanLuminance, 0.30) << "block at " << brightest.x << "," << brightest.y;
+  }
+}
+
+// The darkening dims bright areas and leaves the night sky alone: stars, single light pixels in
+// dark blocks, still shine in every picture.
+TEST(TitlePictures, StarsStayInTheDarkSky) {
+  for (const char* name : kPictureFiles) {
+    SCOPED_TRACE(name);
+    const pbm::Picture picture = asPicture(decodePicture(readFile(picturePath(name))));
+    int stars = 0;
+    for (const pictures::TextBlock& block : pictures::textBlocks(picture)) {
+      if (block.meanLuminance > 0.1) continue;
+      for (int y = block.y; y < block.y + pictures::kBlockSize; ++y)
+        for (int x = block.x; x < block.x + pictures::kBlockSize; ++x)
+          if (pictures::relativeLuminance(picture.colour(picture.at(x, y))) >= 0.25) ++stars;
+    }
+    EXPECT_GE(stars, 8);
+  }
 }
 
 // Where the title screen draws its text: top-left corner and width of each line, 8 rows high.
@@ -186,7 +238,7 @@ TEST(TitlePictures, StayDarkBehindTheTitleScreenText) {
     for (const TextBox& box : menu)
       for (int y = box.y; y < box.y + 8; ++y)
         for (int x = box.x; x < box.x + textWidth(box.text); ++x)
-          behind.push_back(shownLuminance(picture.colourMap, picture.pixels[static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)]));
+          behind.push_back(shownLuma(picture.colourMap, picture.pixels[static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)]));
     std::sort(behind.begin(), behind.end());
     float sum = 0;
     for (const float l : behind) sum += l;
@@ -198,7 +250,10 @@ TEST(TitlePictures, StayDarkBehindTheTitleScreenText) {
 TEST(TitlePictureGenerator, PaintsTheSameBytesEveryTime) {
   const auto folder = std::filesystem::temp_directory_path() / ("vxl-pictures-again-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
-  const auto run = testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, std::filesystem::temp_directory_path());
+  // Asked for more threads than the build had, the quantiser still works on one, so the colours
+  // cannot depend on the machine.
+  const auto run = testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, std::filesystem::temp_directory_path(),
+                                              {"OMP_NUM_THREADS=7"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* name : kPictureFiles) EXPECT_EQ(readFile(folder / name), readFile(picturePath(name))) << name;
   std::filesystem::remove_all(folder);

@@ -1,4 +1,5 @@
-// Every volume in the data pack passes lorva-lint: a volume with a problem fails the suite.
+// Every volume in the data pack passes lorva-lint in its strict mode: a volume with a problem, or
+// an entry that opens on an empty page, fails the suite.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,8 +40,10 @@ TEST(DataPackVolumes, EveryVolumePassesLint) {
   const std::vector<std::string> volumes = volumesInThePack();
   ASSERT_FALSE(volumes.empty());
   ASSERT_EQ(volumes.front(), "README.TXT") << "the readme file is in the data pack";
+  std::vector<std::string> arguments = {"--strict"};
+  arguments.insert(arguments.end(), volumes.begin(), volumes.end());
   const testing_support::BinaryRun run =
-      testing_support::runBinary(LORVA_LINT_BINARY, volumes, VXL_RUN_DIR, {}, std::chrono::seconds(60));
+      testing_support::runBinary(LORVA_LINT_BINARY, arguments, VXL_RUN_DIR, {}, std::chrono::seconds(60));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 

@@ -52,6 +52,7 @@ class ToolCommand : public testing::Test {
 TEST_F(ToolCommand, LintExitCodes) {
   write("CLEAN.TXT", cleanVolume());
   write("WIDE.TXT", kWrapsCleanly);
+  write("SEE.TXT", crlfLines({"@A", "text", "@B: see A", "@End"}));
   struct Case {
     std::vector<std::string> arguments;
     int exitCode;
@@ -60,6 +61,8 @@ TEST_F(ToolCommand, LintExitCodes) {
       {{"CLEAN.TXT"}, 0},           {{"--", "CLEAN.TXT"}, 0}, {{"--help"}, 0},
       {{"WIDE.TXT"}, 1},            {{"CLEAN.TXT", "WIDE.TXT"}, 1},
       {{"MISSING.TXT"}, 1},         {{"."}, 1},
+      {{"SEE.TXT"}, 0},             {{"--strict", "SEE.TXT"}, 1},
+      {{"--strict", "CLEAN.TXT"}, 0}, {{"--", "--strict"}, 1},
       {{}, 2},                      {{"--fix", "CLEAN.TXT"}, 2},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "volume_fixture.h"
 
@@ -135,6 +136,39 @@ TEST(VolumeLint, LineFeedLimit) {
   ASSERT_EQ(report.problems.size(), 1U);
   EXPECT_EQ(report.problems[0].line, 2001U);
   EXPECT_NE(report.problems[0].message.find("has 2001 lines; a volume holds at most 2000"), std::string::npos);
+}
+
+// The strict check names every entry that the reader can open on an empty page, and only those;
+// the plain check allows them all, as the format does.
+TEST(VolumeLint, StrictCheckReportsEntriesThatOpenOnAnEmptyPage) {
+  struct Case {
+    const char* what;
+    std::string volume;
+    std::vector<std::size_t> lines;
+  };
+  const std::string h = kHeading;
+  const std::vector<Case> cases = {
+      {"every entry has text", cleanVolume(), {}},
+      {"a cross-reference, a hidden entry and entry 0 without text",
+       crlfLines({"@Ada: see Vol 2", "@Ben", "text", "^Hidden", "@Cy", "text", "@End"}), {1, 4}},
+      {"blank lines and spaces are no text", crlfLines({h + "Top", "@A", "", "   ", "@B", "x", "@End"}), {2}},
+      {"a heading between entries is stepped over",
+       crlfLines({h + "Top", "@A", "x", h + "Middle", "@B", "x", "@C", "x", "@End"}), {}},
+      {"a heading that Home reaches (entry 1)", crlfLines({"@A", "x", h + "One", "@B", "x", "@End"}), {3}},
+      {"a heading that End reaches (the last before the closing line)",
+       crlfLines({h + "Top", "@A", "x", h + "Last", "@End"}), {4}},
+      {"the closing entry line is never opened", crlfLines({"@A", "x", "@B", "x", "@End"}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(lintVolume(bytesOf(c.volume)).problems.empty());
+    std::vector<std::size_t> lines;
+    for (const volume_tools::Problem& problem : lintVolume(bytesOf(c.volume), {.strict = true}).problems) {
+      lines.push_back(problem.line);
+      EXPECT_NE(problem.message.find("entry has no text"), std::string::npos) << problem.message;
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ void set(pbm::Picture& picture, std::span<const InterfaceColour> colours) {
 }  // namespace
 
 pbm::Colour pulseColour(std::uint8_t index) {
+  if (index < kPulseDimmestBody) return kPulseShadow;
   if (index <= kPulseBrightestBody) {
-    const double t = static_cast<double>(index - kPulseFirst) / (kPulseBrightestBody - kPulseFirst);
+    const double t = static_cast<double>(index - kPulseDimmestBody) / (kPulseBrightestBody - kPulseDimmestBody);
     return mix(kPulseDimmest, kPulseBrightest, t);
   }
   const double t = static_cast<double>(index - kPulseBrightestBody) / (kPulseLast - kPulseBrightestBody);

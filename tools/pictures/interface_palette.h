@@ -51,9 +51,11 @@ inline constexpr std::array<InterfaceColour, 7> kEntryTitle{{
     {96, {8, 32, 48}},      // shared with the selected row's shadow
 }};
 
+// The selected row is a clear step darker than the normal text as well as another hue, so that it
+// stands out to an eye that hardly tells hues apart, and still far brighter than a black sky.
 inline constexpr std::array<InterfaceColour, 2> kSelectedMenuRow{{
-    {97, {140, 240, 255}},  // body; its shadow is 96
-    {98, {196, 250, 255}},  // first highlight; 99-102 are the hidden entries' colours
+    {97, {48, 188, 224}},   // body; its shadow is 96
+    {98, {96, 208, 240}},   // first highlight; 99-102 are the hidden entries' colours
 }};
 
 inline constexpr std::array<InterfaceColour, 7> kHiddenEntry{{
@@ -76,12 +78,15 @@ inline constexpr std::array<InterfaceColour, 7> kHeading{{
     {184, {255, 228, 208}},
 }};
 
-// The pulse ramp, indices 32 to 49: dim teal at 32 up to bright cyan at 44 (the brightest body),
-// then on to near white for the highlights of the brightest steps.
+// The pulse ramp, indices 32 to 49: a dark teal at 32, the first step's shadow only; then the
+// bodies of the twelve steps from a mid teal at 33, which still reads as well as a hidden entry,
+// up to bright cyan at 44; then on to near white for the highlights of the brightest steps.
 inline constexpr std::uint8_t kPulseFirst = 32;
 inline constexpr std::uint8_t kPulseLast = 49;
+inline constexpr std::uint8_t kPulseDimmestBody = 33;
 inline constexpr std::uint8_t kPulseBrightestBody = 44;
-inline constexpr pbm::Colour kPulseDimmest{44, 96, 120};
+inline constexpr pbm::Colour kPulseShadow{16, 48, 60};
+inline constexpr pbm::Colour kPulseDimmest{56, 150, 176};
 inline constexpr pbm::Colour kPulseBrightest{160, 248, 255};
 inline constexpr pbm::Colour kPulseWhite{232, 255, 255};
 

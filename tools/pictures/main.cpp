@@ -1,12 +1,13 @@
 // Paints the ten title pictures into a folder: vxl_title_pictures FOLDER [--png PNG-FOLDER [SCALE]],
 // with PNG copies as the screen shows them when asked. Every picture is made and measured first;
-// nothing is written unless all ten fit the loader.
+// nothing is written unless all ten fit the loader and keep the text area dark enough to read on.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "legibility.h"
 #include "png_export.h"
 #include "title_picture.h"
 
@@ -18,32 +19,42 @@ int main(int argc, char** argv) {
   }
   try {
     const std::filesystem::path folder = argv[1];
-    std::vector<pbm::Picture> pictures;
-    std::vector<std::vector<std::uint8_t>> files;
+    std::vector<pictures::ImportedPicture> made;
     bool allFit = true;
+    bool allRead = true;
     for (const pictures::Scene& scene : pictures::titleScenes()) {
-      pictures.push_back(pictures::titlePicture(scene));
-      files.push_back(pbm::writePbm(pictures.back()));
-      const bool fits = files.back().size() <= pictures::kLargestPictureFile;
-      std::fprintf(fits ? stdout : stderr, "%-7s %6zu bytes%s  %s\n", std::string(scene.file).c_str(),
-                   files.back().size(), fits ? "" : " TOO LARGE", std::string(scene.title).c_str());
-      allFit = allFit && fits;
+      made.push_back(pictures::titlePicture(scene));
+      const pictures::ImportedPicture& picture = made.back();
+      for (const std::string& step : picture.steps) std::fprintf(stderr, "%s: %s\n", std::string(scene.file).c_str(), step.c_str());
+      const pictures::TextBlock brightest = pictures::brightestTextBlock(picture.picture);
+      const bool reads = brightest.meanLuminance <= pictures::kBrightestTextBlock;
+      std::fprintf(picture.fits && reads ? stdout : stderr,
+                   "%-7s %6zu bytes%s  brightest text block %.3f at %d,%d%s  %s\n", std::string(scene.file).c_str(),
+                   picture.file.size(), picture.fits ? "" : " TOO LARGE", brightest.meanLuminance, brightest.x,
+                   brightest.y, reads ? "" : " TOO BRIGHT", std::string(scene.title).c_str());
+      allFit = allFit && picture.fits;
+      allRead = allRead && reads;
     }
     if (!allFit) {
       std::fprintf(stderr, "a title picture is larger than the %zu bytes the loader accepts\n",
                    pictures::kLargestPictureFile);
       return 1;
     }
+    if (!allRead) {
+      std::fprintf(stderr, "a title picture has a block brighter than %.2f where the viewer writes\n",
+                   pictures::kBrightestTextBlock);
+      return 1;
+    }
     std::filesystem::create_directories(folder);
     const auto scenes = pictures::titleScenes();
-    for (std::size_t i = 0; i < scenes.size(); ++i) pbm::writeFile(folder / scenes[i].file, files[i]);
+    for (std::size_t i = 0; i < scenes.size(); ++i) pbm::writeFile(folder / scenes[i].file, made[i].file);
     if (png) {
       const std::filesystem::path pngFolder = argv[3];
       const int scale = argc == 5 ? std::stoi(argv[4]) : 1;
       std::filesystem::create_directories(pngFolder);
       for (std::size_t i = 0; i < scenes.size(); ++i)
         pictures::writeScreenPng(pngFolder / std::filesystem::path(scenes[i].file).replace_extension(".png"),
-                                 pictures[i], scale);
+                                 made[i].picture, scale);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -1,13 +1,11 @@
 #include "title_picture.h"
 
-#include "quantise.h"
-
 namespace pictures {
 
-pbm::Picture titlePicture(const Scene& scene) {
+ImportedPicture titlePicture(const Scene& scene) {
   RgbImage image = scene.paint();
   calmTextArea(image, scene.calm);
-  return quantise(image, scene.colours);
+  return importCanvas(image, {.reduction = {.colours = scene.colours, .dithering = 0}, .darken = true});
 }
 
 }  // namespace pictures

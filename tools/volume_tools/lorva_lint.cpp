@@ -1,4 +1,4 @@
-// lorva-lint FILE...: checks volumes as the reader will read and draw them.
+// lorva-lint [--strict] FILE...: checks volumes as the reader will read and draw them.
 // Exit code 0 when every file is clean, 1 when any has a problem, 2 on a usage error.
 #include <cstdio>
 #include <string>
@@ -11,9 +11,10 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: lorva-lint FILE...\n"
+    "usage: lorva-lint [--strict] FILE...\n"
     "Checks each volume and prints its size, lines, entry lines by kind and the number of its\n"
     "closing entry, then every problem as FILE:LINE: MESSAGE.\n"
+    "  --strict  also report every entry the reader can open that has no line of text\n"
     "Exit code: 0 clean, 1 problems found, 2 usage error.\n";
 
 int usageError(const std::string& why) {
@@ -22,13 +23,13 @@ int usageError(const std::string& why) {
 }
 
 // Prints the file's summary and problems; true when it is clean.
-bool lintFile(const std::string& name) {
+bool lintFile(const std::string& name, volume_tools::LintOptions options) {
   const volume_tools::FileBytes file = volume_tools::readFileBytes(name);
   if (!file.error.empty()) {
     std::printf("%s: cannot read: %s\n", name.c_str(), file.error.c_str());
     return false;
   }
-  const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes);
+  const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, options);
   std::printf("%s\n", volume_tools::formatSummary(name, report).c_str());
   for (const volume_tools::Problem& problem : report.problems) {
     std::printf("%s\n", volume_tools::formatProblem(name, problem).c_str());
@@ -40,6 +41,7 @@ bool lintFile(const std::string& name) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> files;
+  volume_tools::LintOptions options;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -47,7 +49,9 @@ int main(int argc, char** argv) {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return 0;
     }
-    if (!optionsEnded && arg == "--") {
+    if (!optionsEnded && arg == "--strict") {
+      options.strict = true;
+    } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       return usageError("unknown option '" + arg + "'");
@@ -58,6 +62,6 @@ int main(int argc, char** argv) {
   if (files.empty()) return usageError("no volume named");
 
   bool clean = true;
-  for (const std::string& name : files) clean = lintFile(name) && clean;
+  for (const std::string& name : files) clean = lintFile(name, options) && clean;
   return clean ? 0 : 1;
 }

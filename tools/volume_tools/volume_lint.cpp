@@ -151,9 +151,38 @@ void checkEntryStructure(Bytes bytes, const VolumeLayout& layout, std::vector<Pr
   }
 }
 
+bool hasText(Bytes text) {
+  return std::any_of(text.begin(), text.end(), [](std::uint8_t c) { return c != ' '; });
+}
+
+// Headings are stepped over by the selection, except where Home, PgUp and End put it.
+bool opensOnItsOwnPage(std::uint8_t marker, std::size_t entry, std::size_t entries) {
+  if (entry + 1 >= entries) return false;  // the closing entry line
+  if (marker != vxlorva::kHeadingMarker) return true;
+  return entry == 1 || entry + 2 == entries;
+}
+
+void checkEntriesHaveText(Bytes bytes, const VolumeLayout& layout, std::vector<Problem>& problems) {
+  const std::size_t entries = layout.entryLines;
+  std::size_t entry = 0;
+  for (std::size_t k = 0; k < layout.lines.size(); ++k) {
+    if (!isEntryLine(bytes, layout.lines[k])) continue;
+    bool text = false;
+    for (std::size_t body = k + 1; body < layout.lines.size() && !isEntryLine(bytes, layout.lines[body]); ++body)
+      text = text || hasText(lineText(bytes, layout.lines[body]));
+    if (!text && opensOnItsOwnPage(bytes[layout.lines[k].start], entry, entries)) {
+      problems.push_back({k + 1,
+                          "entry has no text: the viewer opens it on an empty page (for a cross-reference, say in "
+                          "a line where to look)",
+                          false});
+    }
+    ++entry;
+  }
+}
+
 }  // namespace
 
-LintReport lintVolume(std::span<const std::uint8_t> bytes) {
+LintReport lintVolume(std::span<const std::uint8_t> bytes, LintOptions options) {
   LintReport report{bytes.size(), vxlorva::countLineFeeds(bytes), std::nullopt, limitProblems(bytes)};
   if (!report.problems.empty()) return report;
 
@@ -161,6 +190,7 @@ LintReport lintVolume(std::span<const std::uint8_t> bytes) {
   report.summary = VolumeSummary{layout.lines.size(), countEntries(bytes, layout)};
   report.problems = lineEndProblems(layout);
   checkEntryStructure(bytes, layout, report.problems);
+  if (options.strict) checkEntriesHaveText(bytes, layout, report.problems);
 
   const std::optional<std::size_t> closing = lastEntryLine(bytes, layout);
   for (std::size_t k = 0; k < layout.lines.size(); ++k) {

@@ -33,7 +33,15 @@ struct LintReport {
   std::vector<Problem> problems;         // in line order
 };
 
-LintReport lintVolume(std::span<const std::uint8_t> bytes);
+// The format lets an entry have no text at all; the strict check also reports every entry that
+// the reader can open on an empty page: a normal or hidden entry, or a heading where Home, PgUp
+// or End selects it (entry 1, or the last entry before the closing one), with no line of text
+// before the next entry line. A line of spaces is no text.
+struct LintOptions {
+  bool strict = false;
+};
+
+LintReport lintVolume(std::span<const std::uint8_t> bytes, LintOptions options = {});
 
 // "NAME: 9876 bytes, 312 lines, 40 entry lines (30 normal, 2 hidden, 8 headings), closing entry 39"
 std::string formatSummary(const std::string& file, const LintReport& report);

@@ -1,0 +1,175 @@
+// lorva-pic: any PNG into a title picture that keeps the interface colours, and back.
+//   lorva-pic import [--crop] [--dither LEVEL] [--colours N] [--no-darken] IN.png OUT.lbm
+//   lorva-pic export IN.lbm OUT.png
+//   lorva-pic check IN.lbm...
+// Exit code 0 when all went well, 1 when an input is bad (or a check finds a problem), 2 on a
+// usage error.
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picture_check.h"
+#include "png_canvas.h"
+#include "png_export.h"
+#include "shown_picture.h"
+#include "title_import.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: lorva-pic import [--crop] [--dither LEVEL] [--colours N] [--no-darken] IN.png OUT.lbm\n"
+    "       lorva-pic export IN.lbm OUT.png\n"
+    "       lorva-pic check IN.lbm...\n"
+    "import   scales the PNG to 320 x 200 (--crop: cuts its middle to the screen's shape instead),\n"
+    "         composes it over black, darkens the viewer's text area where it is too bright\n"
+    "         (--no-darken: leaves it), reduces it to at most N art colours (2 to 208, default 208)\n"
+    "         beside the interface colours, dithered by LEVEL (0 to 1, default 0), and writes the\n"
+    "         picture; a file too large for the program gets fewer colours and less dithering.\n"
+    "export   writes the picture as the program shows it, or says why the program refuses it.\n"
+    "check    says what the data pack's rules find in each picture, as FILE: MESSAGE.\n"
+    "Exit code: 0 done, 1 a bad input or a problem found, 2 usage error.\n";
+
+int usageError(const std::string& why) {
+  std::fprintf(stderr, "lorva-pic: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+  return 2;
+}
+
+std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<double> number(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const double value = std::stod(text, &used);
+    if (used != text.size()) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+int runImport(const std::vector<std::string>& args) {
+  pictures::ImportOptions options;
+  picture_tool::Fit fit = picture_tool::Fit::scale;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--crop") {
+      fit = picture_tool::Fit::crop;
+    } else if (arg == "--no-darken") {
+      options.darken = false;
+    } else if (arg == "--dither" || arg == "--colours") {
+      if (i + 1 >= args.size()) return usageError(arg + " needs a value");
+      const std::optional<double> value = number(args[++i]);
+      if (arg == "--dither") {
+        if (!value || *value < 0 || *value > 1) return usageError("--dither takes a level from 0 to 1");
+        options.reduction.dithering = static_cast<float>(*value);
+      } else {
+        if (!value || *value != static_cast<int>(*value) || *value < 2 || *value > 208) {
+          return usageError("--colours takes a whole number from 2 to 208");
+        }
+        options.reduction.colours = static_cast<int>(*value);
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return usageError("unknown option '" + arg + "'");
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 2) return usageError("import takes one PNG and one picture file");
+  const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
+  if (!png.canvas) {
+    std::printf("%s: cannot read it as a PNG: %s\n", files[0].c_str(), png.error.c_str());
+    return 1;
+  }
+  const pictures::ImportedPicture imported = pictures::importCanvas(*png.canvas, options);
+  for (const std::string& step : imported.steps) std::printf("%s: %s\n", files[1].c_str(), step.c_str());
+  if (!imported.fits) {
+    std::printf("%s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
+                files[1].c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
+    return 1;
+  }
+  pbm::writeFile(files[1], imported.file);
+  const pictures::TextBlock brightest = pictures::brightestTextBlock(imported.picture);
+  std::printf("%s: %zu bytes from %d x %d, %d colours, dithering %.2f, brightest text block %.3f\n", files[1].c_str(),
+              imported.file.size(), png.width, png.height, imported.used.colours,
+              static_cast<double>(imported.used.dithering), brightest.meanLuminance);
+  return 0;
+}
+
+int runExport(const std::vector<std::string>& args) {
+  if (args.size() != 2) return usageError("export takes one picture file and one PNG");
+  const auto bytes = readBytes(args[0]);
+  if (!bytes) {
+    std::printf("%s: cannot read the file\n", args[0].c_str());
+    return 1;
+  }
+  const picture_tool::ShowResult shown = picture_tool::showAsTheProgramDoes(*bytes);
+  std::optional<std::string> refusal;
+  if (!shown.shown) refusal = shown.refusal;
+  else refusal = picture_tool::cutShort(*shown.shown);
+  if (refusal) {
+    std::printf("%s: refused: %s\n", args[0].c_str(), refusal->c_str());
+    return 1;
+  }
+  pictures::writeScreenPng(args[1], shown.shown->picture);
+  return 0;
+}
+
+int runCheck(const std::vector<std::string>& args) {
+  if (args.empty()) return usageError("check takes one picture file or more");
+  bool clean = true;
+  for (const std::string& name : args) {
+    const auto bytes = readBytes(name);
+    if (!bytes) {
+      std::printf("%s: cannot read the file\n", name.c_str());
+      clean = false;
+      continue;
+    }
+    const picture_tool::PictureCheck check = picture_tool::checkPicture(*bytes);
+    std::string summary = name + ": " + std::to_string(bytes->size()) + " bytes";
+    if (check.brightest) {
+      std::array<char, 80> text{};
+      std::snprintf(text.data(), text.size(), ", brightest text block %.3f at %d,%d", check.brightest->meanLuminance,
+                    check.brightest->x, check.brightest->y);
+      summary += text.data();
+    }
+    const std::size_t count = check.problems.size();
+    std::printf("%s, %zu problem%s\n", summary.c_str(), count, count == 1 ? "" : "s");
+    for (const std::string& problem : check.problems) std::printf("%s: %s\n", name.c_str(), problem.c_str());
+    clean = clean && check.problems.empty();
+  }
+  return clean ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usageError("no command");
+  const std::string command = argv[1];
+  if (command == "-h" || command == "--help") {
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    return 0;
+  }
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  try {
+    if (command == "import") return runImport(args);
+    if (command == "export") return runExport(args);
+    if (command == "check") return runCheck(args);
+  } catch (const std::exception& e) {
+    std::printf("lorva-pic: %s\n", e.what());
+    return 1;
+  }
+  return usageError("unknown command '" + command + "'");
+}

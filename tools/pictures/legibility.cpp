@@ -1,0 +1,139 @@
+#include "legibility.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace pictures {
+namespace {
+
+double linearised(int channel6) {
+  const double v = std::round(channel6 * 255.0 / 63.0) / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// Every picture pixel looks its luminance up here, so the power is taken once per colour.
+std::array<double, 256> paletteLuminance(const pbm::Picture& picture) {
+  std::array<double, 256> table{};
+  for (int index = 0; index < 256; ++index) table[static_cast<std::size_t>(index)] = relativeLuminance(picture.colour(static_cast<std::uint8_t>(index)));
+  return table;
+}
+
+double toLinear(float v) {
+  const double c = std::clamp(static_cast<double>(v), 0.0, 1.0);
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+float toSrgb(double linear) {
+  const double c = std::clamp(linear, 0.0, 1.0);
+  return static_cast<float>(c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
+}
+
+double linearLuminance(Rgb c) { return 0.2126 * toLinear(c.r) + 0.7152 * toLinear(c.g) + 0.0722 * toLinear(c.b); }
+
+}  // namespace
+
+double relativeLuminance6(int red6, int green6, int blue6) {
+  return 0.2126 * linearised(red6) + 0.7152 * linearised(green6) + 0.0722 * linearised(blue6);
+}
+
+double relativeLuminance(pbm::Colour colour) {
+  return relativeLuminance6(colour.red >> 2, colour.green >> 2, colour.blue >> 2);
+}
+
+double contrastRatio(double luminanceA, double luminanceB) {
+  return (std::max(luminanceA, luminanceB) + 0.05) / (std::min(luminanceA, luminanceB) + 0.05);
+}
+
+std::vector<TextBlock> textBlocks(const pbm::Picture& picture) {
+  const std::array<double, 256> luminance = paletteLuminance(picture);
+  std::vector<TextBlock> blocks;
+  for (int y = kTextAreaTop; y + kBlockSize <= std::min<int>(kTextAreaBottom, picture.height); y += kBlockSize)
+    for (int x = kTextAreaLeft; x + kBlockSize <= std::min<int>(kTextAreaRight, picture.width); x += kBlockSize) {
+      double sum = 0;
+      for (int row = y; row < y + kBlockSize; ++row)
+        for (int column = x; column < x + kBlockSize; ++column) sum += luminance[picture.at(column, row)];
+      blocks.push_back({x, y, sum / (kBlockSize * kBlockSize)});
+    }
+  return blocks;
+}
+
+TextBlock brightestTextBlock(const pbm::Picture& picture) {
+  const std::vector<TextBlock> blocks = textBlocks(picture);
+  if (blocks.empty()) return {};
+  return *std::max_element(blocks.begin(), blocks.end(),
+                           [](const TextBlock& a, const TextBlock& b) { return a.meanLuminance < b.meanLuminance; });
+}
+
+void darkenTextArea(RgbImage& image, double ceiling) {
+  constexpr int kColumns = (kTextAreaRight - kTextAreaLeft) / kBlockSize;
+  constexpr int kRows = (kTextAreaBottom - kTextAreaTop) / kBlockSize;
+  // The factor each block needs, in linear light.
+  std::vector<double> need(static_cast<std::size_t>(kColumns * kRows), 1.0);
+  bool any = false;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      double sum = 0;
+      for (int y = 0; y < kBlockSize; ++y)
+        for (int x = 0; x < kBlockSize; ++x)
+          sum += linearLuminance(image.at(kTextAreaLeft + column * kBlockSize + x, kTextAreaTop + row * kBlockSize + y));
+      const double mean = sum / (kBlockSize * kBlockSize);
+      if (mean > ceiling) {
+        const int block = row * kColumns + column;
+        need[static_cast<std::size_t>(block)] = ceiling / mean;
+        any = true;
+      }
+    }
+  if (!any) return;
+  // Each block takes the smallest need of itself and its eight neighbours; a pixel then takes the
+  // mean of that over the square of one block's width around it. Such a square only touches the
+  // block's own neighbours, so no pixel keeps more light than its block needs gone.
+  const auto spread = [&](int column, int row) {
+    double least = 1;
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int c = column + dc;
+        const int r = row + dr;
+        const int block = r * kColumns + c;
+        if (c >= 0 && c < kColumns && r >= 0 && r < kRows) least = std::min(least, need[static_cast<std::size_t>(block)]);
+      }
+    return least;
+  };
+  // The spread factor of every pixel of the screen, outside the text area that of its nearest block.
+  std::vector<double> field(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const int column = std::clamp((x - kTextAreaLeft) / kBlockSize, 0, kColumns - 1);
+      const int row = std::clamp((y - kTextAreaTop) / kBlockSize, 0, kRows - 1);
+      field[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = spread(column, row);
+    }
+  constexpr int kReach = kBlockSize / 2;
+  std::vector<double> across(field.size());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      double sum = 0;
+      int count = 0;
+      for (int dx = -kReach; dx < kReach; ++dx) {
+        const int at = std::clamp(x + dx, 0, kWidth - 1);
+        sum += field[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(at)];
+        ++count;
+      }
+      across[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = sum / count;
+    }
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      double sum = 0;
+      int count = 0;
+      for (int dy = -kReach; dy < kReach; ++dy) {
+        const int at = std::clamp(y + dy, 0, kHeight - 1);
+        sum += across[static_cast<std::size_t>(at) * kWidth + static_cast<std::size_t>(x)];
+        ++count;
+      }
+      const double factor = sum / count;
+      if (factor >= 1) continue;
+      Rgb& c = image.at(x, y);
+      c = {toSrgb(toLinear(c.r) * factor), toSrgb(toLinear(c.g) * factor), toSrgb(toLinear(c.b) * factor)};
+    }
+}
+
+}  // namespace pictures

@@ -1,0 +1,27 @@
+// Reduces a canvas to a title picture's palette: the art gets the palette indices the interface
+// leaves free, the interface keeps its own colours in its own indices, and colour 0 is black so
+// that the screen's border stays black. The colours are chosen by libimagequant, at the 6 bits a
+// channel that the screen's palette holds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pbm/pbm_writer.h"
+#include "rgb_image.h"
+
+namespace pictures {
+
+// The palette indices the art may use, from 0 up: 208 of them.
+std::vector<std::uint8_t> artIndices();
+
+struct Reduction {
+  int colours = 208;     // art colours at most, black among them (2 to 208)
+  float dithering = 0;   // 0 (flat bands, which pack small) to 1 (full error diffusion)
+};
+
+// The same canvas and reduction give the same bytes on every machine: the quantiser runs on one thread.
+// Throws std::runtime_error when the quantiser fails.
+pbm::Picture reduceToTitlePalette(const RgbImage& image, const Reduction& reduction);
+
+}  // namespace pictures

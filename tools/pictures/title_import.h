@@ -1,0 +1,37 @@
+// From a full-colour canvas to a title picture file: the one path that every title picture takes,
+// painted by the generator or imported by lorva-pic. The text area is darkened where it is too
+// bright for the viewer's text (unless asked not to), the colours are reduced to the shared
+// palette, and when the file would be too large for the program's loader the colour count and
+// the dithering are lowered until it fits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "palette_reduction.h"
+#include "pbm/pbm_writer.h"
+#include "rgb_image.h"
+
+namespace pictures {
+
+// The largest picture file the program's loader accepts.
+inline constexpr std::size_t kLargestPictureFile = 65'279;
+
+struct ImportOptions {
+  Reduction reduction;
+  bool darken = true;  // darken the text area's bright blocks
+};
+
+struct ImportedPicture {
+  pbm::Picture picture;
+  std::vector<std::uint8_t> file;  // the picture as written
+  Reduction used;                  // what it took to fit
+  bool fits = false;               // false: even the fewest colours, undithered, are too large
+  std::vector<std::string> steps;  // one line for each time the file had to shrink
+};
+
+ImportedPicture importCanvas(const RgbImage& canvas, const ImportOptions& options);
+
+}  // namespace pictures
