@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/data_folder.h"
 #include "host/headless_host.h"
 #include "host/host_options.h"
 #include "host/program_runner.h"
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Host> chosen =
       options.headless ? host::makeHeadlessHost(options) : host::makeWindowHost(options, vxlorva::kTitleLine);
   if (!chosen) return 1;
-  platform::PcConfig config{std::filesystem::current_path(), options.programArguments,
+  platform::PcConfig config{host::findDataFolder(options.dataFolder, std::filesystem::current_path(),
+                                                host::runningExecutable()),
+                            options.programArguments,
                             options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
   platform::Pc pc(*chosen, std::move(config));
   if (!options.portLog.empty()) pc.ports.startRecording();

@@ -37,42 +37,50 @@ void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32
   console_->show(pc);
   if (takeInterrupt()) pc.keyboard.pressBreak();
   if (point == platform::WaitPoint::delay) {
-    now_ += milliseconds;
+    now_ += milliseconds;  // the key test after it takes what has come due
     return;
   }
   takeTokens(pc, point == platform::WaitPoint::keyRead);
 }
 
+// A wait holds back every later token, shots included: a shot after one is written at the first
+// key test or key read at which its time has come, so that "wait:20 shot:..." steps through the pulse.
+bool HeadlessHost::takeTimedTokens(platform::Pc& pc) {
+  while (!script_.empty() && now_ >= holdUntil_) {
+    ScriptToken& next = script_.front();
+    if (next.kind == ScriptToken::Kind::wait) {
+      // A wait right after another starts when that one ends, however late a key point notices.
+      holdUntil_ = (afterWait_ ? holdUntil_ : now_) + next.milliseconds;
+      afterWait_ = true;
+    } else if (next.kind == ScriptToken::Kind::shot) {
+      std::string error;
+      if (!writeScreenshot(pc, next.path, error)) std::cerr << "vxlorva: " << error << '\n';
+    } else {
+      return true;
+    }
+    script_.pop_front();
+  }
+  return now_ >= holdUntil_;
+}
+
 void HeadlessHost::takeTokens(platform::Pc& pc, bool blocking) {
   while (!pc.keyboard.keyWaiting()) {
+    if (!takeTimedTokens(pc)) {
+      if (!blocking) return;
+      now_ = holdUntil_;  // a key read waits until the token's time comes
+      continue;
+    }
     if (script_.empty()) {
       // A script that forgets to leave ends the program as Ctrl-Break does, never hangs it.
       pc.keyboard.pressBreak();
       return;
     }
-    ScriptToken& next = script_.front();
-    switch (next.kind) {
-      case ScriptToken::Kind::shot: {
-        std::string error;
-        if (!writeScreenshot(pc, next.path, error)) std::cerr << "vxlorva: " << error << '\n';
-        script_.pop_front();
-        continue;
-      }
-      case ScriptToken::Kind::wait:
-        holdUntil_ = now_ + next.milliseconds;
-        script_.pop_front();
-        continue;
-      case ScriptToken::Kind::key:
-      case ScriptToken::Kind::ctrlBreak:
-        if (now_ < holdUntil_) {
-          if (!blocking) return;
-          now_ = holdUntil_;  // a key read waits until the key comes
-        }
-        if (next.kind == ScriptToken::Kind::key) pc.keyboard.type(next.key);
-        else pc.keyboard.pressBreak();
-        script_.pop_front();
-        return;
-    }
+    const ScriptToken& next = script_.front();
+    afterWait_ = false;
+    if (next.kind == ScriptToken::Kind::key) pc.keyboard.type(next.key);
+    else pc.keyboard.pressBreak();
+    script_.pop_front();
+    return;
   }
 }
 

@@ -34,13 +34,17 @@ class HeadlessHost : public platform::Host {
   std::uint64_t virtualMilliseconds() const { return now_; }
 
  private:
-  // Takes script tokens until a key has been typed or the next key is held back by a wait.
+  // Takes script tokens until a key has been typed or the next token is held back by a wait.
   void takeTokens(platform::Pc& pc, bool blocking);
+  // Takes the waits and shots whose time has come; true when the next token (a key, or none)
+  // is not held back.
+  bool takeTimedTokens(platform::Pc& pc);
 
   std::deque<ScriptToken> script_;
   std::uint32_t startMilliseconds_;
   std::uint64_t now_ = 0;
   std::uint64_t holdUntil_ = 0;
+  bool afterWait_ = false;  // no key since the last wait: a wait now starts where that one ends
   std::unique_ptr<std::ofstream> soundLog_;
   std::unique_ptr<std::ofstream> debugLog_;
   std::string portLogPath_;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -76,6 +77,12 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
          options.scale = static_cast<int>(*n);
          return std::string();
        }},
+      {"data", [&](const std::string& v) {
+         std::error_code error;
+         if (!std::filesystem::is_directory(v, error)) return "--data wants a folder, and " + v + " is none";
+         options.dataFolder = v;
+         return std::string();
+       }},
       {"sound-log", [&](const std::string& v) { options.soundLog = v; return std::string(); }},
       {"debug-log", [&](const std::string& v) { options.debugLog = v; return std::string(); }},
       {"port-log", [&](const std::string& v) { options.portLog = v; return std::string(); }},
@@ -120,6 +127,8 @@ std::string hostUsage() {
          "  --keys-file FILE      headless key script read from FILE\n"
          "  --clock HH:MM:SS      headless time of day at start (default 12:00:00)\n"
          "  --heap BYTES          size of the modelled heap\n"
+         "  --data DIR            the data pack's folder (default: the current folder when it holds\n"
+         "                        lbm/FONT.LBM, else run/ beside the program, else ../share/vxlorva)\n"
          "  --sound-log FILE      headless: one line per clip the card plays\n"
          "  --debug-log FILE      headless: the program's trace lines (heap on every visit of the menu)\n"
          "  --port-log FILE       headless: every port read and write of the run, in order\n"

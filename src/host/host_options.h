@@ -21,6 +21,7 @@ struct HostOptions {
   std::string soundLog;                      // --sound-log FILE
   std::string debugLog;                      // --debug-log FILE
   std::string portLog;                       // --port-log FILE
+  std::string dataFolder;                    // --data DIR: where the program's DOS paths lead
   bool help = false;                         // --help
   std::vector<std::string> programArguments;
 };

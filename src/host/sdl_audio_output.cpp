@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 namespace host {
 
@@ -20,6 +22,7 @@ struct SdlAudioOutput::Device {
   SDL_AudioStream* stream = nullptr;
   std::array<float, 2> gain{};
   std::atomic<bool> idle{true};
+  bool resting = false;  // paused by restWhenIdle(); only the program's thread touches it
 };
 
 namespace {
@@ -89,16 +92,23 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
                           std::uint8_t volume) {
   SDL_AudioStream* next = nullptr;
   if (!samples.empty() && samplesPerSecond > 0) {
-    next = SDL_NewAudioStream(AUDIO_U8, 1, static_cast<int>(samplesPerSecond), device_->obtained.format,
+    next = SDL_NewAudioStream(AUDIO_F32SYS, 1, static_cast<int>(samplesPerSecond), device_->obtained.format,
                               device_->obtained.channels, device_->obtained.freq);
   }
   if (next != nullptr) {
+    // The stream's flush pads the resampler's tail with zero bytes of the input format: for
+    // unsigned 8-bit samples that is full scale below silence, heard as a click at every clip's
+    // end. Given float samples, the padding is silence.
+    std::vector<float> levels(samples.size());
+    std::transform(samples.begin(), samples.end(), levels.begin(), [](std::uint8_t sample) {
+      return static_cast<float>(sample) * (1.0F / 128) - 1.0F;
+    });
     // SDL 2.26 drops about the last 512 input samples at the flush when they came in one put of
-    // 512 bytes or more; a last put of a single byte brings them all out.
-    const auto* data = reinterpret_cast<const Uint8*>(samples.data());
-    const int bytes = static_cast<int>(samples.size());
-    if (bytes > 1) SDL_AudioStreamPut(next, data, bytes - 1);
-    SDL_AudioStreamPut(next, data + bytes - 1, 1);
+    // 512 samples or more; a last put of a single sample brings them all out.
+    const int bytes = static_cast<int>(levels.size() * sizeof(float));
+    const int lastBytes = static_cast<int>(sizeof(float));
+    if (bytes > lastBytes) SDL_AudioStreamPut(next, levels.data(), bytes - lastBytes);
+    SDL_AudioStreamPut(next, &levels.back(), lastBytes);
     SDL_AudioStreamFlush(next);
   }
 
@@ -109,7 +119,19 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
   device_->idle = next == nullptr;
   SDL_UnlockAudioDevice(device_->id);
   if (previous != nullptr) SDL_FreeAudioStream(previous);  // the clip cut off
+  if (next != nullptr && device_->resting) {
+    SDL_PauseAudioDevice(device_->id, 0);
+    device_->resting = false;
+  }
 }
+
+void SdlAudioOutput::restWhenIdle() {
+  if (device_->resting || !device_->idle) return;
+  SDL_PauseAudioDevice(device_->id, 1);
+  device_->resting = true;
+}
+
+bool SdlAudioOutput::resting() const { return device_->resting; }
 
 int SdlAudioOutput::deviceRate() const { return device_->obtained.freq; }
 

@@ -26,9 +26,15 @@ class SdlAudioOutput {
   // Called from the program's thread.
   void play(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume);
 
-  // The rate the device runs at, and whether the last clip has come out in full.
+  // Pauses the device once the last clip has come out in full, so that it plays nothing while
+  // the program waits; the next play() starts it again before its first sample is due.
+  void restWhenIdle();
+
+  // The rate the device runs at, whether the last clip has come out in full, and whether the
+  // device rests.
   int deviceRate() const;
   bool idle() const;
+  bool resting() const;
 
   struct Device;  // SDL's side, in the .cpp
 

@@ -11,6 +11,10 @@ class SdlVideo {
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
   bool up() const { return up_; }
+  // Whether a window would be seen on a screen. With no display SDL falls back on its offscreen
+  // or dummy driver, which draw nowhere a person looks: that counts as no display, unless
+  // SDL_VIDEODRIVER asked for the driver by name (as tests do).
+  bool showsOnAScreen() const;
 
  private:
   bool up_ = false;

@@ -2,11 +2,23 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host/screenshot.h"
 
 namespace host {
+
+int SdlWindow::fittingScale(int scale, std::string& note) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w < kFrameWidth || usable.h < kLogicalHeight) return scale;
+  const int fits = std::min({scale, usable.w / kFrameWidth, usable.h / kLogicalHeight});
+  if (fits < scale) {
+    note = "--scale " + std::to_string(scale) + " does not fit the screen's " + std::to_string(usable.w) + " x " +
+           std::to_string(usable.h) + "; the window opens at scale " + std::to_string(fits);
+  }
+  return fits;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int scale, bool fullscreen, std::string& error) {
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
@@ -95,8 +107,12 @@ void SdlWindow::present(std::span<const std::uint8_t> frame, const std::array<st
   if (pushAll_) {
     SDL_UpdateWindowSurface(window_);
     pushAll_ = false;
+    ++pushes_;
+    pushedRows_ += static_cast<std::uint64_t>(surface->h);
   } else if (!rects.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    ++pushes_;
+    for (const SDL_Rect& rect : rects) pushedRows_ += static_cast<std::uint64_t>(rect.h);
   }
 }
 

@@ -21,6 +21,9 @@ class SdlWindow {
  public:
   // Made hidden, 320 x 240 times `scale`, resizable; nothing when SDL cannot make it (`error` then
   // tells why). SDL's video must be up, with frame buffer acceleration off.
+  // The largest scale up to `scale` at which the window fits the display's usable area (never
+  // below 1); when that is less than `scale`, `note` says so in one line.
+  static int fittingScale(int scale, std::string& note);
   static std::unique_ptr<SdlWindow> make(const std::string& title, int scale, bool fullscreen, std::string& error);
   // Takes the window over; it is destroyed with this.
   explicit SdlWindow(SDL_Window* window) : window_(window) {}
@@ -29,6 +32,7 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   std::uint32_t id() const { return SDL_GetWindowID(window_); }
+  SDL_Window* sdlWindow() const { return window_; }
   bool shown() const { return shown_; }
   void show();
 
@@ -37,6 +41,9 @@ class SdlWindow {
   // The window system lost what the window showed: push it all again at the next present.
   void exposed() { pushAll_ = true; }
   void toggleFullscreen();
+  // How many times the window was pushed to the screen, and how many window rows went with it.
+  std::uint64_t pushes() const { return pushes_; }
+  std::uint64_t pushedRows() const { return pushedRows_; }
 
  private:
   // A new surface (first present, resize, full screen): black, scaled afresh, drawn in full.
@@ -55,6 +62,8 @@ class SdlWindow {
   std::optional<std::array<std::uint8_t, 768>> mappedDac_;
   std::uint32_t colours_[256]{};
   bool pushAll_ = true;
+  std::uint64_t pushes_ = 0;
+  std::uint64_t pushedRows_ = 0;
 };
 
 }  // namespace host

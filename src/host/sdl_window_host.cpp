@@ -18,40 +18,49 @@ namespace host {
 
 namespace {
 // The longest a key read sleeps in one go before it looks again; only a safety net, since any
-// event (a key, a close, the quit that SDL makes of Ctrl-C at the terminal) wakes it at once.
+// event (a key, a close, the signal of Ctrl-C at the terminal) wakes it at once.
 constexpr int kLongestSleepMilliseconds = 1000;
 }  // namespace
 
 SdlWindowHost::SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
                              std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console)
-    : video_(std::move(video)), audio_(std::move(audio)), window_(std::move(window)), console_(std::move(console)) {}
+    : video_(std::move(video)),
+      audio_(std::move(audio)),
+      window_(std::move(window)),
+      console_(std::move(console)),
+      events_(window_->sdlWindow()) {}
 
 SdlWindowHost::~SdlWindowHost() { console_->end(); }
 
+// An index pass (rows drawn, a delay, a key test) presents once, at its delay, and takes events
+// in once, at its key test; the delay sleeps without taking events in unless some arrive.
 void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
   console_->show(pc);
+  if (audio_) audio_->restWhenIdle();
   switch (point) {
     case platform::WaitPoint::keyTest:
-      takeEvents(pc, 0);
-      present(pc);
+      takeEvents(pc);
       return;
     case platform::WaitPoint::keyRead:
       // Keys are typed into the window, so a key read shows it even in text mode.
       if (!window_->shown()) window_->show();
-      takeEvents(pc, 0);
+      takeEvents(pc);
       while (!pc.keyboard.keyWaiting()) {
         present(pc);
-        takeEvents(pc, kLongestSleepMilliseconds);
+        if (events_.sleep(kLongestSleepMilliseconds)) takeEvents(pc);
+        if (audio_) audio_->restWhenIdle();
       }
-      present(pc);
       return;
     case platform::WaitPoint::delay: {
       present(pc);
       using Clock = std::chrono::steady_clock;
       const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds);
       for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
-        takeEvents(pc, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
-        present(pc);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+        if (events_.sleep(static_cast<int>(left))) {
+          takeEvents(pc);
+          present(pc);  // an expose wants the window drawn again
+        }
       }
       return;
     }
@@ -85,13 +94,10 @@ void SdlWindowHost::present(platform::Pc& pc) {
   window_->present(pc.memory.frameBuffer(), pc.vga.dac());
 }
 
-// Waits up to `milliseconds` for an event, then takes every event that waits.
-void SdlWindowHost::takeEvents(platform::Pc& pc, int milliseconds) {
+// Takes every event that waits: one pump of the window system.
+void SdlWindowHost::takeEvents(platform::Pc& pc) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return;
-  do {
-    handle(pc, event);
-  } while (SDL_PollEvent(&event) != 0);
+  while (SDL_PollEvent(&event) != 0) handle(pc, event);
 }
 
 void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
@@ -120,13 +126,19 @@ void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
 
 std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std::string_view title) {
   auto video = std::make_unique<SdlVideo>();
-  if (!video->up()) {
-    std::cerr << "vxlorva: no display to open a window on (" << SDL_GetError()
-              << "); use --headless to run without one\n";
+  if (!video->up() || !video->showsOnAScreen()) {
+    const std::string why = video->up() ? "SDL found no screen to show it on" : SDL_GetError();
+    std::cerr << "vxlorva: no display to open a window on (" << why << "); use --headless to run without one\n";
     return nullptr;
   }
+  int scale = options.scale;
+  if (!options.fullscreen) {
+    std::string note;
+    scale = SdlWindow::fittingScale(scale, note);
+    if (!note.empty()) std::cerr << "vxlorva: " << note << '\n';
+  }
   std::string error;
-  auto window = SdlWindow::make(std::string(title), options.scale, options.fullscreen, error);
+  auto window = SdlWindow::make(std::string(title), scale, options.fullscreen, error);
   if (!window) {
     std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
     return nullptr;

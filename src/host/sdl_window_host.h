@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/host_options.h"
+#include "host/sdl_event_wait.h"
 #include "platform/host.h"
 
 union SDL_Event;
@@ -37,13 +38,14 @@ class SdlWindowHost final : public platform::Host {
 
  private:
   void present(platform::Pc& pc);
-  void takeEvents(platform::Pc& pc, int milliseconds);
+  void takeEvents(platform::Pc& pc);
   void handle(platform::Pc& pc, const SDL_Event& event);
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlAudioOutput> audio_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<ConsoleOutput> console_;
+  SdlEventWait events_;
 };
 
 // An SDL window host from the options, its window titled `title` (made hidden; it appears at the

@@ -89,6 +89,7 @@ DosFiles::OpenFile* DosFiles::find(int handle) {
 
 std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
   handle = -1;
+  lastNotFound_.reset();
   if (const FileFault* fault = faultFor(dosName); fault && fault->openStatus != 0) return fault->openStatus;
   const auto parts = components(dosName);
   const auto path = resolve(dosName);
@@ -97,6 +98,7 @@ std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
     std::string folder;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder += (i ? "\\" : "") + parts[i];
     const bool folderThere = parts.size() == 1 || resolve(folder).has_value();
+    lastNotFound_ = std::string(dosName);
     return folderThere ? dos_status::kFileNotFound : dos_status::kPathNotFound;
   }
   std::error_code error;

@@ -53,6 +53,8 @@ class DosFiles {
   std::uint16_t close(int handle);
 
   std::size_t openFiles() const { return open_.size(); }
+  // The DOS name of the last open, when that open found no such file or folder.
+  const std::optional<std::string>& lastNotFound() const { return lastNotFound_; }
   void plantFault(FileFault fault) { faults_.push_back(std::move(fault)); }
   void clearFaults() { faults_.clear(); }
 
@@ -69,6 +71,7 @@ class DosFiles {
   std::map<int, OpenFile> open_;
   int nextHandle_ = 5;  // 0 to 4 are the standard devices
   std::vector<FileFault> faults_;
+  std::optional<std::string> lastNotFound_;
 };
 
 }  // namespace platform

@@ -145,7 +145,7 @@ TEST(WholeProgram, StartsWithTheFontSheetAndEndsWithoutIt) {
 
   const auto folder = std::filesystem::temp_directory_path() / ("vxl-no-font-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const auto without = testing_support::runBinary(VXL_BINARY, {"--headless"}, folder);
+  const auto without = testing_support::runBinary(VXL_BINARY, {"--headless", "--data", folder.string()}, folder);
   std::filesystem::remove_all(folder);
   EXPECT_EQ(without.exitCode, 1);
   EXPECT_NE(without.out.find("Blast, file not found!"), std::string::npos) << without.out << without.err;

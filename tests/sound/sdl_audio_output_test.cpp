@@ -152,6 +152,44 @@ TEST(SdlAudioOutput, ResampledTheWholeClipComesOutAtItsLengthPitchAndLevel) {
   EXPECT_NEAR(std::sqrt(rightSquares / static_cast<double>(to - from)), expectedRms, expectedRms * 0.02);
 }
 
+// The clips end on silence (128); the device must too, with no step on the way: a last frame
+// far from zero followed by the device's silence is a click after every key.
+TEST(SdlAudioOutput, AClipEndingOnSilenceLeavesTheDeviceOnSilenceWithoutAStep) {
+  DiskDevice disk(1);
+  constexpr double kCardRate = 11111;
+  std::vector<std::uint8_t> clip(3000, 128);
+  for (std::size_t i = 0; i < 2500; ++i) {  // a 100 Hz tone fading out, then silence
+    const double fade = 1.0 - static_cast<double>(i) / 2500;
+    clip[i] = static_cast<std::uint8_t>(
+        std::lround(128 + 90 * fade * std::sin(2 * std::numbers::pi * 100 * static_cast<double>(i) / kCardRate)));
+  }
+  for (const int deviceRate : {48000, 11111}) {
+    SCOPED_TRACE(deviceRate);
+    {
+      auto output = SdlAudioOutput::open(deviceRate);
+      ASSERT_NE(output, nullptr);
+      output->play(clip, 11111, 0xFF);
+      ASSERT_TRUE(waitUntilIdle(*output));
+    }
+    const std::vector<float> frames = disk.frames();
+    ASSERT_FALSE(frames.empty());
+    ASSERT_GT(soundBounds(frames, 0.2F).first, 0U) << "the tone was not heard";
+    float largestStep = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 2; i < frames.size(); ++i) {
+      const float step = std::fabs(frames[i] - frames[i - 2]);
+      if (step > largestStep) {
+        largestStep = step;
+        at = i / 2;
+      }
+    }
+    EXPECT_LT(largestStep, 0.05F) << "at frame " << at << " of " << frames.size() / 2;
+    EXPECT_EQ(frames.back(), 0.0F);
+    EXPECT_EQ(frames[frames.size() - 2], 0.0F);
+    std::filesystem::remove(disk.file);
+  }
+}
+
 TEST(SdlAudioOutput, ANewClipCutsTheOneStillPlayingOffAtOnce) {
   DiskDevice disk(std::nullopt);  // real time: the long clip lasts 2.7 seconds
   const std::vector<std::uint8_t> longClip(30000, 200);
@@ -196,6 +234,36 @@ TEST(SdlAudioOutput, ANewClipCutsTheOneStillPlayingOffAtOnce) {
   EXPECT_EQ(shortFrames, shortClip.size());
   ASSERT_TRUE(lastLong && firstShort);
   EXPECT_EQ(*firstShort, *lastLong + 1) << "silence between the cut clip and the next";
+}
+
+// Between clips the device rests (the program then idles at nothing); a clip that comes while it
+// rests is played whole, from its first sample.
+TEST(SdlAudioOutput, TheDeviceRestsOnlyOnceAClipHasComeOutAndWakesForTheNextWhole) {
+  DiskDevice disk(1);
+  const std::vector<std::uint8_t> first(1500, 200);
+  const std::vector<std::uint8_t> second(1700, 50);
+  {
+    auto output = SdlAudioOutput::open(11111);
+    ASSERT_NE(output, nullptr);
+    output->play(first, 11111, 0xDD);
+    output->restWhenIdle();
+    EXPECT_FALSE(output->resting()) << "paused while the clip plays";
+    ASSERT_TRUE(waitUntilIdle(*output));
+    output->restWhenIdle();
+    EXPECT_TRUE(output->resting());
+    output->play(second, 11111, 0xDD);
+    EXPECT_FALSE(output->resting());
+    ASSERT_TRUE(waitUntilIdle(*output));
+  }
+  const std::vector<float> frames = disk.frames();
+  std::size_t firstFrames = 0;
+  std::size_t secondFrames = 0;
+  for (std::size_t i = 0; i < frames.size() / 2; ++i) {
+    firstFrames += std::fabs(frames[2 * i] - level(200, 13)) < 1e-6 ? 1 : 0;
+    secondFrames += std::fabs(frames[2 * i] - level(50, 13)) < 1e-6 ? 1 : 0;
+  }
+  EXPECT_EQ(firstFrames, first.size());
+  EXPECT_EQ(secondFrames, second.size());
 }
 
 TEST(SdlAudioOutput, WithoutAnAudioDeviceItIsSilentAndSaysSoInOneLine) {

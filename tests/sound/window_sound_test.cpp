@@ -78,10 +78,27 @@ class WindowSound : public ::testing::Test {
   std::unique_ptr<window_testing::VirtualDisplay> display;
 };
 
-// The sample count of a clip file as the card plays it: its bytes from 44 on, at most 32,767.
-double clipSamples(const std::string& name) {
-  const auto bytes = fs::file_size(fs::path(VXL_RUN_DIR) / "WAVS" / name);
-  return static_cast<double>(std::min<std::uintmax_t>(bytes > 44 ? bytes - 44 : 0, 32767));
+constexpr float kHeard = 0.02F;  // a device sample louder than this counts as heard
+constexpr float kGain = 13.0F / 15.0F;  // the program's master volume, 0xDD
+
+// How long a clip file is heard as the card plays it (its bytes from 44 on, at most 32,767) at the
+// program's volume, in device frames: from its first to its last sample louder than kHeard.
+double heardFrames(const std::string& name) {
+  std::ifstream in(fs::path(VXL_RUN_DIR) / "WAVS" / name, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() <= 44) return 0;
+  bytes.erase(bytes.begin(), bytes.begin() + 44);
+  if (bytes.size() > 32767) bytes.resize(32767);
+  std::size_t first = bytes.size();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const float level = (static_cast<float>(static_cast<unsigned char>(bytes[i])) / 128 - 1) * kGain;
+    if (std::fabs(level) > kHeard) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  return first > last ? 0 : static_cast<double>(last - first + 1) / kCardRate * kDeviceRate;
 }
 
 TEST_F(WindowSound, AStepSoundComesOutWholeThroughTheAudioDevice) {
@@ -96,7 +113,7 @@ TEST_F(WindowSound, AStepSoundComesOutWholeThroughTheAudioDevice) {
   std::size_t first = samples.size();
   std::size_t last = 0;
   for (std::size_t i = 0; i < samples.size() / 2; ++i) {
-    if (std::fabs(samples[2 * i]) > 0.02F) {
+    if (std::fabs(samples[2 * i]) > kHeard) {
       first = std::min(first, i);
       last = i;
     }
@@ -109,12 +126,20 @@ TEST_F(WindowSound, AStepSoundComesOutWholeThroughTheAudioDevice) {
   std::string lengths;
   for (const char* name : {"VEXLok1.WAV", "beep22.WAV", "beep29b.WAV", "beep32.WAV", "beep31.WAV", "bleep3b.WAV",
                            "bleep1g.WAV"}) {
-    const double expected = clipSamples(name) / kCardRate * kDeviceRate;
+    const double expected = heardFrames(name);
     lengths += std::string(" ") + name + "=" + std::to_string(expected);
-    // Within 1 ms; the clip's own quiet start and end may sit under the threshold for a few more.
-    if (heard <= expected + kDeviceRate / 1000 && heard >= expected - kDeviceRate * 2 / 1000) matched = true;
+    // Within 1 ms: the resampler smears each edge by a few frames, no more.
+    if (std::fabs(heard - expected) <= kDeviceRate / 1000) matched = true;
   }
   EXPECT_TRUE(matched) << "heard " << heard << " frames; the step sounds last" << lengths;
+
+  // The clips end on silence, and so does the device: no step into the silence after them.
+  float largestStep = 0;
+  for (std::size_t i = last; i + 1 < samples.size() / 2; ++i) {
+    largestStep = std::max(largestStep, std::fabs(samples[2 * (i + 1)] - samples[2 * i]));
+  }
+  EXPECT_LT(largestStep, 0.05F) << "a click after the clip";
+  EXPECT_EQ(samples[samples.size() / 2 * 2 - 2], 0.0F);
 }
 
 TEST_F(WindowSound, WithoutAnAudioDeviceTheProgramRunsOnSilentlyWithOneLineOnStderr) {

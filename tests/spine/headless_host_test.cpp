@@ -11,6 +11,8 @@
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -70,6 +72,41 @@ TEST(HeadlessHost, WaitHoldsLaterKeysBackUntilVirtualTimeHasPassed) {
   platform::delay(20);
   EXPECT_TRUE(platform::keyPressed());
   EXPECT_EQ(run.host.virtualMilliseconds(), 100u);
+}
+
+// A wait holds a shot back like a key, and the next wait too: the screen is taken once both
+// have passed in virtual time.
+TEST(HeadlessHost, AShotAfterWaitsIsTakenOnceTheirTimeHasCome) {
+  const auto shot = testing_support::scratchFolder("held-shot") / "screen.txt";
+  Headless run("wait:30 wait:10 shot:" + shot.string() + " Esc");
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_FALSE(platform::keyPressed()) << pass;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "taken at " << run.host.virtualMilliseconds() << " ms";
+    platform::delay(20);
+  }
+  EXPECT_TRUE(platform::keyPressed());
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// In the subject index every pass moves the pulse of the selection one colour on and back
+// again: shots 20 ms apart all differ from the one before and repeat with the pulse's period.
+TEST(HeadlessHost, ShotsTwentyMillisecondsApartStepThroughThePulse) {
+  const auto folder = testing_support::scratchFolder("pulse-shots");
+  constexpr int kShots = 26;
+  constexpr int kPeriod = 22;  // up through twelve colours and down again
+  std::string keys = "Enter";
+  for (int i = 0; i < kShots; ++i) keys += " wait:20 shot:" + (folder / (std::to_string(i) + ".png")).string();
+  const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", keys + " Esc Esc", "/P", "3"},
+                                              VXL_RUN_DIR);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> shots;
+  for (int i = 0; i < kShots; ++i) {
+    std::ifstream in(folder / (std::to_string(i) + ".png"), std::ios::binary);
+    shots.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(shots.back().empty()) << i;
+  }
+  for (int i = 1; i < kShots; ++i) EXPECT_NE(shots[i], shots[i - 1]) << "shots " << i - 1 << " and " << i;
+  for (int i = 0; i + kPeriod < kShots; ++i) EXPECT_EQ(shots[i], shots[i + kPeriod]) << "shots " << i << " and " << i + kPeriod;
 }
 
 TEST(HeadlessHost, AKeyReadWaitsOutAWaitAtOnce) {

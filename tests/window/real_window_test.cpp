@@ -129,6 +129,21 @@ TEST_F(RealWindow, CtrlCInTheWindowIsCtrlBreak) {
   EXPECT_EQ(program.waitForExit(20s), 255);
   std::ifstream out(scratch.path() / "out.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "^C\n");
+  std::ifstream err(scratch.path() / "err.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), "");
+}
+
+TEST_F(RealWindow, AScaleTooLargeForTheScreenGivesTheLargestThatFitsWithOneLineSayingSo) {
+  display = std::make_unique<window_testing::VirtualDisplay>(scratch.path(), "800x700");
+  ASSERT_TRUE(display->up());
+  ASSERT_NO_FATAL_FAILURE(startProgram({"--scale", "5", "/NOSOUND"}));
+  const auto geometry = tool("/usr/bin/xdotool", {"getwindowgeometry", window});
+  EXPECT_NE(geometry.out.find("640x480"), std::string::npos) << geometry.out;  // 700 / 240: 2
+  pressLastKey("Escape");
+  EXPECT_EQ(program.waitForExit(20s), 0);
+  std::ifstream err(scratch.path() / "err.txt");
+  const std::string said(std::istreambuf_iterator<char>(err), {});
+  EXPECT_EQ(said, "vxlorva: --scale 5 does not fit the screen's 800 x 700; the window opens at scale 2\n");
 }
 
 TEST_F(RealWindow, TheTerminalShowsTextModeWhileTheWindowIsOpenAndIsPutBackAfterwards) {

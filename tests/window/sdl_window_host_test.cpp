@@ -15,13 +15,16 @@
 #include "host/sdl_window.h"
 #include "platform/pc.h"
 #include "platform/services.h"
+#include "x_display.h"
 
 namespace {
 
 class SdlWindowHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  void SetUp() override { start("offscreen"); }
+
+  void start(const char* videoDriver) {
+    setenv("SDL_VIDEODRIVER", videoDriver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     host::HostOptions options;
     options.scale = 3;
@@ -95,7 +98,7 @@ TEST_F(SdlWindowHostTest, TheWindowAppearsAtTheFirstWaitPointInGraphicsModeOnly)
 
 TEST_F(SdlWindowHostTest, TheWindowShowsTheHeadlessPixelsAndFollowsChanges) {
   paintPattern();
-  EXPECT_FALSE(platform::keyPressed());
+  platform::delay(1);
   expectWindowShowsTheFrame();
 
   // A changed row and then a changed palette are both seen at the next wait point.
@@ -173,10 +176,71 @@ TEST_F(SdlWindowHostTest, AltEnterSwitchesFullScreenOnAndOffAndTypesNothing) {
   push(keyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT));
   EXPECT_FALSE(platform::keyPressed());
   EXPECT_TRUE(fullscreen());
+  platform::delay(1);
   expectWindowShowsTheFrame();
   push(keyDown(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT));
   EXPECT_FALSE(platform::keyPressed());
   EXPECT_FALSE(fullscreen());
+}
+
+// The same host on a real X display.
+class SdlWindowHostOnX : public SdlWindowHostTest {
+ protected:
+  void SetUp() override {
+    display = std::make_unique<window_testing::VirtualDisplay>(scratch.path());
+    ASSERT_TRUE(display->up()) << "Xvfb did not start (./test installs it)";
+    setenv("DISPLAY", display->name().c_str(), 1);
+    start("x11");
+  }
+  void TearDown() override {
+    SdlWindowHostTest::TearDown();
+    unsetenv("DISPLAY");
+  }
+
+  window_testing::ScratchFolder scratch;
+  std::unique_ptr<window_testing::VirtualDisplay> display;
+};
+
+// The index's pass: rows drawn, a delay of 20 ms, a key test. Idle, it takes the window system's
+// events in once and pushes only what changed: nothing, or the one pulsing row.
+int SDLCALL countPumps(void* pumps, SDL_Event* event) {
+  if (event->type == SDL_POLLSENTINEL) ++*static_cast<int*>(pumps);  // each pump ends on one
+  return 1;
+}
+
+TEST_F(SdlWindowHostOnX, AnIndexPassPumpsOnceAndPushesOnlyTheRowsThatChanged) {
+  paintPattern();
+  platform::delay(1);
+  platform::keyPressed();
+  host::SdlWindow& shown = windowHost->window();
+  int pumps = 0;
+  SDL_AddEventWatch(countPumps, &pumps);
+  const auto pushesBefore = shown.pushes();
+  const auto rowsBefore = shown.pushedRows();
+  constexpr int kPasses = 5;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    platform::delay(20);
+    EXPECT_FALSE(platform::keyPressed());
+  }
+  EXPECT_EQ(shown.pushes(), pushesBefore);
+  EXPECT_EQ(pumps, kPasses);
+
+  const platform::FarPtr frame{0xA000, 0};
+  for (int pass = 0; pass < kPasses; ++pass) {
+    for (std::uint16_t i = 0; i < 320 * 8; ++i) {
+      platform::writeByte(frame, static_cast<std::uint16_t>(40 * 320 + i), static_cast<std::uint8_t>(pass + 1));
+    }
+    platform::delay(20);
+    EXPECT_FALSE(platform::keyPressed());
+  }
+  SDL_DelEventWatch(countPumps, &pumps);
+  EXPECT_EQ(pumps, 2 * kPasses);
+  EXPECT_EQ(shown.pushes(), pushesBefore + kPasses);
+  // Eight frame rows at 720 / 200 window rows each, give or take the rounding at their edges.
+  const auto rows = (shown.pushedRows() - rowsBefore) / kPasses;
+  EXPECT_GE(rows, 28U);
+  EXPECT_LE(rows, 30U);
+  expectWindowShowsTheFrame();
 }
 
 TEST_F(SdlWindowHostTest, ADelayLetsItsTimePass) {

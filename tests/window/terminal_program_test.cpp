@@ -58,7 +58,10 @@ TEST(TerminalProgram, AFatalErrorReportStaysOnTheTerminalInRedAfterTheEnd) {
   window_testing::TerminalSession terminal(headlessCommand("Enter", "/NOSOUND"), pack.folder());
   ASSERT_TRUE(terminal.waitFor("EXIT=1")) << terminal.screen();
   const std::string screen = terminal.screen();
-  EXPECT_NE(screen.find("Bloody, lorva file not found!\nEXIT=1"), std::string::npos) << screen;
+  // The program's message, then the host's line saying where it looked.
+  EXPECT_NE(screen.find("Bloody, lorva file not found!\nvxlorva: DATA\\VX1LORVA.TXT was not found in "),
+            std::string::npos)
+      << screen;
   EXPECT_NE(terminal.screen(true).find("\x1b[31m"), std::string::npos) << terminal.screen(true);
   EXPECT_EQ(terminal.query("#{alternate_on} #{cursor_flag}"), "0 1");
   EXPECT_EQ(screen.find("\u2592"), std::string::npos);

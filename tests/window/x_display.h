@@ -113,13 +113,14 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// Xvfb on a display number it picks itself (so tests never collide), 1280 x 1024 at 24 bits.
+// Xvfb on a display number it picks itself (so tests never collide), 1280 x 1024 at 24 bits
+// unless another size is given.
 class VirtualDisplay {
  public:
-  explicit VirtualDisplay(const std::filesystem::path& logFolder) {
+  explicit VirtualDisplay(const std::filesystem::path& logFolder, const std::string& size = "1280x1024") {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
-    const pid_t pid = startProcess({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x1024x24",
+    const pid_t pid = startProcess({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size + "x24",
                                     "-nolisten", "tcp"},
                                    logFolder, {}, logFolder / "xvfb.out", logFolder / "xvfb.err", pipeFds[1]);
     close(pipeFds[1]);
