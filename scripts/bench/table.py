@@ -50,11 +50,14 @@ def rows():
     table += [
         Row("window idle, topic menu", "window:menu", "percent", "X server meanwhile", "window:menu_x", ("zero", None),
             ratio=False),
+        Row("  of it, SDL's audio thread", "window:menu_audio", "percent"),
         Row("window idle, index pulsing", "window:index", "percent", "bare SDL window, same rows, 50 Hz",
             "window:strip", ("ratio", 1.5)),
-        Row("X server, index pulsing", "window:index_x", "percent", "X server, bare SDL window", "window:strip_x"),
+        Row("  of it, SDL's audio thread", "window:index_audio", "percent"),
+        Row("  X server meanwhile", "window:index_x", "percent", "X server, bare SDL window", "window:strip_x"),
         Row("window idle, viewer", "window:viewer", "percent", "X server meanwhile", "window:viewer_x",
             ("zero", None), ratio=False),
+        Row("  of it, SDL's audio thread", "window:viewer_audio", "percent"),
         Row("window peak memory", "window:peak", "bytes", "bare SDL window", "window:strip_peak",
             ("at_most", 16 * MB)),
     ]

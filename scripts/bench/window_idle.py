@@ -10,19 +10,25 @@ import shutil
 import subprocess
 import time
 
+AUDIO_THREAD = "SDLAudio"  # the name SDL gives the thread that feeds an audio device
 
-def _cpu_seconds(pid):
-    """CPU time of every thread of `pid` so far, from the scheduler's nanosecond counts."""
+
+def _cpu_seconds(pid, thread_prefix=""):
+    """CPU time so far of every thread of `pid` whose name starts with `thread_prefix`, from the
+    scheduler's nanosecond counts."""
     total = 0
     found = False
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+    for task in glob.glob(f"/proc/{pid}/task/*"):
         try:
-            with open(path, encoding="ascii") as f:
+            with open(f"{task}/comm", encoding="utf-8", errors="replace") as f:
+                if not f.read().startswith(thread_prefix):
+                    continue
+            with open(f"{task}/schedstat", encoding="ascii") as f:
                 total += int(f.read().split()[0])
             found = True
         except (OSError, ValueError, IndexError):
             pass
-    if found:
+    if found or thread_prefix:
         return total / 1e9
     with open(f"/proc/{pid}/stat", encoding="ascii") as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -107,17 +113,21 @@ class Window:
         subprocess.run(["xdotool", "key", "--window", self.window, *keys], env=self.env,
                        capture_output=True, timeout=30, check=False)
 
-    def idle_cpu(self, settle, seconds):
-        """The program's and the X server's share of one core over `seconds`, after `settle`."""
-        time.sleep(settle)
+    def _sample(self):
         server = self.display.server.pid if self.display.server is not None else None
-        start = _cpu_seconds(self.process.pid), _cpu_seconds(server) if server else None, time.perf_counter()
+        return (time.perf_counter(), _cpu_seconds(self.process.pid), _cpu_seconds(server) if server else None,
+                _cpu_seconds(self.process.pid, AUDIO_THREAD))
+
+    def idle_cpu(self, settle, seconds):
+        """The share of one core over `seconds`, after `settle`, of the program, of the X server
+        (None without a server of our own) and of SDL's audio thread in the program."""
+        time.sleep(settle)
+        start = self._sample()
         time.sleep(seconds)
-        end = _cpu_seconds(self.process.pid), _cpu_seconds(server) if server else None, time.perf_counter()
-        span = end[2] - start[2]
-        own = 100 * (end[0] - start[0]) / span
-        x_server = 100 * (end[1] - start[1]) / span if server else None
-        return own, x_server
+        end = self._sample()
+        span = end[0] - start[0]
+        share = [None if a is None else 100 * (b - a) / span for a, b in zip(start[1:], end[1:])]
+        return tuple(share)
 
     def peak(self):
         return _peak_bytes(self.process.pid)
@@ -140,11 +150,10 @@ def measure_reader(display, binary, run_folder, settle, seconds):
     try:
         if not window.up():
             return figures
-        figures["menu"], figures["menu_x"] = window.idle_cpu(settle, seconds)
-        window.type("Return")  # the first volume's index
-        figures["index"], figures["index_x"] = window.idle_cpu(settle, seconds)
-        window.type("Return")  # its first entry in the viewer
-        figures["viewer"], figures["viewer_x"] = window.idle_cpu(settle, seconds)
+        for screen, key in (("menu", None), ("index", "Return"), ("viewer", "Return")):
+            if key is not None:
+                window.type(key)  # the first volume's index, then its first entry
+            figures[screen], figures[f"{screen}_x"], figures[f"{screen}_audio"] = window.idle_cpu(settle, seconds)
         figures["peak"] = window.peak()
     finally:
         window.close()
@@ -157,7 +166,7 @@ def measure_strip(display, binary, settle, seconds):
     try:
         if not window.up():
             return {}
-        own, x_server = window.idle_cpu(settle, seconds)
+        own, x_server, _ = window.idle_cpu(settle, seconds)
         return {"strip": own, "strip_x": x_server, "strip_peak": window.peak()}
     finally:
         window.close()
