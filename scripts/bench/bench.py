@@ -115,7 +115,7 @@ def window_figures(trees, strip, settings, figures):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(prog="./bench", description=__doc__)
     parser.add_argument("--against", metavar="REV", help="also build and measure this revision beside the tree")
     parser.add_argument("--quick", action="store_true", help="short runs: a check that everything runs, not figures")
     parser.add_argument("--no-window", action="store_true", help="leave out the window's figures")
