@@ -11,13 +11,16 @@ log and the debug trace. The table shows that a change meant to keep behaviour k
   scripts/run_table.py --keep DIR         also keep every run's files in DIR to look at
 
 --build DIR picks the build folder (default build/); --against also takes --same-pack, which runs both
-binaries on this build's data pack, so that only the code differs.
+binaries on this build's data pack, so that only the code differs. --reader "COMMAND" runs another
+build of the reader on the build's data pack in place of its vxlorva (the WebAssembly one under Node,
+say), which --check then holds to the same digests.
 """
 import argparse
 import concurrent.futures
 import hashlib
 import os
 import random
+import shlex
 import shutil
 import subprocess
 import sys
@@ -75,7 +78,7 @@ def digest(data):
     return hashlib.sha256(data).hexdigest()[:16]
 
 
-def run_case(binary, pack, case, knows_port_log, keep):
+def run_case(reader, pack, case, knows_port_log, keep):
     name, arguments, script = case
     with tempfile.TemporaryDirectory(prefix="vxl-run-table-") as scratch:
         scratch = Path(scratch)
@@ -87,7 +90,7 @@ def run_case(binary, pack, case, knows_port_log, keep):
                 token = f"shot:{shots[-1]}"
             tokens.append(token)
         logs = {"sound": scratch / "sound.log", "debug": scratch / "debug.log"}
-        command = [str(binary), "--headless", "--keys-file", str(scratch / "keys"),
+        command = reader + ["--headless", "--keys-file", str(scratch / "keys"),
                    "--sound-log", str(logs["sound"]), "--debug-log", str(logs["debug"])]
         if knows_port_log:
             logs["ports"] = scratch / "ports.log"
@@ -109,16 +112,20 @@ def run_case(binary, pack, case, knows_port_log, keep):
         return [(name, item, value) for item, value in rows]
 
 
-def run_table(build, pack=None, keep=None):
+def run_table(build, pack=None, keep=None, reader=None):
     build = Path(build).resolve()
     binary = build / "vxlorva"
     pack = Path(pack).resolve() if pack else build / "run"
-    if not binary.exists():
+    if reader:
+        reader = shlex.split(reader)
+    elif binary.exists():
+        reader = [str(binary)]
+    else:
         sys.exit(f"run_table: no reader at {binary}: build it first")
-    knows_port_log = "--port-log" in subprocess.run([str(binary), "--help"], capture_output=True, text=True).stdout
+    knows_port_log = "--port-log" in subprocess.run(reader + ["--help"], capture_output=True, text=True).stdout
     cases = read_cases()
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        results = pool.map(lambda case: run_case(binary, pack, case, knows_port_log, keep), cases)
+        results = pool.map(lambda case: run_case(reader, pack, case, knows_port_log, keep), cases)
         return [row for rows in results for row in rows]
 
 
@@ -180,11 +187,12 @@ def main():
     mode.add_argument("--against", metavar="REV")
     parser.add_argument("--same-pack", action="store_true")
     parser.add_argument("--keep", metavar="DIR")
+    parser.add_argument("--reader", metavar="COMMAND")
     options = parser.parse_args()
 
     if options.against:
         return against(options.against, options.build, options.same_pack)
-    rows = run_table(options.build, keep=options.keep)
+    rows = run_table(options.build, keep=options.keep, reader=options.reader)
     if options.update:
         EXPECTED.write_text("# Digests of every case in cases.txt, written by scripts/run_table.py --update.\n"
                             + format_rows(rows))

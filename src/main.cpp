@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "host/data_folder.h"
-#include "host/headless_host.h"
+#include "host/host_choice.h"
 #include "host/host_options.h"
 #include "host/program_runner.h"
-#include "host/window_host.h"
 #include "platform/pc.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/title_screen.h"
@@ -27,8 +26,7 @@ int main(int argc, char** argv) {
     std::cout << host::hostUsage();
     return 0;
   }
-  std::unique_ptr<platform::Host> chosen =
-      options.headless ? host::makeHeadlessHost(options) : host::makeWindowHost(options, vxlorva::kTitleLine);
+  std::unique_ptr<platform::Host> chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
   if (!chosen) return 1;
   platform::PcConfig config{host::findDataFolder(options.dataFolder, std::filesystem::current_path(),
                                                 host::runningExecutable()),

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "host/key_table.h"
 #include "platform/heap.h"
 
 namespace host {
@@ -118,12 +119,35 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
   return parsed;
 }
 
+namespace {
+
+// The words of a key script, wrapped under the option's description.
+std::string keyScriptWords() {
+  constexpr std::size_t kIndent = 24;
+  constexpr std::size_t kWidth = 100;
+  const std::string words = namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, break";
+  std::string text;
+  std::string line(kIndent, ' ');
+  std::istringstream in(words);
+  for (std::string word; in >> word;) {
+    if (line.size() > kIndent && line.size() + 1 + word.size() > kWidth) {
+      text += line + '\n';
+      line.assign(kIndent, ' ');
+    }
+    if (line.size() > kIndent) line += ' ';
+    line += word;
+  }
+  return text + line + '\n';
+}
+
+}  // namespace
+
 std::string hostUsage() {
   return "usage: vxlorva [host options] [/NOSOUND] [/P N]\n"
          "host options:\n"
          "  --headless            no window: keys from --keys, virtual time, screenshots\n"
-         "  --keys \"SCRIPT\"       headless key script (Enter Esc Up Down Left Right Home End PgUp PgDn\n"
-         "                        Space Tab Backspace, a character, char:N, scan:N, wait:MS, shot:PATH, break)\n"
+         "  --keys \"SCRIPT\"       headless key script:\n" +
+         keyScriptWords() +
          "  --keys-file FILE      headless key script read from FILE\n"
          "  --clock HH:MM:SS      headless time of day at start (default 12:00:00)\n"
          "  --heap BYTES          size of the modelled heap\n"

@@ -1,23 +1,14 @@
 #include "host/key_script.h"
 
 #include <charconv>
-#include <map>
 #include <optional>
 #include <sstream>
+
+#include "host/key_table.h"
 
 namespace host {
 
 namespace {
-
-const std::map<std::string, platform::KeyStroke, std::less<>>& namedKeys() {
-  static const std::map<std::string, platform::KeyStroke, std::less<>> keys{
-      {"Enter", {13, 0x1C}}, {"Esc", {27, 0x01}},      {"Space", {32, 0x39}},  {"Tab", {9, 0x0F}},
-      {"Backspace", {8, 0x0E}}, {"Home", {0, 71}},     {"Up", {0, 72}},        {"PgUp", {0, 73}},
-      {"Left", {0, 75}},     {"Right", {0, 77}},       {"End", {0, 79}},       {"Down", {0, 80}},
-      {"PgDn", {0, 81}},
-  };
-  return keys;
-}
 
 std::optional<std::uint32_t> number(std::string_view text, std::uint32_t low, std::uint32_t high) {
   std::uint32_t value = 0;
@@ -30,9 +21,7 @@ std::optional<ScriptToken> token(std::string_view word) {
   const auto key = [](std::uint8_t character, std::uint8_t scan) {
     return ScriptToken{ScriptToken::Kind::key, {character, scan}, 0, {}};
   };
-  if (auto named = namedKeys().find(word); named != namedKeys().end()) {
-    return key(named->second.character, named->second.scan);
-  }
+  if (auto named = namedKey(word)) return key(named->character, named->scan);
   if (word == "break") return ScriptToken{ScriptToken::Kind::ctrlBreak, {}, 0, {}};
   if (word.size() == 1 && word[0] > 32 && word[0] < 127) return key(static_cast<std::uint8_t>(word[0]), 0);
   const auto after = [&](std::string_view prefix) -> std::optional<std::string_view> {

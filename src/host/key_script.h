@@ -24,9 +24,8 @@ struct ParsedScript {
   std::string error;  // empty when every token was understood
 };
 
-// Tokens: Enter Esc Up Down Left Right Home End PgUp PgDn Space Tab Backspace; one printable
-// character; char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH;
-// break.
+// Tokens: the name of a key in the key table (Enter, Esc, Up, ...); one printable character;
+// char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH; break.
 ParsedScript parseKeyScript(std::string_view script);
 
 }  // namespace host

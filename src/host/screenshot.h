@@ -8,19 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "host/code_page_437.h"
+#include "host/dac_widening.h"
 #include "platform/pc.h"
 
 namespace host {
-
-// A DAC value of 6 bits widened to 8: round(v * 255 / 63).
-constexpr std::uint8_t widenDac(std::uint8_t v) { return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63); }
 
 // The frame as 320 x 200 RGB triples.
 std::vector<std::uint8_t> frameRgb(const platform::Pc& pc);
 // The text screen's characters as 25 lines of UTF-8 (code page 437), each ending in "\n".
 std::string textScreenUtf8(const platform::Pc& pc);
-// The UTF-8 form of one code page 437 character.
-std::string cp437ToUtf8(std::uint8_t character);
 
 // Writes the screen of the current mode to `path`; false with `error` set when it cannot.
 bool writeScreenshot(const platform::Pc& pc, const std::string& path, std::string& error);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/code_page_437.h"
 #include "platform/keyboard.h"
 
 namespace host {
@@ -21,9 +22,5 @@ struct KeyAction {
 // The action of a key-down event. Keys that type a printable character give none here: their
 // characters come as text (textKeyStrokes), which follows the keyboard layout and Shift.
 KeyAction keyDownAction(const SDL_Keysym& keysym);
-
-// The key strokes of typed text (UTF-8): each character as its code page 437 code. Characters
-// with no place in that code page are dropped.
-std::vector<platform::KeyStroke> textKeyStrokes(std::string_view utf8);
 
 }  // namespace host

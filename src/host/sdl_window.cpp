@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/screenshot.h"
+#include "host/dac_widening.h"
 
 namespace host {
 

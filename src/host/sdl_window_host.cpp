@@ -1,13 +1,13 @@
 #include "host/sdl_window_host.h"
 
 #include <SDL2/SDL.h>
-#include <time.h>
 
 #include <chrono>
 #include <iostream>
 #include <string>
 
 #include "host/console_output.h"
+#include "host/local_time.h"
 #include "host/sdl_audio_output.h"
 #include "host/sdl_keys.h"
 #include "host/sdl_video.h"
@@ -67,15 +67,7 @@ void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint3
   }
 }
 
-platform::TimeOfDay SdlWindowHost::timeOfDay() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  return platform::TimeOfDay{static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
-                             static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(milliseconds % 1000 / 10)};
-}
+platform::TimeOfDay SdlWindowHost::timeOfDay() { return localTimeOfDay(); }
 
 void SdlWindowHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                                 std::uint8_t volume) {

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "host/screenshot.h"
+#include "host/code_page_437.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -1,0 +1,38 @@
+// Takes the README's pictures of the page (docs/web/) in Debian's chromium: the subject index of
+// the first volume on a desktop, and the title screen on a phone with the on-screen keys. Needs the
+// site (scripts/web_build.sh) and playwright-core in build/web-tools/ (scripts/web_tests.sh).
+// Usage: node scripts/web_pictures.js
+'use strict';
+
+const { spawn } = require('node:child_process');
+const path = require('node:path');
+
+const root = path.resolve(__dirname, '..');
+const { chromium } = require(path.join(root, 'build', 'web-tools', 'node_modules', 'playwright-core'));
+
+(async () => {
+  const server = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const site = await new Promise((resolve) => {
+    server.stdout.on('data', (chunk) => {
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(chunk.toString());
+      if (found) resolve(found[0]);
+    });
+  });
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+  try {
+    const shoot = async (options, query, keys, file) => {
+      const page = await browser.newPage(options);
+      await page.goto(site + 'index.html' + query);
+      await page.waitForFunction(() => window.reader && window.reader.firstFrameMs !== null);
+      for (const key of keys) await page.keyboard.press(key);
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: path.join(root, 'docs', 'web', file) });
+      await page.close();
+    };
+    await shoot({ viewport: { width: 700, height: 560 } }, '?P=3', ['Enter'], 'page.png');
+    await shoot({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }, '?P=5', [], 'page-phone.png');
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+})();

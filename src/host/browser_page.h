@@ -1,0 +1,24 @@
+// The page the browser host runs in (web/page.js), reached only through these calls. The frame,
+// the samples and the texts are handed over as pointers into the program's memory and read there
+// at once; nothing on the page keeps them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host::page {
+
+// The key names the page knows and the characters it can type (browser_keys.h).
+void setKeys(const std::string& keyLines, const std::string& characters);
+// Frame rows `first` to `first + count - 1` of a 320 x 200 RGBA picture, drawn onto the canvas.
+void drawRows(const std::uint8_t* rgba, int first, int count);
+// Sleeps: `milliseconds`, or with -1 until a key comes. The page's keys wait on it meanwhile.
+void sleep(int milliseconds);
+// The next key the page has (character | scan << 8, or kPageCtrlBreak), or -1 when it has none.
+int takeKey();
+// Unsigned 8-bit mono samples at `rate`, at the mixer's master volume: they cut off what plays.
+void play(const std::uint8_t* samples, int count, int rate, int volume);
+// The program has ended with `exitCode`, having written `message` to its console.
+void ended(int exitCode, const std::string& message);
+
+}  // namespace host::page
