@@ -106,6 +106,8 @@ const bool registered = [] {
   for (const int picture : bench::kTitlePictures) {
     benchmark::RegisterBenchmark(("PlainDecode/" + std::to_string(picture)).c_str(), PlainDecode, picture);
   }
+  // The same for the picture RepaintTitlePicture keeps, under the name builds have measured it by.
+  benchmark::RegisterBenchmark("PlainDecodeTitlePicture", PlainDecode, 9);
   return true;
 }();
 

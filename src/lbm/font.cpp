@@ -19,9 +19,6 @@ namespace {
 constexpr std::uint16_t kLastLineRow = 192;
 constexpr std::uint16_t kLineHeight = 8;
 constexpr std::uint16_t kLineStartColumn = 5;
-constexpr std::uint8_t kSecondColour = 240;
-constexpr std::uint8_t kMainColour = 241;
-constexpr std::uint8_t kLastShade = 246;
 
 void newLine(std::uint16_t column) {
   text_x = column;
@@ -37,7 +34,7 @@ void loadfont() {
   Setmode(kGraphicsMode);
   // Refused for lack of memory or form, the sheet is a copy of the blank screen: text then draws
   // nothing.
-  loadlbm("lbm\\FONT.LBM", 0);
+  loadlbm("lbm\\FONT.LBM", kShowOnce);
   font = platform::getMem(kFontSheetBytes);
   fontHeld = true;
   platform::copyBytes(platform::FarPtr{platform::kVideoSegment, 0}, font, kFontSheetBytes);
@@ -77,36 +74,23 @@ void col(std::uint16_t c, std::uint16_t c2) {
   text_c2 = c2;
 }
 
-std::uint8_t glyphColour(std::uint8_t sheetValue, std::uint16_t c, std::uint16_t c2) {
-  if (sheetValue == kSecondColour) return static_cast<std::uint8_t>(c2);
-  if (sheetValue >= kMainColour && sheetValue <= kLastShade) {
-    return static_cast<std::uint8_t>(c + (sheetValue - kMainColour));
-  }
-  return sheetValue;
-}
-
 void printxyc(std::string_view s, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {
+  const GlyphDrawer glyphs;
   std::uint16_t pen = x;
   for (const char character : s) {
     const auto ch = static_cast<std::uint8_t>(character);
-    for (std::uint16_t j = 0; j < fbredde[ch]; ++j) {
-      for (std::uint16_t k = 0; k < kGlyphHeight; ++k) {
-        const auto at = static_cast<std::uint16_t>((fx[ch] + j) + kScreenWidth * (fy[ch] + k));
-        const std::uint8_t value = fm(at);
-        if (value == 0) continue;
-        Plot(static_cast<std::uint16_t>(pen + j), static_cast<std::uint8_t>(y + k), glyphColour(value, c, c2));
-      }
-    }
+    glyphs.draw(ch, pen, y, c, c2);
     // One column less than the width: neighbours share a column. Width 0 moves the pen back.
     pen = static_cast<std::uint16_t>(pen + fbredde[ch] - 1);
   }
 }
 
 void print(std::string_view s) {
+  const GlyphDrawer glyphs;
   for (const char character : s) {
     const auto ch = static_cast<std::uint8_t>(character);
     if (text_x > kLastPrintColumn) newLine(0);
-    printxyc(std::string_view(&character, 1), text_x, text_y, text_c, text_c2);
+    glyphs.draw(ch, text_x, text_y, text_c, text_c2);
     text_x = static_cast<std::uint16_t>(text_x + fbredde[ch] - 1);
   }
 }

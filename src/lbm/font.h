@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lbm/glyph_drawer.h"
 #include "lbm/glyph_tables.h"
 #include "platform/far_ptr.h"
 
@@ -25,10 +26,6 @@ void printxyc(std::string_view s, std::uint16_t x, std::uint16_t y, std::uint16_
 void print(std::string_view s);
 // print, then the text position moves to column 5 of the next line.
 void println(std::string_view s);
-
-// The colour a sheet value is drawn in with the pair (c, c2): 240 is c2, 241 to 246 are c to
-// c + 5, every other value itself. A sheet value of 0 is never drawn.
-std::uint8_t glyphColour(std::uint8_t sheetValue, std::uint16_t c, std::uint16_t c2);
 
 // Text state.
 extern platform::FarPtr font;

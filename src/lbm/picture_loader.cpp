@@ -1,10 +1,13 @@
 #include "lbm/picture_loader.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "lbm/lbm.h"
 #include "lbm/screen.h"
 #include "platform/services.h"
+#include "platform/vga.h"
 
 namespace lbm {
 
@@ -25,22 +28,44 @@ constexpr std::uint32_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kColourMapBytes = 768;
 // The bitmap header is examined up to its compression byte.
 constexpr std::uint32_t kBitmapHeaderBytesExamined = 11;
-constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr std::uint16_t kDacDataPort = 0x3C9;
-constexpr std::int16_t kKeep = 2;
-constexpr std::int16_t kPaintKept = 3;
 
-// Every read of the file goes through here first: only the bytes that were loaded may be read.
-// Offsets are 32-bit so that a chunk's claimed length cannot wrap back into the file.
-bool inFile(std::uint32_t offset, std::uint32_t count) {
-  return pictureHeld && static_cast<std::uint64_t>(offset) + count <= static_cast<std::uint64_t>(fs);
-}
+// The loaded file's bytes, taken from the picture buffer once per load or repaint. Every read of
+// the file is tested against their end first: only the bytes that were loaded may be read (the
+// rest of the buffer holds whatever the heap held before). Offsets are 32-bit so that a chunk's
+// claimed length cannot wrap back into the file.
+class LoadedFile {
+ public:
+  LoadedFile() {
+    if (pictureHeld && fs > 0) bytes_ = platform::memoryBytes(p, static_cast<std::uint32_t>(fs));
+  }
+  bool has(std::uint32_t offset, std::uint32_t count) const {
+    return pictureHeld && static_cast<std::uint64_t>(offset) + count <= bytes_.size();
+  }
+  std::uint8_t at(std::uint32_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
+  // Only the low 16 bits of a chunk's length count.
+  std::uint32_t chunkLength(std::uint32_t header) const {
+    return static_cast<std::uint32_t>(at(header + 6) << 8 | at(header + 7));
+  }
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
 
-std::uint8_t fileByte(std::uint32_t offset) { return m(static_cast<std::uint16_t>(offset)); }
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
 
-// Only the low 16 bits of a chunk's length count.
-std::uint32_t chunkLength(std::uint32_t header) {
-  return static_cast<std::uint32_t>(fileByte(header + 6) << 8 | fileByte(header + 7));
+// The first chunk with id `id` in `file`: the offset of its data, or kNoChunk. A chunk header must
+// lie whole inside the file; one cut off by the file's end ends the walk.
+std::uint16_t findChunk(const LoadedFile& file, std::string_view id) {
+  if (id.size() != 4) return kNoChunk;
+  for (std::uint32_t at = kFirstChunkAt; file.has(at, kChunkHeaderBytes);) {
+    bool same = true;
+    for (std::uint32_t i = 0; i < 4 && same; ++i) same = file.at(at + i) == static_cast<std::uint8_t>(id[i]);
+    if (same) return static_cast<std::uint16_t>(at + kChunkHeaderBytes);
+    const std::uint32_t length = file.chunkLength(at);
+    const std::uint32_t next = at + kChunkHeaderBytes + length + (length & 1);
+    if (next >= static_cast<std::uint32_t>(fs)) break;
+    at = next;
+  }
+  return kNoChunk;
 }
 
 void releaseBuffer() {
@@ -50,80 +75,110 @@ void releaseBuffer() {
   pictureHeld = false;
 }
 
-bool isPbmForm() {
+bool isPbmForm(const LoadedFile& file) {
   constexpr std::array<std::uint8_t, 4> kPbm{'P', 'B', 'M', ' '};
   for (std::size_t i = 0; i < kPbm.size(); ++i) {
-    if (fileByte(kFormTypeAt + i) != kPbm[i]) return false;
+    if (file.at(kFormTypeAt + i) != kPbm[i]) return false;
   }
   return true;
 }
 
-bool hasScreenBitmapHeader() {
-  const std::uint16_t at = findhunk("BMHD");
-  if (at == kNoChunk || !inFile(at, kBitmapHeaderBytesExamined)) return false;
-  return fileByte(at) == 1 && fileByte(at + 1) == 64       // width 320
-         && fileByte(at + 2) == 0 && fileByte(at + 3) == 200  // height 200
-         && fileByte(at + 8) == 8                              // planes
-         && fileByte(at + 10) == 1;                            // ByteRun1
+bool hasScreenBitmapHeader(const LoadedFile& file) {
+  const std::uint16_t at = findChunk(file, "BMHD");
+  if (at == kNoChunk || !file.has(at, kBitmapHeaderBytesExamined)) return false;
+  return file.at(at) == 1 && file.at(at + 1) == 64        // width 320
+         && file.at(at + 2) == 0 && file.at(at + 3) == 200  // height 200
+         && file.at(at + 8) == 8                            // planes
+         && file.at(at + 10) == 1;                          // ByteRun1
 }
 
 // One index write, then red, green and blue of every colour; the DAC takes 6 bits a component.
-void setPalette(std::uint16_t colourMap) {
-  platform::portOut(kDacWriteIndexPort, 0);
+void setPalette(const LoadedFile& file, std::uint16_t colourMap) {
+  platform::portOut(platform::Vga::kDacWriteIndexPort, 0);
   for (std::uint32_t i = 0; i < kColourMapBytes; ++i) {
-    platform::portOut(kDacDataPort, static_cast<std::uint8_t>(fileByte(colourMap + i) >> 2));
+    platform::portOut(platform::Vga::kDacDataPort, static_cast<std::uint8_t>(file.at(colourMap + i) >> 2));
   }
 }
 
-// ByteRun1 as one stream of pixels across rows. Control byte 128 is a run of 129, not a no-op. The
-// end test comes after each whole run, so at least one run is decoded. The file's end is a hard
-// stop: a run that reaches past the last byte loaded decodes what is there and ends the picture.
-void decodeBody(std::uint16_t body) {
-  const std::uint32_t end = body + chunkLength(body - kChunkHeaderBytes);
-  std::uint32_t at = body;
-  x = 0;
-  y = 0;
+// The decode cursor as one offset into the frame buffer: x + 320 y, rows one after another, and
+// the whole screen once the last row is full; pixels past that are dropped.
+class DecodeCursor {
+ public:
+  explicit DecodeCursor(std::span<std::uint8_t> frame) : frame_(frame) {}
+  void put(std::span<const std::uint8_t> pixels) {
+    const std::size_t count = std::min(pixels.size(), frame_.size() - at_);
+    std::copy_n(pixels.begin(), count, frame_.begin() + static_cast<std::ptrdiff_t>(at_));
+    at_ += count;
+  }
+  void repeat(std::uint8_t pixel, std::size_t times) {
+    const std::size_t count = std::min(times, frame_.size() - at_);
+    std::fill_n(frame_.begin() + static_cast<std::ptrdiff_t>(at_), count, pixel);
+    at_ += count;
+  }
+  bool complete() const { return at_ == frame_.size(); }
+  // Hands the cursor back to the module's x and y.
+  ~DecodeCursor() {
+    x = static_cast<std::uint16_t>(at_ % kScreenWidth);
+    y = static_cast<std::uint16_t>(at_ / kScreenWidth);
+  }
+
+ private:
+  std::span<std::uint8_t> frame_;
+  std::size_t at_ = 0;
+};
+
+// ByteRun1 as one stream of pixels across rows, each pixel placed as plotneste places it. Control
+// byte 128 is a run of 129, not a no-op. The end test comes after each whole run, so at least one
+// run is decoded. The file's end is a hard stop: a run that reaches past the last byte loaded
+// decodes what is there and ends the picture.
+void decodeBody(const LoadedFile& file, std::uint16_t body) {
+  const std::uint32_t end = body + file.chunkLength(body - kChunkHeaderBytes);
+  const std::span<const std::uint8_t> bytes = file.bytes();
+  const std::size_t size = bytes.size();
+  std::size_t at = body;
+  DecodeCursor cursor(platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0},
+                                            static_cast<std::uint32_t>(kScreenWidth) * kScreenHeight));
   do {
-    if (!inFile(at, 1)) return;
-    const std::uint8_t n = fileByte(at);
+    if (at >= size) return;
+    const std::uint8_t n = bytes[at];
     if (n < 128) {
-      for (std::uint32_t i = 1; i <= n + 1U; ++i) {
-        if (!inFile(at + i, 1)) return;
-        plotneste(fileByte(at + i));
-      }
+      const std::size_t wanted = n + 1U;
+      const std::size_t there = std::min(wanted, size - at - 1);
+      cursor.put(bytes.subspan(at + 1, there));
+      if (there < wanted) return;
       at += n + 2U;
     } else {
-      if (!inFile(at + 1, 1)) return;
-      const std::uint8_t c = fileByte(at + 1);
-      for (int i = 0; i < 257 - n; ++i) plotneste(c);
+      if (at + 1 >= size) return;
+      cursor.repeat(bytes[at + 1], 257U - n);
       at += 2;
     }
-  } while (y < kScreenHeight && at < end);
+  } while (!cursor.complete() && at < end);
 }
 
 // Palette and body from the picture in the buffer. A colour map shorter than 256 colours refuses
 // the picture before the palette is touched.
 bool paintPicture(std::int16_t show) {
-  const std::uint16_t colourMap = findhunk("CMAP");
-  if (colourMap == kNoChunk || !inFile(colourMap, kColourMapBytes)) {
+  const LoadedFile file;
+  const std::uint16_t colourMap = findChunk(file, "CMAP");
+  if (colourMap == kNoChunk || !file.has(colourMap, kColourMapBytes)) {
     releaseBuffer();
     return false;
   }
-  setPalette(colourMap);
-  const std::uint16_t body = findhunk("BODY");
+  setPalette(file, colourMap);
+  const std::uint16_t body = findChunk(file, "BODY");
   if (body == kNoChunk) {
     releaseBuffer();
     return false;
   }
-  decodeBody(body);
-  if (show != kKeep && show != kPaintKept) releaseBuffer();
+  decodeBody(file, body);
+  if (show != kShowAndKeep && show != kShowKept) releaseBuffer();
   return true;
 }
 
 }  // namespace
 
 bool loadlbm(std::string_view s, std::int16_t show) {
-  if (show == kPaintKept) return pictureHeld && paintPicture(show);
+  if (show == kShowKept) return pictureHeld && paintPicture(show);
 
   // Only one picture is held: a new load lets go of the kept one first, so it can never leak.
   releaseBuffer();
@@ -141,7 +196,8 @@ bool loadlbm(std::string_view s, std::int16_t show) {
   platform::checkIo(platform::readExact(file, p, static_cast<std::uint16_t>(fs)));
   platform::checkIo(platform::closeFile(file));
 
-  if (fs < kSmallestFile || !isPbmForm() || !hasScreenBitmapHeader()) {
+  const LoadedFile loaded;
+  if (fs < kSmallestFile || !isPbmForm(loaded) || !hasScreenBitmapHeader(loaded)) {
     releaseBuffer();
     return false;
   }
@@ -156,20 +212,7 @@ std::uint8_t m(std::uint16_t w) {
   return platform::readByte(p, w);
 }
 
-std::uint16_t findhunk(std::string_view s) {
-  if (s.size() != 4) return kNoChunk;
-  // A chunk header must lie whole inside the file; one cut off by the file's end ends the walk.
-  for (std::uint32_t at = kFirstChunkAt; inFile(at, kChunkHeaderBytes);) {
-    bool same = true;
-    for (std::uint32_t i = 0; i < 4 && same; ++i) same = fileByte(at + i) == static_cast<std::uint8_t>(s[i]);
-    if (same) return static_cast<std::uint16_t>(at + kChunkHeaderBytes);
-    const std::uint32_t length = chunkLength(at);
-    const std::uint32_t next = at + kChunkHeaderBytes + length + (length & 1);
-    if (next >= static_cast<std::uint32_t>(fs)) break;
-    at = next;
-  }
-  return kNoChunk;
-}
+std::uint16_t findhunk(std::string_view s) { return findChunk(LoadedFile(), s); }
 
 void plotneste(std::uint8_t c) {
   if (y >= kScreenHeight) return;

@@ -13,7 +13,12 @@ namespace lbm {
 inline constexpr std::uint16_t kPictureBufferBytes = 0xFF00;  // 65,280
 inline constexpr std::uint16_t kNoChunk = 0xFFFF;
 
-// show 0 or 1: load, paint, release; 2: load, paint, keep; 3: paint the kept picture again.
+// The show codes of loadlbm (1 acts as 0).
+inline constexpr std::int16_t kShowOnce = 0;     // load, paint, release
+inline constexpr std::int16_t kShowAndKeep = 2;  // load, paint, keep the file in the buffer
+inline constexpr std::int16_t kShowKept = 3;     // paint the kept picture again; the name is not used
+
+// Loads the picture file s and shows it as `show` says; false when it is not shown.
 bool loadlbm(std::string_view s, std::int16_t show);
 // Releases the kept picture buffer; nothing when no picture is held.
 void lbmfreemem();

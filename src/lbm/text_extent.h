@@ -1,6 +1,6 @@
-// How far a text reaches across the screen in the bitmap font. The viewer's line drawing, the
-// text output's row wrap and the volume checker all measure with these, so a volume the checker
-// passes is drawn within the screen.
+// How far a text reaches across the screen in the bitmap font. The text output's row wrap and the
+// volume checker measure with these, and rightmostColumn moves the pen as the viewer's line
+// drawing does, so a volume the checker passes is drawn within the screen.
 #pragma once
 
 #include <cstddef>

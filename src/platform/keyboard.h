@@ -25,7 +25,6 @@ class Keyboard {
 
   // A key, a pending scan code or a Ctrl-Break waits; takes nothing away.
   bool keyWaiting() const { return breakPending_ || pendingScan_.has_value() || !buffer_.empty(); }
-  bool breakPending() const { return breakPending_; }
   std::size_t buffered() const { return buffer_.size(); }
 
   // The next byte of the key read: a character code, or the scan code after a 0. Nothing when no

@@ -4,9 +4,10 @@
 
 namespace platform {
 
-namespace {
-Pc* current = nullptr;
-}  // namespace
+namespace detail {
+Pc* installedMachine = nullptr;
+void noMachineInstalled() { throw std::logic_error("no machine installed"); }
+}  // namespace detail
 
 Pc::Pc(Host& host_, PcConfig config)
     : host(host_),
@@ -22,14 +23,7 @@ Pc::Pc(Host& host_, PcConfig config)
   soundBlaster.attachTo(ports);
 }
 
-Pc& machine() {
-  if (current == nullptr) throw std::logic_error("no machine installed");
-  return *current;
-}
-
-bool hasMachine() { return current != nullptr; }
-
-MachineScope::MachineScope(Pc& pc) : previous_(current) { current = &pc; }
-MachineScope::~MachineScope() { current = previous_; }
+MachineScope::MachineScope(Pc& pc) : previous_(detail::installedMachine) { detail::installedMachine = &pc; }
+MachineScope::~MachineScope() { detail::installedMachine = previous_; }
 
 }  // namespace platform

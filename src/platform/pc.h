@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,24 +47,19 @@ class Pc {
   CommandLine commandLine;
   DmaController dma;          // the 8237 with its page registers
   SoundBlaster soundBlaster;  // at port 0x220, on DMA channel 1
-
-  // Devices that other parts of the machine add to the port bus (the sound card, the DMA
-  // controller) are owned here, so they live exactly as long as the machine.
-  template <typename Device, typename... Args>
-  Device& addDevice(Args&&... args) {
-    auto device = std::make_unique<Device>(std::forward<Args>(args)...);
-    Device& reference = *device;
-    devices_.push_back(std::move(device));
-    return reference;
-  }
-
- private:
-  std::vector<std::unique_ptr<PortDevice>> devices_;
 };
 
+namespace detail {
+extern Pc* installedMachine;
+[[noreturn]] void noMachineInstalled();
+}  // namespace detail
+
 // The machine the program runs on. There is exactly one at a time; MachineScope installs it.
-Pc& machine();
-bool hasMachine();
+// Every service asks for it, so the question is answered inline.
+inline Pc& machine() {
+  if (detail::installedMachine == nullptr) [[unlikely]] detail::noMachineInstalled();
+  return *detail::installedMachine;
+}
 
 class MachineScope {
  public:

@@ -6,13 +6,22 @@ namespace platform {
 
 void PortBus::attach(std::uint16_t first, std::uint16_t last, PortDevice& device) {
   ranges_.push_back(Range{first, last, &device});
+  lastKnown_ = false;
 }
 
 PortDevice* PortBus::deviceAt(std::uint16_t port) const {
-  for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it) {
-    if (port >= it->first && port <= it->last) return it->device;
+  if (lastKnown_ && port == lastPort_) return lastDevice_;
+  PortDevice* found = nullptr;
+  for (std::size_t i = ranges_.size(); i-- > 0;) {
+    if (port >= ranges_[i].first && port <= ranges_[i].last) {
+      found = ranges_[i].device;
+      break;
+    }
   }
-  return nullptr;
+  lastPort_ = port;
+  lastDevice_ = found;
+  lastKnown_ = true;
+  return found;
 }
 
 std::uint8_t PortBus::in(std::uint16_t port) {

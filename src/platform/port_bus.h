@@ -34,7 +34,6 @@ class PortBus {
   void outWord(std::uint16_t port, std::uint16_t value);
 
   void startRecording() { recording_ = true; log_.clear(); }
-  void stopRecording() { recording_ = false; }
   const std::vector<PortAccess>& recorded() const { return log_; }
   // Only the writes, in order (reads of status ports are usually noise in a test).
   std::vector<PortAccess> recordedWrites() const;
@@ -48,6 +47,11 @@ class PortBus {
     PortDevice* device;
   };
   std::vector<Range> ranges_;
+  // The port asked last and its device: the program writes one port many times in a row (768
+  // palette bytes to the DAC, status polls of the card), so most accesses need no search.
+  mutable std::uint16_t lastPort_ = 0;
+  mutable PortDevice* lastDevice_ = nullptr;
+  mutable bool lastKnown_ = false;
   bool recording_ = false;
   std::vector<PortAccess> log_;
 };

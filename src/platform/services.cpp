@@ -20,9 +20,8 @@ bool inFixedMemory(std::uint32_t linear, std::uint32_t count) {
   return inside(Memory::kVideoBase, 0x10000) || inside(Memory::kTextBase, Memory::kTextBytes);
 }
 
-void checkAccess(std::uint32_t linear, std::uint32_t count) {
-  Pc& pc = machine();
-  if (inFixedMemory(linear, count) || pc.heap.holds(linear, count)) return;
+void checkAccess(Pc& pc, std::uint32_t linear, std::uint32_t count) {
+  if (inFixedMemory(linear, count) || pc.heap.holds(linear, count)) [[likely]] return;
   char message[96];
   std::snprintf(message, sizeof message, "access to %u bytes at %05X outside every block", count, linear);
   throw MemoryFault(message);
@@ -32,12 +31,12 @@ void checkAccess(std::uint32_t linear, std::uint32_t count) {
 std::uint32_t addressOf(FarPtr base, std::uint16_t offset) { return base.plus(offset).linear(); }
 
 // Checks a run of `count` bytes that does not wrap inside its segment.
-void checkRun(FarPtr at, std::uint16_t count) {
+void checkRun(Pc& pc, FarPtr at, std::uint32_t count) {
   if (count == 0) return;
   if (static_cast<std::uint32_t>(at.offset) + count > 0x10000) {
     throw MemoryFault("a block access that wraps inside its segment");
   }
-  checkAccess(at.linear(), count);
+  checkAccess(pc, at.linear(), count);
 }
 
 }  // namespace
@@ -53,24 +52,29 @@ void portOutWord(std::uint16_t port, std::uint16_t value) { machine().ports.outW
 std::uint8_t portIn(std::uint16_t port) { return machine().ports.in(port); }
 
 std::uint8_t readByte(FarPtr base, std::uint16_t offset) {
+  Pc& pc = machine();
   const std::uint32_t linear = addressOf(base, offset);
-  checkAccess(linear, 1);
-  return machine().memory.read(linear);
+  checkAccess(pc, linear, 1);
+  return pc.memory.read(linear);
 }
 
 void writeByte(FarPtr base, std::uint16_t offset, std::uint8_t value) {
+  Pc& pc = machine();
   const std::uint32_t linear = addressOf(base, offset);
-  checkAccess(linear, 1);
-  machine().memory.write(linear, value);
+  checkAccess(pc, linear, 1);
+  pc.memory.write(linear, value);
 }
 
 void copyBytes(FarPtr from, FarPtr to, std::uint16_t count) {
-  checkRun(from, count);
-  checkRun(to, count);
-  Memory& memory = machine().memory;
-  auto source = memory.bytes(from.linear(), count);
-  auto target = memory.bytes(to.linear(), count);
+  const auto source = memoryBytes(from, count);
+  const auto target = memoryBytes(to, count);
   std::copy(source.begin(), source.end(), target.begin());
+}
+
+std::span<std::uint8_t> memoryBytes(FarPtr at, std::uint32_t count) {
+  Pc& pc = machine();
+  checkRun(pc, at, count);
+  return pc.memory.bytes(at.linear(), count);
 }
 
 FarPtr getMem(std::uint16_t bytes) {
@@ -138,8 +142,7 @@ std::uint16_t seekFile(DosFile& file, std::int32_t offset) { return machine().fi
 
 std::uint16_t readFile(DosFile& file, FarPtr into, std::uint16_t count, std::uint16_t& countRead) {
   countRead = 0;
-  checkRun(into, count);
-  auto target = machine().memory.bytes(into.linear(), count);
+  const auto target = memoryBytes(into, count);
   return machine().files.read(file.handle, target, countRead);
 }
 

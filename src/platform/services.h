@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ std::uint8_t readByte(FarPtr base, std::uint16_t offset);
 void writeByte(FarPtr base, std::uint16_t offset, std::uint8_t value);
 // `count` bytes from one place to another, both checked as above.
 void copyBytes(FarPtr from, FarPtr to, std::uint16_t count);
+// The `count` bytes from `at` on (up to the 64 KB of one segment), checked once as a whole as
+// readByte checks one byte: the run must not wrap inside its segment and must lie in one held
+// heap block or in video or text memory. Loops that touch many bytes take their span once and
+// index it; the span stays good while the block is held.
+std::span<std::uint8_t> memoryBytes(FarPtr at, std::uint32_t count);
 // A block from the heap; when the heap cannot give it, the run-time error report with code 203.
 FarPtr getMem(std::uint16_t bytes);
 void freeMem(FarPtr block, std::uint16_t bytes);

@@ -21,8 +21,8 @@ void Vga::attachTo(PortBus& bus) {
 void Vga::setMode(std::uint8_t mode) {
   mode_ = mode;
   if (mode == kGraphicsMode) {
-    auto frame = memory_.bytes(Memory::kVideoBase, 0x10000);
-    std::fill(frame.begin(), frame.end(), 0);
+    const auto frame = memory_.bytes(Memory::kVideoBase, 0x10000);
+    std::fill_n(frame.data(), frame.size(), std::uint8_t{0});  // a byte fill is one memset
   } else {
     auto cells = memory_.bytes(Memory::kTextBase, Memory::kTextBytes);
     for (std::size_t i = 0; i < cells.size(); i += 2) {
@@ -56,7 +56,6 @@ void Vga::out(std::uint16_t port, std::uint8_t value) {
       // After every third data write the DAC moves on to the next colour; past 255 it wraps to 0.
       dac_[dacWriteIndex_] = value & 0x3F;
       dacWriteIndex_ = static_cast<std::uint16_t>((dacWriteIndex_ + 1) % dac_.size());
-      ++dacChanges_;
       break;
     case kCrtcIndexPort: crtcIndex_ = value; break;
     case kCrtcDataPort: crtc_[crtcIndex_] = value; break;

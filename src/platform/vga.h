@@ -34,8 +34,6 @@ class Vga : public PortDevice {
   // 256 colours of red, green, blue, 6 bits each.
   const std::array<std::uint8_t, 768>& dac() const { return dac_; }
   std::uint8_t crtcRegister(std::uint8_t index) const { return crtc_[index]; }
-  // Counts every change of the DAC, so a host presents a frame again only when it changed.
-  std::uint64_t dacChanges() const { return dacChanges_; }
 
   std::uint8_t in(std::uint16_t port) override;
   void out(std::uint16_t port, std::uint8_t value) override;
@@ -46,7 +44,6 @@ class Vga : public PortDevice {
   std::array<std::uint8_t, 768> dac_{};
   std::uint16_t dacWriteIndex_ = 0;  // colour * 3 + component
   std::uint16_t dacReadIndex_ = 0;
-  std::uint64_t dacChanges_ = 0;
   std::array<std::uint8_t, 256> crtc_{};
   std::uint8_t crtcIndex_ = 0;
 };

@@ -4,14 +4,12 @@
 #include <utility>
 
 #include "lbm/font.h"
-#include "lbm/glyph_tables.h"
-#include "lbm/picture_loader.h"
-#include "lbm/screen.h"
 #include "platform/text_rules.h"
 #include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"
+#include "vxlorva/title_screen.h"
 
 namespace vxlorva {
 
@@ -26,18 +24,10 @@ constexpr std::int32_t kPageRows = 22;
 constexpr std::int32_t kPageJump = 10;
 constexpr std::uint16_t kTitleColour = 91;
 constexpr std::uint16_t kTitleColour2 = 90;
-constexpr std::uint16_t kBodyColour = 241;
-constexpr std::uint16_t kBodyColour2 = 240;
-
-bool isEntryLine(int line) {
-  return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line)));
-}
 
 bool isOpenableLine(int line) {
   return isEntryLine(line) && isOpenableMarker(lineMarker(static_cast<std::uint16_t>(line)));
 }
-
-void paintPicture() { lbm::loadlbm("", 3); }
 
 }  // namespace
 
@@ -51,7 +41,7 @@ void ArticleView::redraw() {
   while (end < maxln && !isEntryLine(end)) ++end;
   b2 = static_cast<std::uint16_t>(std::max(end, static_cast<int>(m)));
   c1 = static_cast<std::uint16_t>(b2 - b1);
-  paintPicture();
+  paintTitlePicture();
   lbm::xyc(kTextColumn, kTitleRow, kTitleColour, kTitleColour2);
   lbm::println(t);
   for (std::int32_t p = x; p <= y; ++p) {
@@ -154,7 +144,7 @@ bool ArticleView::actOn(std::uint16_t code) {
     case key::kEsc:
       tast = 0;
       Playlong();
-      paintPicture();
+      paintTitlePicture();
       return false;
     default: return true;
   }
@@ -175,21 +165,13 @@ void SkrivLinje(std::uint16_t i, std::uint16_t j) {
   std::uint16_t pen = kTextColumn;
   for (const char byte : lineText(j, 0, kMaxVolumeBytes)) {
     const auto code = static_cast<std::uint8_t>(byte);
-    vraelprint(code, pen, i, kBodyColour, kBodyColour2);
+    vraelprint(code, pen, i, lbm::kMainColour, lbm::kSecondColour);
     pen = static_cast<std::uint16_t>(pen + lbm::fbredde[code] - 1);
   }
 }
 
 void vraelprint(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {
-  for (std::uint16_t column = 0; column < lbm::fbredde[character]; ++column) {
-    for (std::uint16_t row = 0; row < lbm::kGlyphHeight; ++row) {
-      const auto sheetValue = lbm::fm(static_cast<std::uint16_t>(lbm::fx[character] + column +
-                                                                  lbm::kScreenWidth * (lbm::fy[character] + row)));
-      if (sheetValue == 0) continue;
-      lbm::Plot(static_cast<std::uint16_t>(x + column), static_cast<std::uint8_t>(y + row),
-                lbm::glyphColour(sheetValue, c, c2));
-    }
-  }
+  lbm::GlyphDrawer().draw(character, x, y, c, c2);
 }
 
 }  // namespace vxlorva

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -34,23 +35,29 @@ constexpr bool isOpenableMarker(std::uint8_t byte) {
   return byte == kNormalMarker || byte == kHiddenMarker;
 }
 
-constexpr std::size_t countLineFeeds(std::span<const std::uint8_t> bytes) {
+// The offset of the first line feed at or after `from`; bytes.size() when there is none. Lines are
+// tens of bytes long, so the search skips them whole rather than testing byte after byte.
+inline std::size_t nextLineFeed(std::span<const std::uint8_t> bytes, std::size_t from) {
+  if (from >= bytes.size()) return bytes.size();
+  const void* found = std::memchr(bytes.data() + from, kLineFeed, bytes.size() - from);
+  return found == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
+}
+
+inline std::size_t countLineFeeds(std::span<const std::uint8_t> bytes) {
   std::size_t count = 0;
-  for (std::uint8_t byte : bytes) count += byte == kLineFeed ? 1 : 0;
+  for (std::size_t at = nextLineFeed(bytes, 0); at < bytes.size(); at = nextLineFeed(bytes, at + 1)) ++count;
   return count;
 }
 
 // Fills ltab[0] = 0 and ltab[k] = the offset after the k-th line feed; returns the number of line
 // feeds (maxln). The caller has checked the limits: at most kMaxVolumeBytes bytes and at most
 // kMaxLineFeeds line feeds.
-constexpr std::uint16_t buildLineTable(std::span<const std::uint8_t> bytes, LineTable& ltab) {
+inline std::uint16_t buildLineTable(std::span<const std::uint8_t> bytes, LineTable& ltab) {
   std::uint16_t counter = 0;
   ltab[0] = 0;
-  for (std::size_t j = 0; j < bytes.size(); ++j) {
-    if (bytes[j] == kLineFeed) {
-      ++counter;
-      ltab[counter] = static_cast<std::uint16_t>(j + 1);
-    }
+  for (std::size_t at = nextLineFeed(bytes, 0); at < bytes.size(); at = nextLineFeed(bytes, at + 1)) {
+    ++counter;
+    ltab[counter] = static_cast<std::uint16_t>(at + 1);
   }
   return counter;
 }

@@ -6,25 +6,12 @@
 namespace vxlorva {
 
 void resetProgram() {
-  sound = false;
-  pic = 0;
-  help = {};
-  helpHeld = false;
-  storelse = 0;
-  ltab = {};
-  maxln = 0;
-  subjects = 0;
-  f = {};
-  choose = 0;
-  x = 0;
-  y = 0;
-  Newfile = false;
-  slutt = false;
-  tast = 0;
+  resetShell();
+  resetReference();
+  resetSubjectIndex();
+  resetTitleScreen();
   lbm::resetModule();
   wav::resetModule();
-  cteller = 0;
-  oppned = false;
 }
 
 }  // namespace vxlorva

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/pc.h"
+#include "platform/services.h"
 #include "vxlorva/shell.h"
 
 namespace vxlorva {
@@ -33,9 +33,10 @@ namespace {
   Error(message);
 }
 
-// The loaded bytes as one span of the model's memory (the block was checked when it was taken).
-std::span<const std::uint8_t> loadedBytes(std::uint16_t count) {
-  return platform::machine().memory.bytes(help.linear(), count);
+// The reference buffer's bytes, taken once by each reader; empty when no buffer is held.
+std::span<const std::uint8_t> referenceBytes() {
+  if (!helpHeld || storelse <= 0) return {};
+  return platform::memoryBytes(help, static_cast<std::uint32_t>(storelse));
 }
 
 }  // namespace
@@ -58,8 +59,9 @@ void Init(std::string_view filen) {
   // short read never shows memory that was not part of the file.
   std::uint16_t countRead = 0;
   platform::readFile(f, help, size, countRead);
-  for (std::uint16_t j = countRead; j < size; ++j) platform::writeByte(help, j, 0);
-  const auto bytes = loadedBytes(countRead);
+  const auto block = platform::memoryBytes(help, size);
+  std::fill(block.begin() + countRead, block.end(), 0);
+  const auto bytes = block.first(countRead);
   if (countLineFeeds(bytes) > kMaxLineFeeds) refuse("Lorva file too large!", true);
   maxln = buildLineTable(bytes, ltab);
   platform::closeFile(f);
@@ -78,23 +80,47 @@ void releaseReference() {
 }
 
 std::uint8_t referenceByte(std::uint32_t offset) {
-  if (!helpHeld || offset >= static_cast<std::uint32_t>(storelse)) return 0;
-  return platform::readByte(help, static_cast<std::uint16_t>(offset));
+  const auto bytes = referenceBytes();
+  return offset < bytes.size() ? bytes[offset] : 0;
 }
 
 std::uint8_t lineMarker(std::uint16_t k) { return referenceByte(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]); }
+
+bool isEntryLine(int line) {
+  return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line)));
+}
 
 std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
   std::string text;
   // The bytes after the last line feed belong to no line.
   if (k >= maxln) return text;
-  std::uint32_t at = static_cast<std::uint32_t>(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]) + skip;
-  while (text.size() < limit && at < static_cast<std::uint32_t>(storelse)) {
-    const std::uint8_t byte = referenceByte(at++);
-    if (byte == kCarriageReturn || byte == kLineFeed) break;
-    text += static_cast<char>(byte);
-  }
-  return text;
+  const std::size_t start = static_cast<std::size_t>(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]) + skip;
+  const std::size_t size = storelse > 0 ? static_cast<std::size_t>(storelse) : 0;
+  if (start >= size) return text;
+  const std::size_t most = std::min<std::size_t>(limit, size - start);
+  const auto bytes = referenceBytes();
+  // A buffer given back reads as zeros, as every byte past the buffer does.
+  if (bytes.empty()) return std::string(most, '\0');
+  const auto line = bytes.subspan(start, most);
+  const auto end = std::find_if(line.begin(), line.end(),
+                                [](std::uint8_t byte) { return byte == kCarriageReturn || byte == kLineFeed; });
+  return std::string(line.begin(), end);
+}
+
+void resetReference() {
+  help = {};
+  helpHeld = false;
+  storelse = 0;
+  ltab = {};
+  maxln = 0;
+  subjects = 0;
+  f = {};
+  choose = 0;
+  x = 0;
+  y = 0;
+  Newfile = false;
+  slutt = false;
+  tast = 0;
 }
 
 }  // namespace vxlorva

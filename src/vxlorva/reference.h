@@ -32,6 +32,8 @@ extern platform::DosFile f;
 std::uint8_t referenceByte(std::uint32_t offset);
 // The first byte of line k.
 std::uint8_t lineMarker(std::uint16_t k);
+// True when `line` is one of the lines 0 to maxln - 1 and starts an entry of any kind.
+bool isEntryLine(int line);
 // The text of line k from its byte `skip` on, up to the first CR or line feed, at most `limit` bytes;
 // empty for a k that is no line.
 std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit);
@@ -45,5 +47,8 @@ extern bool slutt;
 extern std::uint16_t tast;
 
 inline constexpr std::uint16_t kNoVolumeOpened = 100;
+
+// The buffer, the line table and the browser state back to their start values (for tests).
+void resetReference();
 
 }  // namespace vxlorva

@@ -85,4 +85,9 @@ void Paramspeci() {
 
 void Error(std::string_view s) { platform::fatalErrorReport(s); }
 
+void resetShell() {
+  sound = false;
+  pic = 0;
+}
+
 }  // namespace vxlorva

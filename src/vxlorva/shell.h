@@ -36,5 +36,7 @@ void OverCursor();
 void Paramspeci();
 // The fatal error report: text mode 3, s in red on black and a line end, exit code 1.
 [[noreturn]] void Error(std::string_view s);
+// The command-line settings back to their start values (for tests).
+void resetShell();
 
 }  // namespace vxlorva

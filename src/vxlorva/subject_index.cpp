@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "lbm/font.h"
-#include "lbm/picture_loader.h"
 #include "platform/services.h"
 #include "vxlorva/article_viewer.h"
 #include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"
+#include "vxlorva/title_screen.h"
 
 namespace vxlorva {
 
@@ -25,8 +25,6 @@ constexpr std::uint16_t kPassDelayMilliseconds = 20;
 constexpr std::int16_t kPageSteps = 10;
 constexpr std::uint16_t kPgUpTop = 10;  // PgUp from this entry or above jumps to entry 1
 constexpr std::int16_t kPulseTop = 12;
-
-bool isEntryLine(int line) { return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line))); }
 
 // The nearest entry line above `line`; the walk stops at line 0.
 std::int16_t entryLineAbove(std::int16_t line) {
@@ -60,7 +58,7 @@ void setRowColours(std::uint8_t marker, bool selected) {
   } else if (selected) {
     lbm::col(static_cast<std::uint16_t>(cteller + 32), static_cast<std::uint16_t>(cteller + 31));
   } else {
-    lbm::col(241, 240);
+    lbm::col(lbm::kMainColour, lbm::kSecondColour);
   }
 }
 
@@ -174,7 +172,7 @@ void IndexPass::keepWindowAroundSelection() {
     --y;
     load = true;
   }
-  if (load) lbm::loadlbm("", 3);
+  if (load) paintTitlePicture();
 }
 
 void Main() {
@@ -198,6 +196,11 @@ void Cycle() {
   else --cteller;
   if (cteller == 1) oppned = true;
   if (cteller == kPulseTop) oppned = false;
+}
+
+void resetSubjectIndex() {
+  cteller = 0;
+  oppned = false;
 }
 
 }  // namespace vxlorva

@@ -16,6 +16,8 @@ extern bool oppned;           // the pulse counts up
 void Main();
 // One step of the selection colour pulse: 1, 2, ..., 12, 11, ..., 1, ...
 void Cycle();
+// The pulse back to its start values (for tests).
+void resetSubjectIndex();
 
 // The working state of one index pass, shared by the selection steps.
 struct IndexPass {

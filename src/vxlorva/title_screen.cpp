@@ -6,6 +6,7 @@
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
 #include "platform/services.h"
+#include "platform/vga.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"
@@ -50,33 +51,15 @@ const std::array<std::string_view, 11> titlePictures{
 namespace {
 
 constexpr std::int16_t kPictureCount = 10;
-constexpr std::int16_t kLoadAndKeep = 2;
-constexpr std::int16_t kPaintKept = 3;
 constexpr std::int16_t kFirstIndexRow = 0;
 constexpr std::int16_t kIndexRowsShown = 23;
 
-constexpr std::uint16_t kTextColour = 241;
-constexpr std::uint16_t kTextSecondColour = 240;
+constexpr std::uint16_t kTextColour = lbm::kMainColour;
+constexpr std::uint16_t kTextSecondColour = lbm::kSecondColour;
 constexpr std::uint16_t kSelectedColour = 97;
 constexpr std::uint16_t kSelectedSecondColour = 96;
 constexpr std::uint16_t kTitleColumn = 115;
 constexpr std::uint16_t kTitleRow = 5;
-
-constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr std::uint16_t kDacDataPort = 0x3C9;
-
-// The kept title picture painted again, which wipes every text drawn over it. When the title
-// picture could not be kept there is nothing to paint from, so the screen is cleared to a plain
-// black instead.
-void paintTitlePicture() {
-  if (lbm::pictureHeld) {
-    lbm::loadlbm("", kPaintKept);
-    return;
-  }
-  lbm::Setmode(lbm::kGraphicsMode);
-  platform::portOut(kDacWriteIndexPort, 0);
-  for (int component = 0; component < 3; ++component) platform::portOut(kDacDataPort, 0);
-}
 
 // Every line is drawn each pass over what the screen holds: the row selected before is painted
 // over in the normal colours, the new one in the selection colours.
@@ -130,6 +113,16 @@ void actOnMenuKey(std::uint16_t key) {
 
 }  // namespace
 
+void paintTitlePicture() {
+  if (lbm::pictureHeld) {
+    lbm::loadlbm("", lbm::kShowKept);
+    return;
+  }
+  lbm::Setmode(lbm::kGraphicsMode);
+  platform::portOut(platform::Vga::kDacWriteIndexPort, 0);
+  for (int component = 0; component < 3; ++component) platform::portOut(platform::Vga::kDacDataPort, 0);
+}
+
 void Starttxt() {
   platform::randomize();
   cteller = 1;
@@ -137,7 +130,7 @@ void Starttxt() {
   Cls();
   lbm::Setmode(lbm::kGraphicsMode);
   if (pic < 1 || pic > kPictureCount) pic = static_cast<std::int16_t>(platform::random(kPictureCount) + 1);
-  lbm::loadlbm(titlePictures[static_cast<std::size_t>(pic)], kLoadAndKeep);
+  lbm::loadlbm(titlePictures[static_cast<std::size_t>(pic)], lbm::kShowAndKeep);
   mainchoose = 1;
 
   for (;;) {
@@ -167,5 +160,7 @@ void Starttxt() {
   lbm::lbmfreemem();
   lbm::Setmode(lbm::kTextMode);
 }
+
+void resetTitleScreen() { mainchoose = 0; }
 
 }  // namespace vxlorva

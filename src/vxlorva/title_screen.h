@@ -26,5 +26,11 @@ extern const std::array<std::string_view, 11> titlePictures;
 // Runs the title screen until the user leaves it; returns in text mode with the picture buffer
 // given back.
 void Starttxt();
+// The kept title picture painted again, which wipes every text drawn over it. When the title
+// picture could not be kept there is nothing to paint from, so the screen is cleared to a plain
+// black instead. The menu, the subject index and the viewer all repaint with this.
+void paintTitlePicture();
+// The menu selection back to its start value (for tests).
+void resetTitleScreen();
 
 }  // namespace vxlorva

@@ -5,6 +5,8 @@
 
 namespace wav {
 
+bool CardSilent = false;
+
 namespace {
 
 constexpr std::uint16_t kDspWriteOffset = 0x0C;
@@ -74,5 +76,7 @@ void DMAPlay(std::uint16_t aSegment, std::uint16_t anOffset, std::int16_t aLengt
   WavWrite(lowByte(Length));
   WavWrite(highByte(Length));
 }
+
+void resetCardPorts() { CardSilent = false; }
 
 }  // namespace wav

@@ -1,3 +1,4 @@
+#include "platform/fatal_error_report.h"
 #include "platform/services.h"
 #include "wav/sample_buffer.h"
 #include "wav/wav.h"
@@ -27,5 +28,7 @@ void Playwav(std::string_view aFileName) {
   }
   platform::closeFile(WavFile);
 }
+
+void Error(std::string_view s) { platform::fatalErrorReport(s); }
 
 }  // namespace wav

@@ -6,6 +6,8 @@
 
 namespace wav {
 
+platform::FarPtr WavBuffer = platform::kNil;
+
 namespace {
 
 // The larger of the two parts of a straddling block that lie each within one page.
@@ -52,5 +54,7 @@ void releaseSampleBuffer() {
   platform::freeMem(WavBuffer, kBufferBytes);
   WavBuffer = platform::kNil;
 }
+
+void resetSampleBuffer() { WavBuffer = platform::kNil; }
 
 }  // namespace wav

@@ -38,6 +38,9 @@ void WavWrite(std::uint8_t aByte);
 
 // The module's start-up: base port 0x220, DMA channel 1.
 void startUp();
+// Every global of the module back to its start value (for tests), file by file.
 void resetModule();
+void resetCardSettings();
+void resetCardPorts();
 
 }  // namespace wav

@@ -252,6 +252,12 @@ TEST_F(Loader, ABodyThatEndsEarlyLeavesTheRestOfTheScreen) {
   EXPECT_EQ(pixel(319, 99), 12);
   EXPECT_EQ(pixel(0, 100), kOldColour);
   EXPECT_EQ(pixel(319, 199), kOldColour);
+  // The decode cursor stands where the body ended; the next pixel goes there.
+  EXPECT_EQ(lbm::x, 0);
+  EXPECT_EQ(lbm::y, 100);
+  lbm::plotneste(5);
+  EXPECT_EQ(pixel(0, 100), 5);
+  EXPECT_EQ(lbm::x, 1);
 }
 
 TEST_F(Loader, KeepsAPictureToPaintAgainWithoutTheDisk) {

@@ -1,8 +1,10 @@
 // The modelled PC on its own: heap, port bus, VGA, keyboard, files, command line, text rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/pc.h"
 #include "platform/program_exit.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using platform::FarPtr;
+using platform::Memory;
 using testing_support::TestMachine;
 
 TEST(Heap, LargestFreeBlockIsExactAndReleaseMergesNeighbours) {
@@ -53,6 +56,50 @@ TEST(Services, AccessOutsideEveryBlockIsAFault) {
   EXPECT_NO_THROW(platform::writeByte(FarPtr{platform::kVideoSegment, 0}, 63999, 1));
   platform::freeMem(block, 10);
   EXPECT_THROW(platform::readByte(block, 0), platform::MemoryFault);
+}
+
+// A span is checked once as a whole, as readByte checks one byte: it fails when any of its bytes
+// would.
+TEST(Services, AMemorySpanIsAFaultUnlessAllOfItIsInOneBlockOrInScreenMemory) {
+  TestMachine machine;
+  const FarPtr block = platform::getMem(100);
+  const FarPtr next = platform::getMem(100);
+  EXPECT_EQ(platform::memoryBytes(block, 100).size(), 100U);
+  EXPECT_EQ(platform::memoryBytes(block.plus(99), 1).size(), 1U);
+  EXPECT_THROW(platform::memoryBytes(block, 101), platform::MemoryFault);  // runs into the next block
+  EXPECT_THROW(platform::memoryBytes(next.plus(1), 100), platform::MemoryFault);
+  EXPECT_EQ(platform::memoryBytes(FarPtr{platform::kVideoSegment, 0}, 0x10000).size(), 0x10000U);
+  EXPECT_THROW(platform::memoryBytes(FarPtr{platform::kVideoSegment, 1}, 0x10000), platform::MemoryFault);
+  EXPECT_NO_THROW(platform::memoryBytes(FarPtr{platform::kTextSegment, 0}, 4000));
+  EXPECT_THROW(platform::memoryBytes(FarPtr{platform::kTextSegment, 0}, 4001), platform::MemoryFault);
+  platform::memoryBytes(block, 100)[42] = 7;
+  EXPECT_EQ(platform::readByte(block, 42), 7);
+  platform::freeMem(block, 100);
+  EXPECT_THROW(platform::memoryBytes(block, 1), platform::MemoryFault);
+  EXPECT_NO_THROW(platform::memoryBytes(block, 0));  // no byte, nothing to check
+}
+
+// Machines one after another on a thread reuse one megabyte: each must still start with every
+// byte 0, however the one before wrote to it.
+TEST(Memory, EveryMachineStartsWithAllMemoryZero) {
+  {
+    TestMachine first;
+    first.pc.memory.write(0x00000, 1);
+    first.pc.memory.write(Memory::kSize - 1, 2);
+    auto span = first.pc.memory.bytes(0x1FFF0, 0x20);  // across two pieces
+    std::fill(span.begin(), span.end(), 3);
+    platform::setVideoMode(0x13);
+    platform::writeByte(FarPtr{platform::kVideoSegment, 0}, 100, 4);
+  }
+  TestMachine second;
+  const auto all = std::as_const(second.pc.memory).bytes(0, Memory::kSize);
+  const auto nonZero = std::find_if(all.begin(), all.end(), [](std::uint8_t byte) { return byte != 0; });
+  // The text screen is the one part a new machine fills: blank cells of its mode.
+  for (auto at = nonZero; at != all.end(); at = std::find_if(at + 1, all.end(), [](std::uint8_t byte) { return byte != 0; })) {
+    const auto linear = static_cast<std::uint32_t>(at - all.begin());
+    ASSERT_TRUE(linear >= Memory::kTextBase && linear < Memory::kTextBase + Memory::kTextBytes)
+        << "byte " << linear << " of a new machine is " << int{*at};
+  }
 }
 
 TEST(Services, HeapThatCannotGiveABlockIsRunTimeError203) {

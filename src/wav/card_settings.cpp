@@ -1,3 +1,5 @@
+// Where the card is: its base port and its DMA channel with that channel's ports, fixed at start-up.
+#include "wav/sample_buffer.h"
 #include "wav/wav.h"
 
 namespace wav {
@@ -8,8 +10,6 @@ std::uint8_t Pg = 0;
 std::uint8_t Add = 0;
 std::uint8_t Len = 0;
 std::uint8_t ModeReg = 0;
-platform::FarPtr WavBuffer = platform::kNil;
-bool CardSilent = false;
 
 namespace {
 
@@ -49,15 +49,19 @@ void startUp() {
   SetChannel(kCardChannel);
 }
 
-void resetModule() {
+void resetCardSettings() {
   Base = 0;
   Channel = 0;
   Pg = 0;
   Add = 0;
   Len = 0;
   ModeReg = 0;
-  WavBuffer = platform::kNil;
-  CardSilent = false;
+}
+
+void resetModule() {
+  resetCardSettings();
+  resetCardPorts();
+  resetSampleBuffer();
 }
 
 }  // namespace wav

@@ -1,0 +1,37 @@
+// How one glyph of the font sheet reaches the frame buffer: the sheet values that stand for the
+// colour pair, and the drawer that all text output (printxyc, print, the viewer's lines) goes
+// through.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace lbm {
+
+// The sheet values that stand for the colour pair: kSecondColour is drawn in c2, kMainColour to
+// kLastShade in c to c + 5. Glyph art uses these to be drawn in any pair.
+inline constexpr std::uint8_t kSecondColour = 240;
+inline constexpr std::uint8_t kMainColour = 241;
+inline constexpr std::uint8_t kLastShade = 246;
+
+// The colour a sheet value is drawn in with the pair (c, c2): 240 is c2, 241 to 246 are c to
+// c + 5, every other value itself. A sheet value of 0 is never drawn.
+std::uint8_t glyphColour(std::uint8_t sheetValue, std::uint16_t c, std::uint16_t c2);
+
+// Draws glyphs from the font sheet into the frame buffer: the one way text reaches the screen.
+// It takes the sheet and the frame buffer once, checked as wholes, so a string costs two checks
+// rather than two for every pixel. Made for one drawing and let go: the sheet must stay held.
+class GlyphDrawer {
+ public:
+  GlyphDrawer();
+  // The glyph of `character` with its top-left corner at (x, y) in the pair (c, c2): for each of
+  // its fbredde columns and 8 rows, the sheet byte at (fx + column) + 320 (fy + row), when not 0,
+  // mapped through glyphColour and written as Plot writes it at (x + column, y + row).
+  void draw(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) const;
+
+ private:
+  std::span<const std::uint8_t> sheet_;  // empty without a sheet: every pixel is transparent
+  std::span<std::uint8_t> frame_;
+};
+
+}  // namespace lbm
