@@ -115,7 +115,7 @@ TEST_F(BrowserHostTest, AKeyReadSleepsUntilAKeyAndADelayForItsTime) {
   EXPECT_EQ(standIn.sleeps, (std::vector<int>{-1}));
   EXPECT_EQ(pc.keyboard.readByte(), 0);
   EXPECT_EQ(pc.keyboard.readByte(), 72);
-  EXPECT_TRUE(pc.keyboard.breakPending());
+  EXPECT_TRUE(pc.keyboard.takeBreak());  // the page's Ctrl-Break came in after the key
 
   browser.wait(pc, platform::WaitPoint::delay, 20);
   EXPECT_EQ(standIn.sleeps, (std::vector<int>{-1, 20}));
