@@ -98,12 +98,12 @@ def format_ratio(value):
     return "—" if value is None else f"{value:.2f}×" if value < 10 else f"{value:.1f}×"
 
 
-def _target_text(row):
+def _target_text(row, against):
     kind, value = row.target or (None, None)
     if kind == "ratio":
         return f"≤ {value:g}× baseline"
     if kind == "faster":
-        return f"≥ {value:g}× faster than the landed build"
+        return f"≥ {value:g}× faster than {against or 'ed5727b'}"
     if kind == "at_most":
         return f"≤ {format_figure(value, row.unit)}"
     if kind == "zero":
@@ -167,7 +167,7 @@ def build(this, other=None, against=None):
         else:
             cells.append(format_figure(figure, row.unit))
         cells += [row.baseline or "", format_figure(base, row.unit) if row.baseline else "",
-                  format_ratio(ratio) if row.baseline and row.ratio else "", _target_text(row),
+                  format_ratio(ratio) if row.baseline and row.ratio else "", _target_text(row, against),
                   _mark(row, figure, ratio, gain, against)]
         lines.append("| " + " | ".join(cells) + " |")
     return lines
