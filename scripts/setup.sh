@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages, then configures and builds into build/.
-# Sourced by ./run and ./test from the checkout's root.
+# Sourced by ./run, ./test and ./bench from the checkout's root (./bench sets VXL_SETUP_BUILD=0: it
+# builds into build-bench/ only).
 set -euo pipefail
 
 vxl_missing_packages() {
@@ -39,4 +40,4 @@ vxl_build() {
 }
 
 vxl_install_packages
-vxl_build
+if [[ "${VXL_SETUP_BUILD:-1}" != 0 ]]; then vxl_build; fi
