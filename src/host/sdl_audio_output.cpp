@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -27,10 +28,17 @@ struct SdlAudioOutput::Device {
   std::atomic<int> silentFrames{0};
   // What open() asked for, to open the device again after a rest.
   int wantedRate = 0;
-  // Closed by restWhenIdle(), or lost: the device failed to open again. Only the program's thread
-  // touches these.
+  // Closed by restWhenIdle() (on a thread of its own, since SDL's close waits for the device to
+  // drain, some tens of milliseconds), or lost: the device failed to open again. Only the
+  // program's thread touches these.
   bool resting = false;
   bool lost = false;
+  std::thread closer;
+  std::atomic<bool> closed{false};  // the closer has finished
+
+  void finishClosing() {
+    if (closer.joinable()) closer.join();
+  }
 };
 
 namespace {
@@ -105,6 +113,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int deviceRate) {
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+  device_->finishClosing();
   if (device_->id != 0) SDL_CloseAudioDevice(device_->id);  // the audio thread has stopped once this returns
   if (device_->stream != nullptr) SDL_FreeAudioStream(device_->stream);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -115,6 +124,7 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
   if (device_->lost) return;
   const bool clip = !samples.empty() && samplesPerSecond > 0;
   if (clip && device_->resting) {
+    device_->finishClosing();
     // The device opens again paused and is started below, once the clip is in place.
     if (!openDevice(*device_)) {
       std::cerr << "vxlorva: the audio device did not open again (" << SDL_GetError()
@@ -165,14 +175,18 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
 void SdlAudioOutput::restWhenIdle() {
   if (device_->resting || device_->lost || !device_->idle) return;
   if (device_->silentFrames < device_->obtained.freq / kSilenceBeforeRestDivisor) return;
-  SDL_CloseAudioDevice(device_->id);
+  device_->closed = false;
+  device_->closer = std::thread([id = device_->id, stream = device_->stream, &closed = device_->closed] {
+    SDL_CloseAudioDevice(id);  // the audio thread has stopped once this returns
+    if (stream != nullptr) SDL_FreeAudioStream(stream);
+    closed = true;
+  });
   device_->id = 0;
-  if (device_->stream != nullptr) SDL_FreeAudioStream(device_->stream);
   device_->stream = nullptr;
   device_->resting = true;
 }
 
-bool SdlAudioOutput::resting() const { return device_->resting; }
+bool SdlAudioOutput::resting() const { return device_->resting && device_->closed; }
 
 int SdlAudioOutput::deviceRate() const { return device_->obtained.freq; }
 

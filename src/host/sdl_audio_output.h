@@ -33,7 +33,7 @@ class SdlAudioOutput {
   void restWhenIdle();
 
   // The rate the device runs at, whether the last clip has come out in full, and whether the
-  // device rests (is closed).
+  // device rests (is closed, the close finished).
   int deviceRate() const;
   bool idle() const;
   bool resting() const;
