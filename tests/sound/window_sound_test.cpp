@@ -96,10 +96,10 @@ class WindowSound : public ::testing::Test {
   }
 
   // Starts the program, waits for its window, types `keys`, then Esc, and waits for its end.
-  // `played`, when given, is asked until it holds (or for 20 s, however slow the machine is)
-  // before Esc goes in.
+  // `played`, when given, is asked about the program's process until it holds (or for 20 s,
+  // however slow the machine is) before Esc goes in.
   void runInWindow(const std::vector<std::string>& environment, const std::vector<std::string>& keys,
-                   const std::function<bool()>& played = {}) {
+                   const std::function<bool(pid_t)>& played = {}) {
     std::vector<std::string> all{display->environment()};
     all.insert(all.end(), environment.begin(), environment.end());
     window_testing::Child program(window_testing::startProcess({VXL_BINARY, "/P", "3"}, VXL_RUN_DIR, all,
@@ -114,7 +114,7 @@ class WindowSound : public ::testing::Test {
     std::this_thread::sleep_for(500ms);  // long enough for a step sound to play out
     if (played) {
       const auto until = std::chrono::steady_clock::now() + 20s;
-      while (!played() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+      while (!played(program.pid()) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
     }
     ASSERT_EQ(tool({"keydown", "--window", window, "Escape"}).exitCode, 0);
     EXPECT_EQ(program.waitForExit(20s), 0);
@@ -176,15 +176,31 @@ bool aWholeStepSound(double heard) {
                      [&](const std::string& name) { return std::fabs(heard - heardFrames(name)) <= kDeviceRate / 1000; });
 }
 
+// Whether the process runs a thread of SDL's audio devices (SDL names them so).
+bool runsAnAudioThread(pid_t pid) {
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.starts_with("SDLAudio")) return true;
+  }
+  return false;
+}
+
 TEST_F(WindowSound, AStepSoundComesOutWholeThroughTheAudioDevice) {
   AudioRecording recording(scratch.path() / "audio.pipe");
   ASSERT_TRUE(recording.up());
-  // Esc goes in once a whole step sound and a tenth of a second of silence after it have played.
-  const auto stepSoundPlayed = [&] {
+  // Esc goes in once a whole step sound and a tenth of a second of silence after it have played,
+  // and the audio device has then been closed: the waiting reader runs no audio thread.
+  bool restedAfterTheClip = false;
+  const auto stepSoundPlayed = [&](pid_t program) {
     const std::vector<float> samples = recording.samples();
     const auto [first, last] = heardBounds(samples);
-    return first <= last && samples.size() / 2 - last > kDeviceRate / 10 &&
-           aWholeStepSound(static_cast<double>(last - first + 1));
+    const bool played = first <= last && samples.size() / 2 - last > kDeviceRate / 10 &&
+                        aWholeStepSound(static_cast<double>(last - first + 1));
+    restedAfterTheClip = played && !runsAnAudioThread(program);
+    return restedAfterTheClip;
   };
   ASSERT_NO_FATAL_FAILURE(runInWindow({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording.pipe().string()},
                                       {"Up"}, stepSoundPlayed));
@@ -206,6 +222,7 @@ TEST_F(WindowSound, AStepSoundComesOutWholeThroughTheAudioDevice) {
   }
   EXPECT_LT(largestStep, 0.05F) << "a click after the clip";
   EXPECT_EQ(samples[samples.size() - 2], 0.0F);
+  EXPECT_TRUE(restedAfterTheClip) << "the audio device still ran while the reader waited for a key";
 }
 
 TEST_F(WindowSound, WithoutAnAudioDeviceTheProgramRunsOnSilentlyWithOneLineOnStderr) {
