@@ -175,14 +175,16 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
 void SdlAudioOutput::restWhenIdle() {
   if (device_->resting || device_->lost || !device_->idle) return;
   if (device_->silentFrames < device_->obtained.freq / kSilenceBeforeRestDivisor) return;
+  SDL_LockAudioDevice(device_->id);  // the audio thread runs until the close below
+  if (device_->stream != nullptr) SDL_FreeAudioStream(device_->stream);
+  device_->stream = nullptr;
+  SDL_UnlockAudioDevice(device_->id);
   device_->closed = false;
-  device_->closer = std::thread([id = device_->id, stream = device_->stream, &closed = device_->closed] {
+  device_->closer = std::thread([id = device_->id, &closed = device_->closed] {
     SDL_CloseAudioDevice(id);  // the audio thread has stopped once this returns
-    if (stream != nullptr) SDL_FreeAudioStream(stream);
     closed = true;
   });
   device_->id = 0;
-  device_->stream = nullptr;
   device_->resting = true;
 }
 
