@@ -197,7 +197,8 @@ TEST_F(WindowSound, AStepSoundComesOutWholeThroughTheAudioDevice) {
   const auto stepSoundPlayed = [&](pid_t program) {
     const std::vector<float> samples = recording.samples();
     const auto [first, last] = heardBounds(samples);
-    const bool played = first <= last && samples.size() / 2 - last > kDeviceRate / 10 &&
+    const std::size_t silenceAfter = first <= last ? samples.size() / 2 - last - 1 : 0;
+    const bool played = first <= last && static_cast<double>(silenceAfter) >= kDeviceRate / 10 &&
                         aWholeStepSound(static_cast<double>(last - first + 1));
     restedAfterTheClip = played && !runsAnAudioThread(program);
     return restedAfterTheClip;
