@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clip_check.h"
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 #include "wav_fixture.h"
@@ -24,7 +25,7 @@ testing_support::BinaryRun lorvaClip(const std::vector<std::string>& arguments) 
 
 fs::path fixture(const std::string& name, const Bytes& bytes) {
   const fs::path path = testing_support::scratchFolder("lorva-clip") / name;
-  clip_fixture::writeFile(path, bytes);
+  testing_support::writeFile(path, bytes);
   return path;
 }
 
@@ -55,7 +56,7 @@ TEST(LorvaClip, MakesAnEditorsFileIntoAClipThatPlaysAsMeant) {
   const auto made = lorvaClip({"make", in.string(), out.string()});
   ASSERT_EQ(made.exitCode, 0) << made.err;
   EXPECT_NE(made.out.find("5,556 samples"), std::string::npos) << made.out;
-  const Bytes clip = clip_fixture::readFile(out);
+  const Bytes clip = testing_support::fileBytes(out);
   EXPECT_TRUE(clips::checkClip(clip).problems.empty());
   EXPECT_EQ(clip.size() - 44, 5'556u);  // 0.5 s at 11,111, made even
   EXPECT_NEAR(upwardCrossingsPerSecond(clip), 440, 4);
@@ -71,7 +72,7 @@ TEST(LorvaClip, MakesAnEditorsFileIntoAClipThatPlaysAsMeant) {
 
   const auto louder = lorvaClip({"make", "--normalise", in.string(), out.string()});
   ASSERT_EQ(louder.exitCode, 0) << louder.err;
-  const Bytes normalised = clip_fixture::readFile(out);
+  const Bytes normalised = testing_support::fileBytes(out);
   peak = 0;
   for (std::size_t i = 44; i < normalised.size(); ++i) peak = std::max(peak, std::abs(normalised[i] - 128));
   EXPECT_NEAR(peak, 0.9 * 127, 2);
@@ -91,7 +92,7 @@ TEST(LorvaClip, RefusesAClipTooLongUnlessToldToCutIt) {
   const auto cut = lorvaClip({"make", "--cut", in.string(), out.string()});
   ASSERT_EQ(cut.exitCode, 0) << cut.err;
   EXPECT_EQ(cut.err, in.string() + ": cut from 3.50 s to 2.95 s to fit in the reader's 32,767 sample bytes\n");
-  const Bytes clip = clip_fixture::readFile(out);
+  const Bytes clip = testing_support::fileBytes(out);
   EXPECT_EQ(clip.size() - 44, 32'766u);
   EXPECT_TRUE(clips::checkClip(clip).problems.empty());
 
@@ -103,7 +104,7 @@ TEST(LorvaClip, RefusesAClipTooLongUnlessToldToCutIt) {
   const auto fits = lorvaClip({"make", fixture("fits.wav", atCardRate(32'767)).string(), out.string()});
   EXPECT_EQ(fits.exitCode, 0) << fits.err;
   EXPECT_EQ(fits.err, "");
-  EXPECT_EQ(clip_fixture::readFile(out).size() - 44, 32'766u);
+  EXPECT_EQ(testing_support::fileBytes(out).size() - 44, 32'766u);
   EXPECT_EQ(lorvaClip({"make", fixture("over.wav", atCardRate(32'768)).string(), out.string()}).exitCode, 1);
 }
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 
 #include "iff_test_reader.h"
 #include "netpbm_tools.h"
 #include "pbm/pbm_writer.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -156,9 +156,7 @@ TEST(WritePbmFile, WritesTheSameBytesAndReportsFailure) {
   const pbm::Picture picture = mixedPicture();
   const auto path = scratchFolder() / "mixed.lbm";
   EXPECT_EQ(pbm::writePbmFile(path, picture), pbm::writePbm(picture).size());
-  std::ifstream in(path, std::ios::binary);
-  const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(written, pbm::writePbm(picture));
+  EXPECT_EQ(testing_support::fileBytes(path), pbm::writePbm(picture));
   EXPECT_THROW(pbm::writePbmFile(scratchFolder() / "no-such-folder" / "x.lbm", picture), std::runtime_error);
 }
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "iff_test_reader.h"
 #include "lbm/lbm.h"
 #include "platform/services.h"
+#include "support/file_contents.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -21,8 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(TitlePicturesInTheProgram, EveryOneLoadsAndPaintsItsPixelsAndPalette) {
   for (const char* name : {"1.lbm", "5.lbm", "9.lbm", "10.lbm", "13.lbm", "14.lbm", "16.lbm", "17.lbm", "18.lbm", "20.lbm"}) {
     SCOPED_TRACE(name);
-    std::ifstream in(std::filesystem::path(VXL_RUN_DIR) / "lbm" / name, std::ios::binary);
-    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes file = testing_support::fileBytes(std::filesystem::path(VXL_RUN_DIR) / "lbm" / name);
     const iff_test::Walk walk = iff_test::walk(file);
     const auto cmap = iff_test::find(walk, "CMAP");
     const auto body = iff_test::find(walk, "BODY");

@@ -6,15 +6,18 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
 #include "netpbm_tools.h"
+#include "support/file_contents.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
+
+using testing_support::fileBytes;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -38,10 +41,6 @@ constexpr std::array<ClipCase, 9> kClips{{
 }};
 constexpr int kRate = 11'111;  // the card's rate, which the headers name
 
-Bytes readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::filesystem::path clipPath(const char* name) { return std::filesystem::path(VXL_RUN_DIR) / "WAVS" / name; }
 
@@ -54,7 +53,7 @@ std::uint32_t little(const Bytes& b, std::size_t at, int bytes) {
 TEST(SoundClips, HaveTheCanonicalHeaderAndTheirLength) {
   for (const ClipCase& clip : kClips) {
     SCOPED_TRACE(clip.file);
-    const Bytes file = readFile(clipPath(clip.file));
+    const Bytes file = fileBytes(clipPath(clip.file));
     ASSERT_GT(file.size(), 44u);
     const std::size_t samples = file.size() - 44;
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "RIFF");
@@ -82,7 +81,7 @@ TEST(SoundClips, HaveTheCanonicalHeaderAndTheirLength) {
 TEST(SoundClips, StartAndEndAtRestAndNeverClip) {
   for (const ClipCase& clip : kClips) {
     SCOPED_TRACE(clip.file);
-    const Bytes file = readFile(clipPath(clip.file));
+    const Bytes file = fileBytes(clipPath(clip.file));
     ASSERT_GT(file.size(), 44u + 40);
     const Bytes samples(file.begin() + 44, file.end());
     EXPECT_EQ(samples.front(), 128);
@@ -146,12 +145,11 @@ TEST(SoundClips, SoxHearsTheRateLengthAndPeak) {
 }
 
 TEST(ClipSynthesiser, MakesTheSameBytesEveryTime) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-clips-again-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  const auto run = testing_support::runBinary(VXL_CLIPS_TOOL, {folder.string()}, std::filesystem::temp_directory_path());
+  const testing_support::ScratchFolder scratch("clips-again");
+  const auto folder = scratch / "clips";  // made by the tool
+  const auto run = testing_support::runBinary(VXL_CLIPS_TOOL, {folder.string()}, scratch.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const ClipCase& clip : kClips) EXPECT_EQ(readFile(folder / clip.file), readFile(clipPath(clip.file))) << clip.file;
-  std::filesystem::remove_all(folder);
+  for (const ClipCase& clip : kClips) EXPECT_EQ(fileBytes(folder / clip.file), fileBytes(clipPath(clip.file))) << clip.file;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -14,9 +13,13 @@
 #include "legibility.h"
 #include "lbm/glyph_tables.h"
 #include "netpbm_tools.h"
+#include "support/file_contents.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
+
+using testing_support::fileBytes;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -24,10 +27,6 @@ constexpr std::array<const char*, 10> kPictureFiles{"1.lbm",  "5.lbm",  "9.lbm",
                                                     "14.lbm", "16.lbm", "17.lbm", "18.lbm", "20.lbm"};
 constexpr std::size_t kLargestFile = 65'279;
 
-Bytes readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::filesystem::path picturePath(const char* name) { return std::filesystem::path(VXL_RUN_DIR) / "lbm" / name; }
 
@@ -67,6 +66,9 @@ Decoded decodePicture(const Bytes& file) {
   return result;
 }
 
+// The title picture `name` of the data pack, decoded.
+Decoded titlePicture(const char* name) { return decodePicture(fileBytes(picturePath(name))); }
+
 // Luma of a palette entry as the screen shows it (6 bits a channel), from 0 to 1.
 float shownLuma(const std::array<std::uint8_t, 768>& map, std::uint8_t index) {
   const auto channel = [&](int c) { return static_cast<float>(map[3 * std::size_t{index} + static_cast<std::size_t>(c)] >> 2) / 63; };
@@ -76,7 +78,7 @@ float shownLuma(const std::array<std::uint8_t, 768>& map, std::uint8_t index) {
 TEST(TitlePictures, FitTheLoaderAndDecodeRowByRow) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Bytes file = readFile(picturePath(name));
+    const Bytes file = fileBytes(picturePath(name));
     ASSERT_GE(file.size(), 20u);
     EXPECT_LE(file.size(), kLargestFile);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "FORM");
@@ -106,7 +108,7 @@ TEST(TitlePictures, FitTheLoaderAndDecodeRowByRow) {
 TEST(TitlePictures, AnotherIffReaderSeesTheSameColours) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Decoded ours = decodePicture(readFile(picturePath(name)));
+    const Decoded ours = titlePicture(name);
     const netpbm::Image theirs = netpbm::ilbmToPpm(picturePath(name));
     ASSERT_EQ(theirs.error, "");
     ASSERT_EQ(theirs.width, 320);
@@ -118,10 +120,10 @@ TEST(TitlePictures, AnotherIffReaderSeesTheSameColours) {
 }
 
 TEST(TitlePictures, ShareTheInterfaceColoursAndKeepTheArtOffThem) {
-  const Decoded first = decodePicture(readFile(picturePath(kPictureFiles[0])));
+  const Decoded first = titlePicture(kPictureFiles[0]);
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Decoded picture = decodePicture(readFile(picturePath(name)));
+    const Decoded picture = titlePicture(name);
     for (int index = 0; index < 256; ++index) {
       if (!pictures::isInterfaceIndex(static_cast<std::uint8_t>(index))) continue;
       for (std::size_t c = 0; c < 3; ++c)
@@ -148,7 +150,7 @@ double shownLuminance(const Decoded& picture, int index) {
 }
 
 TEST(TitlePictures, SelectionPulseGlowsStepByStepAndStaysReadable) {
-  const Decoded picture = decodePicture(readFile(picturePath(kPictureFiles[0])));
+  const Decoded picture = titlePicture(kPictureFiles[0]);
   // Main colours 33 to 44 for the pulse steps 1 to 12: each step visibly brighter than the last,
   // and even the dimmest as bright as the text of a hidden entry needs to be.
   for (int index = 33; index <= 44; ++index) {
@@ -166,7 +168,7 @@ TEST(TitlePictures, SelectionPulseGlowsStepByStepAndStaysReadable) {
 TEST(TitlePictures, SelectedMenuRowDiffersFromTheTextInBrightness) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Decoded picture = decodePicture(readFile(picturePath(name)));
+    const Decoded picture = titlePicture(name);
     const double selected = shownLuminance(picture, 97);
     EXPECT_GE(pictures::contrastRatio(selected, shownLuminance(picture, 241)), 1.5);
     // ... and still reads on the darkest colour the picture shows.
@@ -179,7 +181,7 @@ TEST(TitlePictures, SelectedMenuRowDiffersFromTheTextInBrightness) {
 TEST(TitlePictures, NoBrightBlockWhereTheViewerWrites) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const pictures::TextBlock brightest = pictures::brightestTextBlock(asPicture(decodePicture(readFile(picturePath(name)))));
+    const pictures::TextBlock brightest = pictures::brightestTextBlock(asPicture(titlePicture(name)));
     EXPECT_LE(brightest.meanLuminance, 0.30) << "block at " << brightest.x << "," << brightest.y;
   }
 }
@@ -189,7 +191,7 @@ TEST(TitlePictures, NoBrightBlockWhereTheViewerWrites) {
 TEST(TitlePictures, StarsStayInTheDarkSky) {
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const pbm::Picture picture = asPicture(decodePicture(readFile(picturePath(name))));
+    const pbm::Picture picture = asPicture(titlePicture(name));
     int stars = 0;
     for (const pictures::TextBlock& block : pictures::textBlocks(picture)) {
       if (block.meanLuminance > 0.1) continue;
@@ -233,7 +235,7 @@ TEST(TitlePictures, StayDarkBehindTheTitleScreenText) {
   }};
   for (const char* name : kPictureFiles) {
     SCOPED_TRACE(name);
-    const Decoded picture = decodePicture(readFile(picturePath(name)));
+    const Decoded picture = titlePicture(name);
     std::vector<float> behind;
     for (const TextBox& box : menu)
       for (int y = box.y; y < box.y + 8; ++y)
@@ -248,15 +250,14 @@ TEST(TitlePictures, StayDarkBehindTheTitleScreenText) {
 }
 
 TEST(TitlePictureGenerator, PaintsTheSameBytesEveryTime) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-pictures-again-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
+  const testing_support::ScratchFolder scratch("pictures-again");
+  const auto folder = scratch / "pictures";  // made by the tool
   // Asked for more threads than the build had, the quantiser still works on one, so the colours
   // cannot depend on the machine.
-  const auto run = testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, std::filesystem::temp_directory_path(),
+  const auto run = testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, scratch.path(),
                                               {"OMP_NUM_THREADS=7"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const char* name : kPictureFiles) EXPECT_EQ(readFile(folder / name), readFile(picturePath(name))) << name;
-  std::filesystem::remove_all(folder);
+  for (const char* name : kPictureFiles) EXPECT_EQ(fileBytes(folder / name), fileBytes(picturePath(name))) << name;
 }
 
 }  // namespace

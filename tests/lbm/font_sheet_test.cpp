@@ -1,15 +1,15 @@
 // The font sheet tool, and the sheet it makes from our glyph art as the program sees it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "font_sheet.h"
 #include "glyph_art.h"
 #include "lbm/lbm.h"
+#include "support/file_contents.h"
 #include "support/recording_host.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ constexpr std::string_view kLegend =
     "legend # 241\n";
 
 std::string readSource(const std::string& path) {
-  std::ifstream in(std::string(VXL_SOURCE_DIR) + "/" + path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testing_support::fileText(std::filesystem::path(VXL_SOURCE_DIR) / path);
 }
 
 TEST(GlyphArt, FaultsAreReportedWithTheirLine) {
@@ -143,10 +140,9 @@ TEST(WholeProgram, StartsWithTheFontSheetAndEndsWithoutIt) {
   EXPECT_NE(withSheet.exitCode, 1) << withSheet.out << withSheet.err;
   EXPECT_EQ(withSheet.out.find("Blast"), std::string::npos) << withSheet.out;
 
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-no-font-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const auto without = testing_support::runBinary(VXL_BINARY, {"--headless", "--data", folder.string()}, folder);
-  std::filesystem::remove_all(folder);
+  const testing_support::ScratchFolder folder("no-font");
+  const auto without =
+      testing_support::runBinary(VXL_BINARY, {"--headless", "--data", folder.path().string()}, folder.path());
   EXPECT_EQ(without.exitCode, 1);
   EXPECT_NE(without.out.find("Blast, file not found!"), std::string::npos) << without.out << without.err;
 }

@@ -12,6 +12,8 @@
 
 namespace {
 
+using testing_support::exitCodeOf;
+
 using lbm_fixture::Bytes;
 
 constexpr std::uint8_t kOldColour = 0x55;
@@ -175,7 +177,7 @@ TEST_F(Font, WithLittleMemoryThereIsNoSheetAndTextDrawsNothing) {
     useHeap(c.heap);
     if (!c.held) std::filesystem::remove(folder() / "lbm" / "FONT.LBM");  // not even looked for
     platform::writeByte(platform::FarPtr{platform::kTextSegment, 0}, 0, 'X');
-    EXPECT_EQ(exitCodeOf([] { lbm::loadfont(); }), -1);
+    EXPECT_EQ(exitCodeOf([] { lbm::loadfont(); }), std::nullopt);
     EXPECT_EQ(lbm::fontHeld, c.held);
     EXPECT_EQ(lbm::text_c, c.colour);
     // The mode switches of a load clear the text screen; without one it keeps its text.

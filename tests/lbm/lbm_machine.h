@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,21 +15,20 @@
 #include "pbm_fixture.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
+#include "support/file_contents.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 
 namespace lbm_fixture {
 
 class LbmMachine : public ::testing::Test {
  public:
   LbmMachine() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vxl-lbm-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
     useHeap(platform::Heap::kDefaultBytes);
   }
   ~LbmMachine() override {
     machine_.reset();
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
 
   // A new machine whose heap holds `bytes` in one free block.
@@ -48,7 +46,7 @@ class LbmMachine : public ::testing::Test {
   // Writes a file under its DOS name ("lbm\\A.LBM") into the machine's current directory.
   void put(std::string dosName, const Bytes& bytes) {
     std::replace(dosName.begin(), dosName.end(), '\\', '/');
-    writeFile(folder_ / dosName, bytes);
+    testing_support::writeFile(folder_ / dosName, bytes);
   }
 
   std::uint8_t pixel(int column, int row) const {
@@ -72,18 +70,10 @@ class LbmMachine : public ::testing::Test {
     std::fill(heap.begin(), heap.end(), value);
   }
 
-  // Runs `body`; the exit code when it ended the program, -1 when it returned.
-  int exitCodeOf(const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const platform::ProgramExit& exit) {
-      return exit.code;
-    }
-    return -1;
-  }
 
  private:
-  std::filesystem::path folder_;
+  testing_support::ScratchFolder scratch_{"lbm"};
+  std::filesystem::path folder_ = scratch_.path();
   std::unique_ptr<testing_support::TestMachine> machine_;
 };
 

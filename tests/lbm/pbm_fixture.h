@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,10 +131,5 @@ inline Bytes screenBody(const std::vector<std::uint8_t>& pixels) {
 
 inline Bytes picture(const Bytes& bodyData) { return form({bmhd(), cmap(rampColours()), body(bodyData)}); }
 
-inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 }  // namespace lbm_fixture

@@ -15,6 +15,8 @@
 
 namespace {
 
+using testing_support::exitCodeOf;
+
 using lbm_fixture::Bytes;
 using lbm_fixture::Chunk;
 using Loader = lbm_fixture::LbmMachine;
@@ -59,7 +61,7 @@ TEST_F(Loader, AcceptsAFileOneByteShortOfTheBufferAndRefusesOneThatFillsIt) {
 
 TEST_F(Loader, TooLittleMemoryRefusesWithoutOpeningTheFile) {
   useHeap(65279);
-  EXPECT_EQ(exitCodeOf([] { EXPECT_FALSE(lbm::loadlbm("lbm\\NOWHERE.LBM", 2)); }), -1);
+  EXPECT_EQ(exitCodeOf([] { EXPECT_FALSE(lbm::loadlbm("lbm\\NOWHERE.LBM", 2)); }), std::nullopt);
   EXPECT_EQ(host().console, "");
 }
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+using testing_support::exitCodeOf;
 using Screen = lbm_fixture::LbmMachine;
 
 TEST_F(Screen, PlotWrapsItsOffsetAndNeverWritesPastTheScreen) {

@@ -108,7 +108,7 @@ TEST_F(Truncated, ABodyThatClaimsMoreThanTheFileHoldsDecodesWhatIsThere) {
   lbm_fixture::literal(body, {1, 2, 3, 4, 5, 6, 7});
   Bytes file = lbm_fixture::form({lbm_fixture::bmhd(), lbm_fixture::cmap(lbm_fixture::rampColours()),
                                   Chunk{"BODY", body, 60000}});
-  file.resize(file.size() - 3);  // the literal run loses its last three pixels
+  file.erase(file.end() - 3, file.end());  // the literal run loses its last three pixels
   lbm::Setmode(lbm::kGraphicsMode);
   loadPoisoned(*this, file);
   EXPECT_EQ(pixel(319, 1), 21);

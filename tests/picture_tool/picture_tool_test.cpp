@@ -6,17 +6,20 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "interface_palette.h"
 #include "pbm/pbm_writer.h"
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
 namespace {
+
+using testing_support::writeFile;
+
+using testing_support::fileBytes;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -24,15 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::array<const char*, 10> kTitlePictures{"1.lbm",  "5.lbm",  "9.lbm",  "10.lbm", "13.lbm",
                                                      "14.lbm", "16.lbm", "17.lbm", "18.lbm", "20.lbm"};
 
-Bytes readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
-void writeFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A PNG of `width` x `height` pixels of RGBA (four bytes each) or RGB (three).
 void writePng(const fs::path& path, int width, int height, const Bytes& pixels, bool alpha) {
@@ -235,8 +230,8 @@ TEST_F(LorvaPic, EveryTitlePictureSurvivesARoundTrip) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(pic({"check", "trip.lbm"}).exitCode, 0);
 
-    const Bytes before = readFile(original);
-    const Bytes after = readFile(folder() / "trip.lbm");
+    const Bytes before = fileBytes(original);
+    const Bytes after = fileBytes(folder() / "trip.lbm");
     ASSERT_GT(after.size(), 48u + 768u);
     // Both files put the colour map at the same place.
     for (int index = 0; index < 256; ++index) {

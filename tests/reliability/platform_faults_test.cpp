@@ -13,7 +13,9 @@
 #include "pbm/pbm_writer.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 
@@ -21,21 +23,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class Folder {
- public:
-  Folder() : root_(std::filesystem::temp_directory_path() / ("vxl-faults-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    for (const char* sub : {"DATA", "lbm", "WAVS"}) std::filesystem::create_directories(root_ / sub);
-  }
-  ~Folder() { std::filesystem::remove_all(root_); }
-  void write(const std::string& relative, const Bytes& bytes) const {
-    std::ofstream(root_ / relative, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                            static_cast<std::streamsize>(bytes.size()));
-  }
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
+// The reader's folders, for the files each case plants.
+struct Folder : testing_support::ScratchFolder {
+  Folder() : ScratchFolder("faults", {"DATA", "lbm", "WAVS"}) {}
 };
 
 Bytes volumeBytes() {
@@ -77,11 +67,7 @@ Outcome readWithFault(const Folder& folder, const Reader& reader, platform::File
   fault.name = reader.dosName;
   machine.pc.files.plantFault(fault);
   Outcome outcome;
-  try {
-    reader.read();
-  } catch (const platform::ProgramExit& exit) {
-    outcome.exitCode = exit.code;
-  }
+  outcome.exitCode = testing_support::exitCodeOf(reader.read);
   outcome.console = machine.host.console;
   return outcome;
 }
@@ -107,7 +93,7 @@ std::vector<Reader> readers() {
 
 testing_support::TestMachine& freshMachine(const Folder& folder, std::unique_ptr<testing_support::TestMachine>& slot) {
   slot.reset();
-  slot = std::make_unique<testing_support::TestMachine>(platform::PcConfig{.currentDirectory = folder.root()});
+  slot = std::make_unique<testing_support::TestMachine>(platform::PcConfig{.currentDirectory = folder.path()});
   vxlorva::resetProgram();
   return *slot;
 }

@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -79,6 +80,13 @@ class SoakWriter {
     }
   }
 
+  // A moving key: with sound on, one of `always`, which is heard wherever it is pressed; with
+  // sound off, any of `anyKey`.
+  void moveKey(const std::vector<std::string>& always, const std::vector<std::string>& anyKey) {
+    if (sound_) type(always[pick(static_cast<int>(always.size()))], true);
+    else type(anyKey[pick(static_cast<int>(anyKey.size()))], false);
+  }
+
   void indexKey() {
     static const std::vector<std::string> always{"Up", "Down", "Home", "End"};
     static const std::vector<std::string> anyKey{"Up", "Down", "Home", "End", "PgUp", "PgDn", "Left", "Right"};
@@ -91,10 +99,8 @@ class SoakWriter {
       screen_ = Screen::viewer;
     } else if (roll == 4) {
       type("Tab", false);
-    } else if (sound_) {
-      type(always[pick(static_cast<int>(always.size()))], true);
     } else {
-      type(anyKey[pick(static_cast<int>(anyKey.size()))], false);
+      moveKey(always, anyKey);
     }
   }
 
@@ -107,10 +113,8 @@ class SoakWriter {
       screen_ = Screen::index;
     } else if (roll == 1) {
       type("a", false);
-    } else if (sound_) {
-      type(always[pick(static_cast<int>(always.size()))], true);
     } else {
-      type(anyKey[pick(static_cast<int>(anyKey.size()))], false);
+      moveKey(always, anyKey);
     }
   }
 
@@ -121,12 +125,6 @@ class SoakWriter {
   bool sound_ = true;
 };
 
-std::vector<std::string> linesOf(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // VXL_SOAK_KEYS sets another length (the sanitizer run types fewer keys).
 int soakKeys() {
@@ -137,8 +135,7 @@ int soakKeys() {
 TEST(Soak, TensOfThousandsOfKeysOverEveryScreen) {
   const Soak soak = SoakWriter(20261222).write(soakKeys());
   ASSERT_GT(soak.volumesOpened, 20);
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-soak-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const testing_support::ScratchFolder folder("soak");
   const auto keys = folder / "keys.txt";
   const auto sounds = folder / "sound.log";
   const auto trace = folder / "debug.log";
@@ -150,10 +147,10 @@ TEST(Soak, TensOfThousandsOfKeysOverEveryScreen) {
       VXL_RUN_DIR, {}, std::chrono::seconds(1800));
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(static_cast<int>(linesOf(sounds).size()), soak.clips);
+  EXPECT_EQ(static_cast<int>(testing_support::fileLines(sounds).size()), soak.clips);
 
   std::vector<std::string> heapOnMenu;
-  for (const std::string& line : linesOf(trace)) {
+  for (const std::string& line : testing_support::fileLines(trace)) {
     const std::string marker = "menu maxavail=";
     const auto at = line.find(marker);
     if (at != std::string::npos) heapOnMenu.push_back(line.substr(at + marker.size()));
@@ -165,7 +162,6 @@ TEST(Soak, TensOfThousandsOfKeysOverEveryScreen) {
   const long firstReturn = std::stol(heapOnMenu[1]);
   EXPECT_EQ(first - firstReturn, 32767);
   for (std::size_t visit = 1; visit < heapOnMenu.size(); ++visit) EXPECT_EQ(std::stol(heapOnMenu[visit]), firstReturn);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // Small clip files in a folder of their own, and a machine whose current directory it is.
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 namespace sound_testing {
 
@@ -19,50 +17,10 @@ inline std::vector<std::uint8_t> clipBytes(std::size_t samples, std::uint8_t see
   return bytes;
 }
 
-class ClipFolder {
- public:
-  ClipFolder() {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("vxl-sound-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(path_ / "WAVS");
-  }
-  ~ClipFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ClipFolder(const ClipFolder&) = delete;
-  ClipFolder& operator=(const ClipFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  // Writes `bytes` as `name` (a host path relative to the folder, '/' between components).
-  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  std::filesystem::path path_;
+// A scratch folder with an empty WAVS folder, where the clips go.
+struct ClipFolder : testing_support::ScratchFolder {
+  ClipFolder() : ScratchFolder("sound", {"WAVS"}) {}
 };
 
 }  // namespace sound_testing
 
-#include <optional>
-
-#include "platform/program_exit.h"
-
-namespace sound_testing {
-
-// Runs `step`; the exit code when it left the program, nothing when it returned.
-template <typename Step>
-std::optional<int> exitCodeOf(Step&& step) {
-  try {
-    step();
-  } catch (const platform::ProgramExit& exit) {
-    return exit.code;
-  }
-  return std::nullopt;
-}
-
-}  // namespace sound_testing

@@ -4,21 +4,20 @@
 
 #if defined(VXL_WITH_SDL)
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "host/sdl_audio_output.h"
+#include "support/file_contents.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -31,15 +30,10 @@ constexpr auto kPatience = 60s;
 struct DiskDevice {
   // `delayMs` is the disk driver's pause between buffers; nothing means real time.
   explicit DiskDevice(std::optional<int> delayMs) {
-    file = std::filesystem::temp_directory_path() / ("vxl-disk-audio-" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     if (delayMs) setenv("SDL_DISKAUDIODELAY", std::to_string(*delayMs).c_str(), 1);
     else unsetenv("SDL_DISKAUDIODELAY");
-  }
-  ~DiskDevice() {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
   }
   // The interleaved left and right samples written so far: those kept, then the file's.
   std::vector<float> frames() const {
@@ -51,15 +45,15 @@ struct DiskDevice {
   // Keeps what the file holds: a device opened again starts the file anew.
   void keep() { kept = frames(); }
   std::vector<float> fileFrames() const {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = testing_support::fileText(file);
     std::vector<float> samples(bytes.size() / sizeof(float));
     // Before the device has written anything there is nothing to copy (and no buffer to copy into).
     if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     if (samples.size() % 2 != 0) samples.pop_back();
     return samples;
   }
-  std::filesystem::path file;
+  testing_support::ScratchFolder folder{"disk-audio"};
+  std::filesystem::path file = folder / "audio.raw";
   std::vector<float> kept;
 };
 

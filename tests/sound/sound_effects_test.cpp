@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clip_fixture.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
@@ -14,7 +15,7 @@ namespace {
 
 using sound_testing::ClipFolder;
 using sound_testing::clipBytes;
-using sound_testing::exitCodeOf;
+using testing_support::exitCodeOf;
 using testing_support::TestMachine;
 
 // The nine clip files, each with samples of its own, so a played clip tells which file it was.

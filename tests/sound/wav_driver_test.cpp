@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "clip_fixture.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
@@ -13,7 +14,7 @@ namespace {
 using platform::PortAccess;
 using sound_testing::ClipFolder;
 using sound_testing::clipBytes;
-using sound_testing::exitCodeOf;
+using testing_support::exitCodeOf;
 using testing_support::TestMachine;
 
 PortAccess out(std::uint16_t port, std::uint16_t value) { return PortAccess{PortAccess::Kind::out, port, value}; }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -24,32 +25,6 @@ std::string repeat(const std::string& token, int times) {
   for (int i = 0; i < times; ++i) keys += (keys.empty() ? "" : " ") + token;
   return keys;
 }
-
-std::vector<std::string> readLines(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-class RunFolder {
- public:
-  RunFolder() {
-    static std::atomic<int> serial{0};
-    path_ = fs::temp_directory_path() / ("vxl-sound-run-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    fs::create_directories(path_);
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The data pack's pictures, font, clips and readme file, with a first volume whose shape the rows rely on:
 // entry 0 with 2 body lines, entry 1 with 40, entries 2 to 14 with one each, then the closing entry.
@@ -85,7 +60,7 @@ SoundRun runWithSoundLog(const fs::path& folder, const std::string& keys, const 
   std::vector<std::string> arguments{"--headless", "--sound-log", log.string(), "--keys", keys, "/P", "3"};
   arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
   const auto run = testing_support::runBinary(VXL_BINARY, arguments, folder);
-  return SoundRun{run.exitCode, readLines(log), run.err};
+  return SoundRun{run.exitCode, testing_support::fileLines(log), run.err};
 }
 
 struct Row {
@@ -126,7 +101,7 @@ const std::vector<Row> kRows{
 };
 
 TEST(WholeProgramSound, EachActionAddsItsClipsToTheSoundLog) {
-  RunFolder folder;
+  testing_support::ScratchFolder folder("sound-run");
   writeFixturePack(folder.path());
   for (const Row& row : kRows) {
     const SoundRun run = runWithSoundLog(folder.path(), row.keys);
@@ -141,7 +116,7 @@ TEST(WholeProgramSound, EachActionAddsItsClipsToTheSoundLog) {
 }
 
 TEST(WholeProgramSound, WithSoundOffTheLogStaysEmpty) {
-  RunFolder folder;
+  testing_support::ScratchFolder folder("sound-run");
   writeFixturePack(folder.path());
   std::string everything;
   for (const Row& row : kRows) {
@@ -160,8 +135,7 @@ TEST(WholeProgramSound, WithSoundOffTheLogStaysEmpty) {
 
 // The checksum the sound log gives for a clip file: of its bytes from 44 on, at most 32,767.
 std::string clipChecksum(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes = testing_support::fileBytes(file);
   const std::size_t from = std::min<std::size_t>(44, bytes.size());
   const std::size_t count = std::min<std::size_t>(bytes.size() - from, 32767);
   const auto crc = crc32(crc32(0L, Z_NULL, 0), bytes.data() + from, static_cast<uInt>(count));
@@ -184,14 +158,14 @@ TEST(WholeProgramSound, OverManyActionsEachClipOfTheDataPackIsChosenAboutEqually
   }
   ASSERT_EQ(nameOf.size(), 9U) << "two clips of the data pack have the same samples";
 
-  RunFolder folder;
+  testing_support::ScratchFolder folder("sound-run");
   // 700 steps on the menu, then a volume opened and left 200 times: 400 long sounds, 200 steps.
   const fs::path log = folder.path() / "sound.log";
   const std::string keys = repeat("Up", 700) + " " + repeat("Enter Esc", 200) + " Esc";
   const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--sound-log", log.string(), "--keys", keys}, pack);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::map<std::string, int> counts;
-  for (const std::string& line : readLines(log)) {
+  for (const std::string& line : testing_support::fileLines(log)) {
     const std::string crc = line.substr(line.find("crc32=") + 6);
     ASSERT_TRUE(nameOf.contains(crc)) << "a clip that is no file of the pack: " << line;
     ++counts[nameOf[crc]];

@@ -19,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 #include "window/x_display.h"
 
 namespace {
@@ -121,11 +123,10 @@ class WindowSound : public ::testing::Test {
   }
 
   std::string errors() const {
-    std::ifstream in(scratch.path() / "err.txt");
-    return {std::istreambuf_iterator<char>(in), {}};
+    return testing_support::fileText(scratch.path() / "err.txt");
   }
 
-  window_testing::ScratchFolder scratch;
+  testing_support::ScratchFolder scratch{"window"};
   std::unique_ptr<window_testing::VirtualDisplay> display;
 };
 
@@ -135,8 +136,7 @@ constexpr float kGain = 13.0F / 15.0F;  // the program's master volume, 0xDD
 // How long a clip file is heard as the card plays it (its bytes from 44 on, at most 32,767) at the
 // program's volume, in device frames: from its first to its last sample louder than kHeard.
 double heardFrames(const std::string& name) {
-  std::ifstream in(fs::path(VXL_RUN_DIR) / "WAVS" / name, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = testing_support::fileText(fs::path(VXL_RUN_DIR) / "WAVS" / name);
   if (bytes.size() <= 44) return 0;
   bytes.erase(bytes.begin(), bytes.begin() + 44);
   if (bytes.size() > 32767) bytes.resize(32767);

@@ -1,41 +1,61 @@
-// Folders a test program writes into, each removed again when the program ends, so that runs
-// leave nothing behind in the temporary directory.
+// Folders a test writes into, each removed again with all it holds, so that runs leave nothing
+// behind in the temporary directory and no two tests, nor two test programs, share one.
 #pragma once
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "support/file_contents.h"
 
 namespace testing_support {
 
-class ScratchFolders {
+// A fresh, empty folder "vxl-<name>-<process>-<serial>" in the temporary directory, with the
+// given subfolders made in it, removed when the object goes.
+class ScratchFolder {
  public:
-  ~ScratchFolders() {
-    for (const auto& [name, folder] : folders_) {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder, ignored);
-    }
+  explicit ScratchFolder(const std::string& name, std::initializer_list<std::string_view> subfolders = {}) {
+    static std::atomic<int> serial{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("vxl-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    for (std::string_view sub : subfolders) std::filesystem::create_directories(path_ / sub);
   }
-  const std::filesystem::path& folder(const std::string& name) {
-    auto it = folders_.find(name);
-    if (it == folders_.end()) {
-      auto path = std::filesystem::temp_directory_path() / ("vxl-" + name + "-" + std::to_string(::getpid()));
-      std::filesystem::create_directories(path);
-      it = folders_.emplace(name, std::move(path)).first;
-    }
-    return it->second;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
+
+  // Writes `bytes` as `relative` ('/' between components), making the folders on the way.
+  void write(const std::filesystem::path& relative, std::string_view bytes) const { writeFile(path_ / relative, bytes); }
+  void write(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes) const {
+    writeFile(path_ / relative, bytes);
   }
 
  private:
-  std::map<std::string, std::filesystem::path> folders_;
+  std::filesystem::path path_;
 };
 
 // The folder `name` of this test program: made at its first use, removed when the program ends.
 inline const std::filesystem::path& scratchFolder(const std::string& name) {
-  static ScratchFolders folders;
-  return folders.folder(name);
+  static std::map<std::string, std::unique_ptr<ScratchFolder>> folders;
+  std::unique_ptr<ScratchFolder>& folder = folders[name];
+  if (!folder) folder = std::make_unique<ScratchFolder>(name);
+  return folder->path();
 }
 
 }  // namespace testing_support

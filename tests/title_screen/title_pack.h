@@ -4,10 +4,8 @@
 #pragma once
 
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "host/screenshot.h"
 #include "pbm/pbm_writer.h"
+#include "support/scratch_folder.h"
 
 namespace title_testing {
 
@@ -66,36 +65,23 @@ inline std::string volumeText(int entries) {
 class TitlePack {
  public:
   explicit TitlePack(FontSheet font = FontSheet::solid) {
-    static std::atomic<int> serial{0};
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vxl-title-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "lbm");
     pbm::Picture sheet;
     std::fill(sheet.pixels.begin(), sheet.pixels.end(), font == FontSheet::solid ? kMenuColour : 0);
-    pbm::writePbmFile(folder_ / "lbm" / "FONT.LBM", sheet);
+    pbm::writePbmFile(folder_.path() / "lbm" / "FONT.LBM", sheet);
     for (int number : kTitlePictureNumbers) {
-      pbm::writePbmFile(folder_ / "lbm" / (std::to_string(number) + ".lbm"), titlePicture(number));
+      pbm::writePbmFile(folder_.path() / "lbm" / (std::to_string(number) + ".lbm"), titlePicture(number));
     }
   }
-  ~TitlePack() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  TitlePack(const TitlePack&) = delete;
-  TitlePack& operator=(const TitlePack&) = delete;
-
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
 
   // `name` as the program names it ('\' between components).
   std::filesystem::path path(std::string name) const {
     std::replace(name.begin(), name.end(), '\\', '/');
-    return folder_ / name;
+    return folder_.path() / name;
   }
-  void write(const std::string& name, const std::string& bytes) const {
-    const auto at = path(name);
-    std::filesystem::create_directories(at.parent_path());
-    std::ofstream(at, std::ios::binary) << bytes;
+  void write(std::string name, const std::string& bytes) const {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    folder_.write(name, bytes);
   }
   void remove(const std::string& name) const { std::filesystem::remove(path(name)); }
 
@@ -115,7 +101,7 @@ class TitlePack {
   }
 
  private:
-  std::filesystem::path folder_;
+  testing_support::ScratchFolder folder_{"title", {"lbm"}};
 };
 
 // A PNG as RGB triples; empty when it cannot be read.

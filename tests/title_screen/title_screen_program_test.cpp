@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "title_pack.h"
 
@@ -103,9 +104,8 @@ TEST(TitleScreenProgram, TheDebugLogShowsTheHeapAtEveryVisitOfTheMenuAndNothingL
   const auto log = pack.folder() / "debug.log";
   const auto run = runHeadless(pack, "Enter Esc Enter Esc Enter Esc Esc", {"--debug-log", log.string()});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  std::ifstream in(log);
   std::vector<std::string> heaps;
-  for (std::string line; std::getline(in, line);) {
+  for (const std::string& line : testing_support::fileLines(log)) {
     if (const auto at = line.find("menu maxavail="); at != std::string::npos) heaps.push_back(line.substr(at));
   }
   ASSERT_EQ(heaps.size(), 4U);

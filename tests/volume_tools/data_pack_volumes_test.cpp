@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 
 namespace {
+
+using testing_support::fileText;
 
 namespace fs = std::filesystem;
 
@@ -47,10 +49,6 @@ TEST(DataPackVolumes, EveryVolumePassesLint) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
-std::string contentsOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(DataPackVolumes, EveryVolumeSourceIsCopiedIntoThePack) {
   const fs::path sources = fs::path(VXL_SOURCE_DIR) / "assets" / "volumes";
@@ -62,7 +60,7 @@ TEST(DataPackVolumes, EveryVolumeSourceIsCopiedIntoThePack) {
   }
   for (const fs::path& name : names) {
     ASSERT_TRUE(fs::exists(fs::path(VXL_RUN_DIR) / name)) << name;
-    EXPECT_EQ(contentsOf(fs::path(VXL_RUN_DIR) / name), contentsOf(sources / name)) << name;
+    EXPECT_EQ(fileText(fs::path(VXL_RUN_DIR) / name), fileText(sources / name)) << name;
   }
 }
 

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 #include "volume_fixture.h"
 
 namespace {
@@ -23,22 +24,8 @@ const std::string kLoneLf = "@A\r\n" + kWideLine + "\n@B\r\n@End\r\n";
 
 class ToolCommand : public testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("volume_tools_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  void write(const std::string& name, const std::string& text) const { scratch_.write(name, text); }
+  std::string read(const std::string& name) const { return testing_support::fileText(folder_ / name); }
   testing_support::BinaryRun lint(const std::vector<std::string>& arguments) const {
     return testing_support::runBinary(LORVA_LINT_BINARY, arguments, folder_, {}, std::chrono::seconds(30));
   }
@@ -46,7 +33,8 @@ class ToolCommand : public testing::Test {
     return testing_support::runBinary(LORVA_WRAP_BINARY, arguments, folder_, {}, std::chrono::seconds(30));
   }
 
-  fs::path folder_;
+  testing_support::ScratchFolder scratch_{"volume-tools"};
+  fs::path folder_ = scratch_.path();
 };
 
 TEST_F(ToolCommand, LintExitCodes) {

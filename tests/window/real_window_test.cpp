@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_binary.h"
+#include "support/scratch_folder.h"
 #include "title_screen/title_pack.h"
 #include "terminal_session.h"
 #include "x_display.h"
@@ -99,7 +100,7 @@ class RealWindow : public ::testing::Test {
   std::vector<std::string> programEnvironment() const { return {display->environment(), "SDL_AUDIODRIVER=dummy"}; }
 
   const std::filesystem::path runFolder = VXL_RUN_DIR;
-  window_testing::ScratchFolder scratch;
+  testing_support::ScratchFolder scratch{"window"};
   std::unique_ptr<window_testing::VirtualDisplay> display;
   window_testing::Child program;
   std::string window;

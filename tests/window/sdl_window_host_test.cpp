@@ -15,6 +15,7 @@
 #include "host/sdl_window.h"
 #include "platform/pc.h"
 #include "platform/services.h"
+#include "support/scratch_folder.h"
 #include "x_display.h"
 
 namespace {
@@ -197,7 +198,7 @@ class SdlWindowHostOnX : public SdlWindowHostTest {
     unsetenv("DISPLAY");
   }
 
-  window_testing::ScratchFolder scratch;
+  testing_support::ScratchFolder scratch{"window"};
   std::unique_ptr<window_testing::VirtualDisplay> display;
 };
 

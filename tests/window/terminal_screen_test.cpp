@@ -36,12 +36,19 @@ TEST(TerminalScreen, AttributesBecomeTerminalColours) {
   EXPECT_EQ(host::attributeColours(0xF3), "\x1b[0;36;47m");  // blink bit: grey background
 }
 
-TEST(TerminalScreen, TheFilledTextScreenIsShownInBlackOnBlueWithTheCursorHidden) {
+// A terminal of the default size on a fresh machine whose text screen the program has filled,
+// with the cursor off, before anything is shown.
+struct FilledScreen : ::testing::Test {
+  FilledScreen() {
+    vxlorva::CursorOff();
+    vxlorva::Cls();
+  }
   testing_support::TestMachine machine;
   std::ostringstream out;
-  TerminalScreen screen(out, [] { return TerminalSize{}; });
-  vxlorva::CursorOff();
-  vxlorva::Cls();
+  TerminalScreen screen{out, [] { return TerminalSize{}; }};
+};
+
+TEST_F(FilledScreen, IsShownInBlackOnBlueWithTheCursorHidden) {
 
   screen.show(machine.pc);
   const std::string shown = out.str();
@@ -66,12 +73,7 @@ TEST(TerminalScreen, TheFilledTextScreenIsShownInBlackOnBlueWithTheCursorHidden)
   EXPECT_EQ(out.str().find("\x1b[?25"), std::string::npos);  // it was shown already
 }
 
-TEST(TerminalScreen, AFatalErrorReportStaysOnTheNormalScreenInRedAfterTheEnd) {
-  testing_support::TestMachine machine;
-  std::ostringstream out;
-  TerminalScreen screen(out, [] { return TerminalSize{}; });
-  vxlorva::CursorOff();
-  vxlorva::Cls();
+TEST_F(FilledScreen, AFatalErrorReportStaysOnTheNormalScreenInRedAfterTheEnd) {
   screen.show(machine.pc);
 
   out.str("");

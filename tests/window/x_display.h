@@ -92,28 +92,6 @@ class Child {
   pid_t pid_ = -1;
 };
 
-// A folder of its own for one test's files (logs, screenshots), removed with it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    static int serial = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("vxl-window-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Xvfb on a display number it picks itself (so tests never collide), 1280 x 1024 at 24 bits
 // unless another size is given.
 class VirtualDisplay {

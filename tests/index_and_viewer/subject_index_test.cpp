@@ -2,29 +2,25 @@
 // where the selection goes for each key, when the window moves and the picture is painted again.
 #include <gtest/gtest.h>
 
-#include "browser_bench.h"
+#include "viewer_bench.h"
 
 namespace {
 
-using browser_testing::Bench;
-using browser_testing::BenchOptions;
-using browser_testing::entryName;
-using browser_testing::indexVolume;
-using browser_testing::names;
-using browser_testing::Row;
+using viewer_testing::Bench;
+using viewer_testing::BenchOptions;
+using viewer_testing::entryName;
+using viewer_testing::indexVolume;
+using viewer_testing::names;
+using viewer_testing::Row;
 namespace key = vxlorva::key;
 
-constexpr std::uint16_t kNeutralKey = 'z';
-
-// Moves the selection to `entry` the way the index keeps it: after a key, the window follows.
+// Moves the selection to `entry` and lets the index draw it once, the sounds and paints on the
+// way forgotten.
 void select(Bench& bench, std::uint16_t entry) {
-  bench.run();
-  vxlorva::choose = entry;
-  bench.type({kNeutralKey});
-  bench.run();
+  bench.select(entry);
   bench.pass();
-  bench.heard();
-  bench.repaints();
+  bench.takeSounds();
+  bench.takeRepaints();
 }
 
 struct FirstPassCase {
@@ -45,7 +41,7 @@ TEST(SubjectIndex, FirstPassMakesOneDownStep) {
     EXPECT_EQ(bench.pass(), -1);
     EXPECT_EQ(vxlorva::choose, c.selected);
     EXPECT_FALSE(vxlorva::Newfile);
-    EXPECT_EQ(bench.heard(), "d");
+    EXPECT_EQ(bench.takeSounds(), "d");
     EXPECT_EQ(bench.indexRow(c.selected), (Row{entryName(c.selected), 33, 32}));
   }
 }
@@ -113,7 +109,7 @@ TEST(SubjectIndex, SelectionKeys) {
     bench.type({c.key});
     EXPECT_EQ(bench.run(), -1);
     EXPECT_EQ(vxlorva::choose, c.to);
-    EXPECT_EQ(bench.heard(), c.sound);
+    EXPECT_EQ(bench.takeSounds(), c.sound);
     EXPECT_FALSE(vxlorva::slutt);
   }
 }
@@ -137,7 +133,7 @@ TEST(SubjectIndex, WindowKeepsARowAboveAndBelowTheSelection) {
 
   bench.type({key::kDown});
   bench.run();
-  EXPECT_EQ(bench.repaints(), 1);
+  EXPECT_EQ(bench.takeRepaints(), 1);
   EXPECT_TRUE(bench.clean());  // the pass that moved the window leaves a clean picture
   bench.pass();
   EXPECT_EQ(bench.indexTexts(), names(1, 23));
@@ -150,7 +146,7 @@ TEST(SubjectIndex, WindowKeepsARowAboveAndBelowTheSelection) {
   bench.run();
   EXPECT_EQ(vxlorva::choose, 1);
   EXPECT_EQ(vxlorva::x, 0);
-  EXPECT_EQ(bench.repaints(), 1);
+  EXPECT_EQ(bench.takeRepaints(), 1);
 
   // Entry 0 selected: the window starts above it and shows 22 rows.
   bench.type({key::kUp});
@@ -164,17 +160,17 @@ TEST(SubjectIndex, WindowKeepsARowAboveAndBelowTheSelection) {
 TEST(SubjectIndex, EndAndHomeInAHundredEntries) {
   Bench bench(indexVolume(100));
   bench.pass();
-  bench.repaints();
+  bench.takeRepaints();
   bench.type({key::kEnd});
   bench.run();
   EXPECT_EQ(vxlorva::choose, 98);
-  EXPECT_EQ(bench.repaints(), 1);
+  EXPECT_EQ(bench.takeRepaints(), 1);
   bench.pass();
   EXPECT_EQ(bench.indexTexts(), names(77, 99));  // the closing entry line last
 
   bench.type({key::kHome});
   bench.run();
-  EXPECT_EQ(bench.repaints(), 1);
+  EXPECT_EQ(bench.takeRepaints(), 1);
   const int pulse = vxlorva::cteller;
   bench.pass();
   EXPECT_EQ(bench.indexTexts(), names(0, 22));
@@ -188,12 +184,12 @@ TEST(SubjectIndex, AShortVolumeListsEveryEntryLine) {
   bench.pass();
   EXPECT_EQ(vxlorva::choose, 3);
   EXPECT_EQ(bench.indexTexts(), names(0, 4));
-  EXPECT_EQ(bench.repaints(), 0);
+  EXPECT_EQ(bench.takeRepaints(), 0);
 }
 
 TEST(SubjectIndex, EntryNameEndsAtItsCrOrLineFeedAndIsCutAt75) {
   const std::string longName(80, 'i');
-  Bench bench(browser_testing::crlf({"@" + longName, "@Alpha\n@Beta", "@Gamma", "@END"}));
+  Bench bench(viewer_testing::crlf({"@" + longName, "@Alpha\n@Beta", "@Gamma", "@END"}));
   bench.pass();
   EXPECT_EQ(bench.indexTexts(), (std::vector<std::string>{std::string(75, 'i'), "Alpha", "Beta", "Gamma", "END"}));
   EXPECT_EQ(vxlorva::subjects, 4);
@@ -210,7 +206,7 @@ TEST(SubjectIndex, SelectionPulsesThroughTwelveColoursAndBack) {
                                   43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33};
   EXPECT_EQ(mains, expected);
   EXPECT_EQ(bench.indexRow(1).second, 32);
-  EXPECT_EQ(bench.repaints(), 0);  // the pulse recolours rows in place
+  EXPECT_EQ(bench.takeRepaints(), 0);  // the pulse recolours rows in place
 }
 
 TEST(SubjectIndex, PassWaitsTwentyMillisecondsAndReadsAtMostOneKey) {
@@ -232,12 +228,12 @@ TEST(SubjectIndex, PassWaitsTwentyMillisecondsAndReadsAtMostOneKey) {
 TEST(SubjectIndex, EscLeavesTheVolume) {
   Bench bench(indexVolume(30), BenchOptions{.sound = true});
   bench.pass();
-  bench.heard();
+  bench.takeSounds();
   bench.type({key::kEsc});
   bench.run();
   EXPECT_TRUE(vxlorva::slutt);
   EXPECT_EQ(vxlorva::tast, key::kEsc);
-  EXPECT_EQ(bench.heard(), "L");
+  EXPECT_EQ(bench.takeSounds(), "L");
 }
 
 TEST(SubjectIndex, CycleSwingsFromOneToTwelveAndBack) {

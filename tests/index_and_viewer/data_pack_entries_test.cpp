@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include "browser_bench.h"
+#include "support/file_contents.h"
+#include "viewer_bench.h"
 
 namespace {
 
+using testing_support::fileText;
+
 namespace fs = std::filesystem;
-using browser_testing::Bench;
+using viewer_testing::Bench;
 namespace key = vxlorva::key;
 
 std::vector<fs::path> dataPackVolumes() {
@@ -25,23 +26,14 @@ std::vector<fs::path> dataPackVolumes() {
   return volumes;
 }
 
-std::string contentsOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 TEST(DataPackEntries, RightReachesEveryEntryOfEveryVolume) {
   const auto volumes = dataPackVolumes();
   if (volumes.empty()) GTEST_SKIP() << "no volumes in " << VXL_RUN_DIR;
   for (const fs::path& volume : volumes) {
     SCOPED_TRACE(volume.filename().string());
-    Bench bench(contentsOf(volume));
-    bench.run();
-    vxlorva::choose = 0;
-    bench.type({'z'});
-    bench.run();
+    Bench bench(fileText(volume));
+    bench.select(0);
 
     std::set<std::uint16_t> openable;
     std::uint16_t entry = 0;

@@ -5,22 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "host/browser_keys.h"
 #include "host/key_script.h"
+#include "support/file_contents.h"
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::fileText;
+
 
 TEST(KeyTable, TheScriptTakesEveryNameAndTheReadmeListsThemAll) {
   std::set<std::string_view> seen;

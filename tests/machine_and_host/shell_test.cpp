@@ -3,6 +3,7 @@
 
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
 #include "vxlorva/vxlorva.h"
 
@@ -104,14 +105,7 @@ TEST(Cursor, OffAndOverWriteStartThenEndRegisterInOneWordEach) {
 TEST(FatalErrorReport, TextModeRedOnBlackMessageAndExitCode1) {
   TestMachine machine;
   platform::setVideoMode(0x13);
-  bool ranOn = false;
-  try {
-    vxlorva::Error("Bloody, lorva file not found!");
-    ranOn = true;
-  } catch (const platform::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 1);
-  }
-  EXPECT_FALSE(ranOn);
+  EXPECT_EQ(testing_support::exitCodeOf([] { vxlorva::Error("Bloody, lorva file not found!"); }), 1);
   EXPECT_EQ(machine.pc.vga.mode(), 3);
   EXPECT_EQ(machine.host.console, "Bloody, lorva file not found!\n");
   EXPECT_EQ(machine.host.consoleAttributes.front(), 0x04);

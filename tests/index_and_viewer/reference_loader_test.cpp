@@ -6,31 +6,23 @@
 
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
 
 namespace {
 
 using testing_support::TestMachine;
 
-class VolumeFolder {
- public:
-  VolumeFolder() : root_(std::filesystem::temp_directory_path() / ("vxl-volume-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "DATA");
-  }
-  ~VolumeFolder() { std::filesystem::remove_all(root_); }
-  void write(const std::string& bytes) const {
-    std::ofstream(root_ / "DATA" / "VOL.TXT", std::ios::binary) << bytes;
-  }
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
+// The folder of a volume file, DATA\VOL.TXT.
+struct VolumeFolder : testing_support::ScratchFolder {
+  VolumeFolder() : ScratchFolder("volume", {"DATA"}) {}
+  void write(const std::string& bytes) const { ScratchFolder::write("DATA/VOL.TXT", bytes); }
 };
 
 struct LoadResult {
-  int exitCode = -1;  // -1: Init returned
+  std::optional<int> exitCode;  // nothing: Init returned
   std::string console;
 };
 
@@ -40,14 +32,10 @@ LoadResult load(const VolumeFolder& folder, const std::string& bytes,
   folder.write(bytes);
   static std::unique_ptr<TestMachine> machine;
   machine.reset();
-  machine = std::make_unique<TestMachine>(platform::PcConfig{.currentDirectory = folder.root(), .heapBytes = heapBytes});
+  machine = std::make_unique<TestMachine>(platform::PcConfig{.currentDirectory = folder.path(), .heapBytes = heapBytes});
   vxlorva::resetProgram();
   LoadResult result;
-  try {
-    vxlorva::Init("data\\vol.txt");
-  } catch (const platform::ProgramExit& exit) {
-    result.exitCode = exit.code;
-  }
+  result.exitCode = testing_support::exitCodeOf([] { vxlorva::Init("data\\vol.txt"); });
   result.console = machine->host.console;
   if (keep) *keep = machine.get();
   return result;
@@ -56,7 +44,7 @@ LoadResult load(const VolumeFolder& folder, const std::string& bytes,
 TEST(Init, ThreeEntryLinesOfFourBytes) {
   VolumeFolder folder;
   TestMachine* machine = nullptr;
-  ASSERT_EQ(load(folder, "@a\r\n@b\r\n@c\r\n", platform::Heap::kDefaultBytes, &machine).exitCode, -1);
+  ASSERT_EQ(load(folder, "@a\r\n@b\r\n@c\r\n", platform::Heap::kDefaultBytes, &machine).exitCode, std::nullopt);
   EXPECT_EQ(vxlorva::maxln, 3);
   EXPECT_EQ(vxlorva::storelse, 12);
   EXPECT_EQ(std::vector<std::uint16_t>(vxlorva::ltab.begin(), vxlorva::ltab.begin() + 4),
@@ -87,7 +75,7 @@ TEST(Init, LinesAndEntries) {
   };
   VolumeFolder folder;
   for (const CountCase& c : cases) {
-    ASSERT_EQ(load(folder, c.bytes).exitCode, -1) << c.name;
+    ASSERT_EQ(load(folder, c.bytes).exitCode, std::nullopt) << c.name;
     EXPECT_EQ(vxlorva::maxln, c.maxln) << c.name;
     EXPECT_EQ(vxlorva::subjects, c.subjects) << c.name;
   }
@@ -97,7 +85,7 @@ TEST(Init, ExactlyTwoThousandLineFeedsFillTheWholeTable) {
   std::string bytes = "@a\r\n@b\r\n@c\r\n";
   for (int i = 3; i < 2000; ++i) bytes += "\r\n";
   VolumeFolder folder;
-  ASSERT_EQ(load(folder, bytes).exitCode, -1);
+  ASSERT_EQ(load(folder, bytes).exitCode, std::nullopt);
   EXPECT_EQ(vxlorva::maxln, 2000);
   EXPECT_EQ(vxlorva::ltab[2000], bytes.size());
   EXPECT_EQ(vxlorva::ltab[1999], bytes.size() - 2);
@@ -137,7 +125,7 @@ TEST(Init, Refusals) {
 
 TEST(Init, LargestFreeBlockExactlyAsLargeAsTheFileIsEnough) {
   VolumeFolder folder;
-  EXPECT_EQ(load(folder, "@a\r\n@b\r\n@c\r\n", 12).exitCode, -1);
+  EXPECT_EQ(load(folder, "@a\r\n@b\r\n@c\r\n", 12).exitCode, std::nullopt);
   EXPECT_EQ(vxlorva::subjects, 2);
 }
 
@@ -145,7 +133,7 @@ TEST(Init, TheLargestVolumeFitsItsBlock) {
   std::string bytes = "@a\r\n@b\r\n@c\r\n";
   bytes += std::string(65535 - bytes.size(), 'x');
   VolumeFolder folder;
-  ASSERT_EQ(load(folder, bytes).exitCode, -1);
+  ASSERT_EQ(load(folder, bytes).exitCode, std::nullopt);
   EXPECT_EQ(vxlorva::storelse, 65535);
   EXPECT_EQ(vxlorva::maxln, 3);
   EXPECT_EQ(vxlorva::lineText(3, 0, 255).size(), 0u);  // no line 3: its bytes are never read as text
@@ -153,21 +141,16 @@ TEST(Init, TheLargestVolumeFitsItsBlock) {
 
 TEST(Init, MissingFile) {
   VolumeFolder folder;
-  TestMachine machine(platform::PcConfig{.currentDirectory = folder.root()});
+  TestMachine machine(platform::PcConfig{.currentDirectory = folder.path()});
   vxlorva::resetProgram();
-  try {
-    vxlorva::Init("DATA\\NONE.TXT");
-    FAIL();
-  } catch (const platform::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 1);
-  }
+  EXPECT_EQ(testing_support::exitCodeOf([] { vxlorva::Init("DATA\\NONE.TXT"); }), 1);
   EXPECT_EQ(machine.host.console, "Bloody, lorva file not found!\n");
 }
 
 TEST(Init, AShortReadShowsOnlyTheBytesThatCame) {
   VolumeFolder folder;
   folder.write("@a\r\n@b\r\n@c\r\n@d\r\n");
-  TestMachine machine(platform::PcConfig{.currentDirectory = folder.root()});
+  TestMachine machine(platform::PcConfig{.currentDirectory = folder.path()});
   machine.pc.files.plantFault(platform::FileFault{.name = "DATA\\VOL.TXT", .readLimit = 13});
   vxlorva::resetProgram();
   vxlorva::Init("DATA\\VOL.TXT");
@@ -178,7 +161,7 @@ TEST(Init, AShortReadShowsOnlyTheBytesThatCame) {
 
 TEST(LineText, EndsAtTheFirstCarriageReturnOrLineFeed) {
   VolumeFolder folder;
-  ASSERT_EQ(load(folder, "@first\nnext\r\n@second\r\n@third\r\n").exitCode, -1);
+  ASSERT_EQ(load(folder, "@first\nnext\r\n@second\r\n@third\r\n").exitCode, std::nullopt);
   EXPECT_EQ(vxlorva::lineText(0, 1, 75), "first");
   EXPECT_EQ(vxlorva::lineText(1, 0, 75), "next");
   EXPECT_EQ(vxlorva::lineText(2, 1, 3), "sec");

@@ -3,14 +3,10 @@
 // and fixture clips whose first sample tells a step sound from a long one.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,11 +16,13 @@
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 
-namespace browser_testing {
+namespace viewer_testing {
 
 // The title picture is this one colour all over, so any text left on it shows.
 inline constexpr std::uint8_t kBackground = 7;
@@ -85,7 +83,7 @@ inline pbm::Picture fixtureFontSheet() {
 
 // Keys come one at a time from `keys`; a key test with none left finds no key (an idle pass),
 // a key read with none left presses Ctrl-Break, so a run always ends.
-class BrowserHost : public testing_support::RecordingHost {
+class ViewerHost : public testing_support::RecordingHost {
  public:
   // Called each time the program waits for a key (the viewer does, the index only tests).
   std::function<void()> beforeKeyRead;
@@ -110,30 +108,6 @@ struct Row {
 inline std::ostream& operator<<(std::ostream& out, const Row& row) {
   return out << '"' << row.text << "\" " << int{row.main} << '/' << int{row.second};
 }
-
-class Folder {
- public:
-  Folder() {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("vxl-browser-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(path_);
-    for (const char* sub : {"DATA", "lbm", "WAVS"}) std::filesystem::create_directories(path_ / sub);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // What the viewer shows when it waits for a key, and what it did to get there since the wait before.
 struct Screen {
@@ -171,7 +145,7 @@ class BenchFiles {
     }
   }
 
-  Folder folder_;
+  testing_support::ScratchFolder folder_{"viewer", {"DATA", "lbm", "WAVS"}};
 };
 
 class Bench : private BenchFiles {
@@ -197,7 +171,7 @@ class Bench : private BenchFiles {
     pc.ports.startRecording();
   }
 
-  BrowserHost host;
+  ViewerHost host;
   platform::Pc pc;
   platform::MachineScope scope;
 
@@ -208,13 +182,10 @@ class Bench : private BenchFiles {
   // One turn of the title screen's loop: an index pass, then a pulse step. The exit code when
   // the program ended inside it (a Ctrl-Break once the viewer has used up the keys), else -1.
   int pass() {
-    try {
-      vxlorva::Main();
-      vxlorva::Cycle();
-    } catch (const platform::ProgramExit& exit) {
-      return exit.code;
-    }
-    return -1;
+    return testing_support::exitCodeOf([] {
+             vxlorva::Main();
+             vxlorva::Cycle();
+           }).value_or(-1);
   }
 
   // Passes until every typed key has been read, at least one. A viewer left open ends the run
@@ -229,9 +200,18 @@ class Bench : private BenchFiles {
     return -1;
   }
 
+  // Moves the index's selection to `entry` the way the index keeps it: a key that does nothing
+  // else, after which the window follows the selection.
+  void select(std::uint16_t entry) {
+    run();
+    vxlorva::choose = entry;
+    type({'z'});
+    run();
+  }
+
   // From now on, the screen at every wait for a key goes into `screens`.
   void watchKeyWaits() {
-    host.beforeKeyRead = [this] { screens.push_back(Screen{title(), pageTexts(), repaints(), heard()}); };
+    host.beforeKeyRead = [this] { screens.push_back(Screen{title(), pageTexts(), takeRepaints(), takeSounds()}); };
   }
   std::vector<Screen> screens;
 
@@ -276,7 +256,7 @@ class Bench : private BenchFiles {
 
   // How often the picture has been painted since the last call: each paint starts the palette
   // at colour 0.
-  int repaints() {
+  int takeRepaints() {
     int count = 0;
     for (const platform::PortAccess& access : pc.ports.recordedWrites()) {
       if (access.port == platform::Vga::kDacWriteIndexPort && access.value == 0) ++count;
@@ -286,7 +266,7 @@ class Bench : private BenchFiles {
   }
 
   // The sounds played since the last call: "d" for a step sound, "L" for a long one.
-  std::string heard() {
+  std::string takeSounds() {
     std::string sounds;
     for (std::size_t i = clipsSeen_; i < host.clips.size(); ++i) {
       const auto& samples = host.clips[i].samples;
@@ -314,4 +294,4 @@ inline std::vector<std::string> names(int from, int to) {
   return found;
 }
 
-}  // namespace browser_testing
+}  // namespace viewer_testing

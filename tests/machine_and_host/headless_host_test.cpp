@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "host/headless_host.h"
 #include "host/key_script.h"
@@ -11,6 +10,8 @@
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -26,14 +27,7 @@ struct Headless {
   platform::MachineScope scope;
 };
 
-int exitCodeOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const platform::ProgramExit& exit) {
-    return exit.code;
-  }
-  return -1;
-}
+using testing_support::exitCodeOf;
 
 TEST(KeyScript, TokensAndErrors) {
   const auto parsed = host::parseKeyScript("Enter Up a / char:200 scan:59 wait:40 shot:x.png break");
@@ -101,8 +95,7 @@ TEST(HeadlessHost, ShotsTwentyMillisecondsApartStepThroughThePulse) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> shots;
   for (int i = 0; i < kShots; ++i) {
-    std::ifstream in(folder / (std::to_string(i) + ".png"), std::ios::binary);
-    shots.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    shots.push_back(testing_support::fileText(folder / (std::to_string(i) + ".png")));
     ASSERT_FALSE(shots.back().empty()) << i;
   }
   for (int i = 1; i < kShots; ++i) EXPECT_NE(shots[i], shots[i - 1]) << "shots " << i - 1 << " and " << i;
@@ -117,8 +110,7 @@ TEST(HeadlessHost, AKeyReadWaitsOutAWaitAtOnce) {
 }
 
 TEST(HeadlessHost, ShotsShowTheScreenOfTheCurrentMode) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vxl-shots-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const testing_support::ScratchFolder folder("shots");
   const std::string text = (folder / "text.txt").string();
   const std::string png = (folder / "frame.png").string();
   Headless run("shot:" + text + " a shot:" + png + " b");
@@ -138,7 +130,6 @@ TEST(HeadlessHost, ShotsShowTheScreenOfTheCurrentMode) {
   EXPECT_EQ(rgb[5 * 3 + 0], 255);
   EXPECT_EQ(rgb[5 * 3 + 1], 130);  // round(32 * 255 / 63)
   EXPECT_EQ(rgb[5 * 3 + 2], 4);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Screenshot, DacWideningRoundsToNearest) {
@@ -150,19 +141,15 @@ TEST(Screenshot, DacWideningRoundsToNearest) {
 }
 
 TEST(HeadlessHost, SoundLogHasOneLinePerClip) {
-  const auto log = std::filesystem::temp_directory_path() / ("vxl-sound-" + std::to_string(::getpid()) + ".log");
-  std::filesystem::remove(log);
+  const testing_support::ScratchFolder folder("sound-log");
+  const auto log = folder / "sound.log";
   {
     Headless run("", log.string());
     platform::delay(30);
     const std::vector<std::uint8_t> samples{'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     run.host.playSamples(samples, 11111, 0xDD);
   }
-  std::ifstream in(log);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_EQ(all.str(), "t=30 rate=11111 volume=0xDD bytes=9 crc32=cbf43926\n");
-  std::filesystem::remove(log);
+  EXPECT_EQ(testing_support::fileText(log), "t=30 rate=11111 volume=0xDD bytes=9 crc32=cbf43926\n");
 }
 
 }  // namespace

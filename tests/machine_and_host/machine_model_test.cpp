@@ -9,7 +9,9 @@
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "support/exit_code.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -104,12 +106,7 @@ TEST(Memory, EveryMachineStartsWithAllMemoryZero) {
 
 TEST(Services, HeapThatCannotGiveABlockIsRunTimeError203) {
   TestMachine machine(platform::PcConfig{.heapBytes = 1000});
-  try {
-    platform::getMem(1001);
-    FAIL() << "getMem returned";
-  } catch (const platform::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 203);
-  }
+  EXPECT_EQ(testing_support::exitCodeOf([] { platform::getMem(1001); }), 203);
   EXPECT_EQ(machine.host.console, "Runtime error 203 at 0000:0000.\n");
 }
 
@@ -172,30 +169,21 @@ TEST(Keyboard, CtrlBreakAtTheNextKeyReadWritesCaretCAndExits255) {
   machine.pc.keyboard.type({'a', 0});
   machine.pc.keyboard.pressBreak();
   EXPECT_TRUE(platform::keyPressed());
-  try {
-    platform::readKey();
-    FAIL() << "readKey returned";
-  } catch (const platform::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 255);
-  }
+  EXPECT_EQ(testing_support::exitCodeOf([] { platform::readKey(); }), 255);
   EXPECT_EQ(machine.host.console, "^C\n");
 }
 
 class DosFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("vxl-files-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Data");
     std::ofstream(root / "Data" / "Vx1Lorva.txt") << "hello";
     std::filesystem::create_directories(root.parent_path() / "vxl-outside");
     std::ofstream(root.parent_path() / "vxl-outside" / "secret.txt") << "no";
   }
-  void TearDown() override {
-    std::filesystem::remove_all(root);
-    std::filesystem::remove_all(root.parent_path() / "vxl-outside");
-  }
-  std::filesystem::path root;
+  // The files' root, beside a folder outside it that no name may reach.
+  testing_support::ScratchFolder scratch{"files"};
+  std::filesystem::path root = scratch / "root";
 };
 
 TEST_F(DosFilesTest, NamesMatchWithoutRegardToCaseComponentByComponent) {

@@ -2,16 +2,16 @@
 // each key makes, the entry steps, and the glyph-by-glyph body lines.
 #include <gtest/gtest.h>
 
-#include "browser_bench.h"
+#include "viewer_bench.h"
 
 namespace {
 
-using browser_testing::Bench;
-using browser_testing::BenchOptions;
-using browser_testing::crlf;
-using browser_testing::kHeading;
-using browser_testing::Row;
-using browser_testing::Screen;
+using viewer_testing::Bench;
+using viewer_testing::BenchOptions;
+using viewer_testing::crlf;
+using viewer_testing::kHeading;
+using viewer_testing::Row;
+using viewer_testing::Screen;
 namespace key = vxlorva::key;
 
 // Lines "T01" to "T30" and the like.
@@ -44,33 +44,54 @@ std::string viewerVolume() {
 // Opens `entry` from the index with Enter and presses `keys` in the viewer. The screens seen:
 // [0] after Enter, [i] after the i-th key (the last one at the Ctrl-Break that ends the run,
 // unless the keys leave the viewer).
-std::vector<Screen> view(Bench& bench, std::uint16_t entry, std::initializer_list<std::uint16_t> keys) {
-  bench.run();
-  vxlorva::choose = entry;
-  bench.type({'z'});
-  bench.run();
-  bench.heard();
-  bench.repaints();
+std::vector<Screen> view(Bench& bench, std::uint16_t entry, const std::vector<std::uint16_t>& keys) {
+  bench.select(entry);
+  bench.takeSounds();
+  bench.takeRepaints();
   bench.watchKeyWaits();
   bench.type({key::kEnter});
-  bench.type(keys);
+  for (std::uint16_t k : keys) bench.type({k});
   bench.run();
   return bench.screens;
 }
 
-void expectScreen(const Screen& seen, const std::string& title, const std::vector<std::string>& page,
-                  int repaints, const std::string& sounds) {
-  EXPECT_EQ(seen.title, title);
-  EXPECT_EQ(seen.page, page);
-  EXPECT_EQ(seen.repaints, repaints);
-  EXPECT_EQ(seen.sounds, sounds);
+// A key pressed in the viewer and what it shows at the next wait for a key: the title, the page
+// rows, how often the picture was painted on the way and the sounds heard ("d" a step, "L" a long
+// one).
+struct KeyStep {
+  std::uint16_t key;
+  std::string title;
+  std::vector<std::string> page;
+  int repaints;
+  std::string sounds;
+};
+
+// Opens `entry` from the index with the first step's key (Enter) and presses the other steps'
+// keys, checking the screen after each; then presses `leaving`, keys that leave the viewer and so
+// show no screen of their own there.
+void expectSteps(Bench& bench, std::uint16_t entry, const std::vector<KeyStep>& steps,
+                 std::initializer_list<std::uint16_t> leaving = {}) {
+  ASSERT_FALSE(steps.empty());
+  ASSERT_EQ(steps.front().key, key::kEnter);
+  std::vector<std::uint16_t> keys;
+  for (std::size_t i = 1; i < steps.size(); ++i) keys.push_back(steps[i].key);
+  keys.insert(keys.end(), leaving);
+  const std::vector<Screen> screens = view(bench, entry, keys);
+  // Without keys that leave, the run ends at a Ctrl-Break on the screen after the last step.
+  ASSERT_EQ(screens.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i) + ", key " + std::to_string(steps[i].key));
+    const Screen& seen = screens[i];
+    EXPECT_EQ(seen.title, steps[i].title);
+    EXPECT_EQ(seen.page, steps[i].page);
+    EXPECT_EQ(seen.repaints, steps[i].repaints);
+    EXPECT_EQ(seen.sounds, steps[i].sounds);
+  }
 }
 
 TEST(ArticleViewer, EnterOpensTheSelectedEntry) {
   Bench bench(viewerVolume(), BenchOptions{.sound = true});
-  const auto screens = view(bench, 1, {});
-  ASSERT_EQ(screens.size(), 1u);
-  expectScreen(screens[0], "THIRTY", numbered("T", 1, 22), 1, "L");
+  expectSteps(bench, 1, {{key::kEnter, "THIRTY", numbered("T", 1, 22), 1, "L"}});
   EXPECT_EQ(bench.titleRow().main, 91);
   EXPECT_EQ(bench.titleRow().second, 90);
   EXPECT_EQ(bench.rowAt(15), (Row{"T01", 241, 240}));
@@ -78,57 +99,75 @@ TEST(ArticleViewer, EnterOpensTheSelectedEntry) {
 
 TEST(ArticleViewer, ScrollingThirtyLines) {
   {
+    SCOPED_TRACE("Down one line at a time");
+    std::vector<KeyStep> steps{{key::kEnter, "THIRTY", numbered("T", 1, 22), 1, "L"}};
+    for (int top = 2; top <= 9; ++top) steps.push_back({key::kDown, "THIRTY", numbered("T", top, top + 21), 1, "d"});
+    steps.push_back({key::kDown, "THIRTY", numbered("T", 9, 30), 0, ""});  // the ninth does nothing
     Bench bench(viewerVolume(), BenchOptions{.sound = true});
-    const auto screens = view(bench, 1, {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown,
-                                         key::kDown, key::kDown, key::kDown});
-    ASSERT_EQ(screens.size(), 10u);
-    expectScreen(screens[1], "THIRTY", numbered("T", 2, 23), 1, "d");
-    expectScreen(screens[8], "THIRTY", numbered("T", 9, 30), 1, "d");
-    expectScreen(screens[9], "THIRTY", numbered("T", 9, 30), 0, "");  // the ninth does nothing
+    expectSteps(bench, 1, steps);
   }
   {
+    SCOPED_TRACE("by pages and to the ends");
     Bench bench(viewerVolume(), BenchOptions{.sound = true});
-    const auto screens = view(bench, 1, {key::kPgDn, key::kPgDn, key::kUp, key::kHome, key::kEnd, key::kEnd});
-    ASSERT_EQ(screens.size(), 7u);
-    expectScreen(screens[1], "THIRTY", numbered("T", 9, 30), 1, "d");  // stopped at the end
-    expectScreen(screens[2], "THIRTY", numbered("T", 9, 30), 0, "");
-    expectScreen(screens[3], "THIRTY", numbered("T", 8, 29), 1, "d");
-    expectScreen(screens[4], "THIRTY", numbered("T", 1, 22), 1, "d");
-    expectScreen(screens[5], "THIRTY", numbered("T", 9, 30), 1, "d");
-    expectScreen(screens[6], "THIRTY", numbered("T", 9, 30), 1, "d");  // End always acts
+    expectSteps(bench, 1,
+                {
+                    {key::kEnter, "THIRTY", numbered("T", 1, 22), 1, "L"},
+                    {key::kPgDn, "THIRTY", numbered("T", 9, 30), 1, "d"},  // stopped at the end
+                    {key::kPgDn, "THIRTY", numbered("T", 9, 30), 0, ""},
+                    {key::kUp, "THIRTY", numbered("T", 8, 29), 1, "d"},
+                    {key::kHome, "THIRTY", numbered("T", 1, 22), 1, "d"},
+                    {key::kEnd, "THIRTY", numbered("T", 9, 30), 1, "d"},
+                    {key::kEnd, "THIRTY", numbered("T", 9, 30), 1, "d"},  // End always acts
+                });
   }
 }
 
 TEST(ArticleViewer, PgUpIsHeardOnlyWhenItStopsAtTheTop) {
   Bench bench(viewerVolume(), BenchOptions{.sound = true});
-  const auto screens = view(bench, 7, {key::kPgDn, key::kDown, key::kDown, key::kDown, key::kDown, key::kPgUp,
-                                       key::kPgUp, key::kPgUp, key::kUp});
-  ASSERT_EQ(screens.size(), 10u);
-  expectScreen(screens[1], "BEYOND", numbered("B", 11, 32), 1, "d");
-  expectScreen(screens[5], "BEYOND", numbered("B", 15, 36), 1, "d");
-  expectScreen(screens[6], "BEYOND", numbered("B", 5, 26), 1, "");
-  expectScreen(screens[7], "BEYOND", numbered("B", 1, 22), 1, "d");
-  expectScreen(screens[8], "BEYOND", numbered("B", 1, 22), 0, "");
-  expectScreen(screens[9], "BEYOND", numbered("B", 1, 22), 0, "");
+  expectSteps(bench, 7,
+              {
+                  {key::kEnter, "BEYOND", numbered("B", 1, 22), 1, "L"},
+                  {key::kPgDn, "BEYOND", numbered("B", 11, 32), 1, "d"},
+                  {key::kDown, "BEYOND", numbered("B", 12, 33), 1, "d"},
+                  {key::kDown, "BEYOND", numbered("B", 13, 34), 1, "d"},
+                  {key::kDown, "BEYOND", numbered("B", 14, 35), 1, "d"},
+                  {key::kDown, "BEYOND", numbered("B", 15, 36), 1, "d"},
+                  {key::kPgUp, "BEYOND", numbered("B", 5, 26), 1, ""},
+                  {key::kPgUp, "BEYOND", numbered("B", 1, 22), 1, "d"},
+                  {key::kPgUp, "BEYOND", numbered("B", 1, 22), 0, ""},
+                  {key::kUp, "BEYOND", numbered("B", 1, 22), 0, ""},
+              });
 }
 
 TEST(ArticleViewer, ShortAndEmptyEntriesDoNotScroll) {
   {
+    SCOPED_TRACE("an entry shorter than the page");
+    const auto page = numbered("S", 1, 21);
     Bench bench(viewerVolume(), BenchOptions{.sound = true});
-    const auto screens = view(bench, 2, {key::kEnd, key::kHome, key::kDown, key::kPgDn, key::kUp, key::kPgUp});
-    ASSERT_EQ(screens.size(), 7u);
-    expectScreen(screens[1], "TWENTYONE", numbered("S", 1, 21), 1, "d");
-    expectScreen(screens[2], "TWENTYONE", numbered("S", 1, 21), 1, "d");
-    for (int i = 3; i <= 6; ++i) expectScreen(screens[i], "TWENTYONE", numbered("S", 1, 21), 0, "");
+    expectSteps(bench, 2,
+                {
+                    {key::kEnter, "TWENTYONE", page, 1, "L"},
+                    {key::kEnd, "TWENTYONE", page, 1, "d"},
+                    {key::kHome, "TWENTYONE", page, 1, "d"},
+                    {key::kDown, "TWENTYONE", page, 0, ""},
+                    {key::kPgDn, "TWENTYONE", page, 0, ""},
+                    {key::kUp, "TWENTYONE", page, 0, ""},
+                    {key::kPgUp, "TWENTYONE", page, 0, ""},
+                });
   }
   {
+    SCOPED_TRACE("an entry without body lines");
     Bench bench(viewerVolume(), BenchOptions{.sound = true});
-    const auto screens = view(bench, 3, {key::kDown, key::kPgDn, key::kUp, key::kPgUp, key::kHome, key::kEnd});
-    ASSERT_EQ(screens.size(), 7u);
-    expectScreen(screens[0], "BARE", {}, 1, "L");
-    for (int i = 1; i <= 4; ++i) expectScreen(screens[i], "BARE", {}, 0, "");
-    expectScreen(screens[5], "BARE", {}, 1, "d");
-    expectScreen(screens[6], "BARE", {}, 1, "d");
+    expectSteps(bench, 3,
+                {
+                    {key::kEnter, "BARE", {}, 1, "L"},
+                    {key::kDown, "BARE", {}, 0, ""},
+                    {key::kPgDn, "BARE", {}, 0, ""},
+                    {key::kUp, "BARE", {}, 0, ""},
+                    {key::kPgUp, "BARE", {}, 0, ""},
+                    {key::kHome, "BARE", {}, 1, "d"},
+                    {key::kEnd, "BARE", {}, 1, "d"},
+                });
   }
 }
 
@@ -158,38 +197,43 @@ TEST(ArticleViewer, LeftAndRightStepToTheNeighbouringEntries) {
     const auto screens = view(bench, c.from, {c.key});
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(vxlorva::choose, c.to);
-    EXPECT_EQ(screens[1].title, c.title);
-    EXPECT_EQ(screens[1].repaints, c.repaints);
-    EXPECT_EQ(screens[1].sounds, c.sound);
+    const Screen& afterKey = screens.back();
+    EXPECT_EQ(afterKey.title, c.title);
+    EXPECT_EQ(afterKey.repaints, c.repaints);
+    EXPECT_EQ(afterKey.sounds, c.sound);
   }
 }
 
 TEST(ArticleViewer, LeftOpensEntryZeroBelowTheFirstTwoLines) {
   Bench bench(crlf({"Preface", "", "@Zero", "z1", "@One", "o1", "@END"}));
-  const auto screens = view(bench, 1, {key::kLeft, key::kLeft});
-  ASSERT_EQ(screens.size(), 3u);
-  EXPECT_EQ(screens[1].title, "ZERO");
-  EXPECT_EQ(screens[1].page, (std::vector<std::string>{"z1"}));
-  EXPECT_EQ(screens[2].repaints, 0);  // Left on entry 0 does nothing
+  expectSteps(bench, 1,
+              {
+                  {key::kEnter, "ONE", {"o1"}, 1, ""},
+                  {key::kLeft, "ZERO", {"z1"}, 1, ""},
+                  {key::kLeft, "ZERO", {"z1"}, 0, ""},  // Left on entry 0 does nothing
+              });
   EXPECT_EQ(vxlorva::choose, 0);
 }
 
 TEST(ArticleViewer, EscReturnsToTheIndexOnTheEntryShownLast) {
   std::vector<std::string> lines;
-  for (int k = 0; k < 40; ++k) lines.push_back("@" + browser_testing::entryName(k));
+  for (int k = 0; k < 40; ++k) lines.push_back("@" + viewer_testing::entryName(k));
   const auto body = numbered("P", 1, 30);
   lines.insert(lines.begin() + 31, body.begin(), body.end());
   Bench bench(crlf(lines), BenchOptions{.sound = true});
-  const auto screens = view(bench, 29, {key::kRight, key::kDown, key::kEsc});
-  ASSERT_EQ(screens.size(), 3u);
-  expectScreen(screens[1], "E30", numbered("P", 1, 22), 1, "d");
-  expectScreen(screens[2], "E30", numbered("P", 2, 23), 1, "d");
+  expectSteps(bench, 29,
+              {
+                  {key::kEnter, "E29", {}, 1, "L"},
+                  {key::kRight, "E30", numbered("P", 1, 22), 1, "d"},
+                  {key::kDown, "E30", numbered("P", 2, 23), 1, "d"},
+              },
+              {key::kEsc});
   EXPECT_EQ(vxlorva::tast, 0);
   EXPECT_EQ(vxlorva::choose, 30);
-  EXPECT_EQ(bench.heard(), "L");
+  EXPECT_EQ(bench.takeSounds(), "L");
   EXPECT_TRUE(bench.clean());
   // The window follows the selection: entry 30 is no longer its last row but one.
-  EXPECT_EQ(bench.repaints(), 2);  // the viewer's on Esc, the window's
+  EXPECT_EQ(bench.takeRepaints(), 2);  // the viewer's on Esc, the window's
   const int pulse = vxlorva::cteller;
   bench.pass();
   EXPECT_EQ(vxlorva::x, 9);
@@ -211,11 +255,11 @@ TEST(ArticleViewer, BodyLinesAreDrawnGlyphByGlyph) {
   const std::string wide(60, 'W');
   Bench bench(crlf({"@Glyphs", "a^b", "b\t", "first\nsecond", wide, "@Next", "@END"}));
   view(bench, 0, {});
-  const int row0 = 15 + browser_testing::kCodeRow;
+  const int row0 = 15 + viewer_testing::kCodeRow;
   // A circumflex draws nothing and moves the pen one pixel left.
   EXPECT_EQ(bench.pixel(5, row0), 'a');
   EXPECT_EQ(bench.pixel(9, row0), 'b');
-  EXPECT_EQ(bench.pixel(10, row0), browser_testing::kBackground);
+  EXPECT_EQ(bench.pixel(10, row0), viewer_testing::kBackground);
   // A tab draws the sheet's column 0 (the capital A's left column) where the pen stands.
   EXPECT_EQ(bench.pixel(5, row0 + 8), 'b');
   EXPECT_EQ(bench.pixel(10, row0 + 8), 'A');

@@ -5,11 +5,11 @@
 
 #include <random>
 
-#include "browser_bench.h"
+#include "viewer_bench.h"
 
 namespace {
 
-using browser_testing::Bench;
+using viewer_testing::Bench;
 namespace key = vxlorva::key;
 
 std::string randomVolume(std::mt19937& random) {
