@@ -26,12 +26,14 @@ class SdlAudioOutput {
   // Called from the program's thread.
   void play(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume);
 
-  // Pauses the device once the last clip has come out in full, so that it plays nothing while
-  // the program waits; the next play() starts it again before its first sample is due.
+  // Closes the device once the last clip has come out in full and a tenth of a second of silence
+  // after it, so that nothing runs while the program waits; the next play() opens it again and
+  // starts it with the clip's first sample. A device that does not open again leaves the output
+  // silent for good, with one line on stderr.
   void restWhenIdle();
 
   // The rate the device runs at, whether the last clip has come out in full, and whether the
-  // device rests.
+  // device rests (is closed, the close finished).
   int deviceRate() const;
   bool idle() const;
   bool resting() const;

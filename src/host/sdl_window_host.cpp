@@ -20,6 +20,8 @@ namespace {
 // The longest a key read sleeps in one go before it looks again; only a safety net, since any
 // event (a key, a close, the signal of Ctrl-C at the terminal) wakes it at once.
 constexpr int kLongestSleepMilliseconds = 1000;
+// While a clip plays out, a key read looks this often whether the audio device may rest.
+constexpr int kAudioRestCheckMilliseconds = 50;
 }  // namespace
 
 SdlWindowHost::SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
@@ -47,7 +49,8 @@ void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint3
       takeEvents(pc);
       while (!pc.keyboard.keyWaiting()) {
         present(pc);
-        if (events_.sleep(kLongestSleepMilliseconds)) takeEvents(pc);
+        const bool sounding = audio_ && !audio_->resting();
+        if (events_.sleep(sounding ? kAudioRestCheckMilliseconds : kLongestSleepMilliseconds)) takeEvents(pc);
         if (audio_) audio_->restWhenIdle();
       }
       return;

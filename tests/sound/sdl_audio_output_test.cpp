@@ -4,7 +4,6 @@
 
 #if defined(VXL_WITH_SDL)
 
-
 #include <chrono>
 #include <cmath>
 #include <algorithm>
@@ -36,8 +35,16 @@ struct DiskDevice {
     if (delayMs) setenv("SDL_DISKAUDIODELAY", std::to_string(*delayMs).c_str(), 1);
     else unsetenv("SDL_DISKAUDIODELAY");
   }
-  // The interleaved left and right samples written so far.
+  // The interleaved left and right samples written so far: those kept, then the file's.
   std::vector<float> frames() const {
+    std::vector<float> samples = kept;
+    const std::vector<float> written = fileFrames();
+    samples.insert(samples.end(), written.begin(), written.end());
+    return samples;
+  }
+  // Keeps what the file holds: a device opened again starts the file anew.
+  void keep() { kept = frames(); }
+  std::vector<float> fileFrames() const {
     const std::string bytes = testing_support::fileText(file);
     std::vector<float> samples(bytes.size() / sizeof(float));
     // Before the device has written anything there is nothing to copy (and no buffer to copy into).
@@ -47,11 +54,22 @@ struct DiskDevice {
   }
   testing_support::ScratchFolder folder{"disk-audio"};
   std::filesystem::path file = folder / "audio.raw";
+  std::vector<float> kept;
 };
 
 bool waitUntilIdle(const SdlAudioOutput& output) {
   const auto until = std::chrono::steady_clock::now() + kPatience;
   while (!output.idle()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// Waits for the device to rest, asking it to at every look, as the host does at its wait points.
+bool waitUntilResting(SdlAudioOutput& output) {
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  for (output.restWhenIdle(); !output.resting(); output.restWhenIdle()) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(1ms);
   }
@@ -231,8 +249,9 @@ TEST(SdlAudioOutput, ANewClipCutsTheOneStillPlayingOffAtOnce) {
   EXPECT_EQ(*firstShort, *lastLong + 1) << "silence between the cut clip and the next";
 }
 
-// Between clips the device rests (the program then idles at nothing); a clip that comes while it
-// rests is played whole, from its first sample.
+// Between clips the device rests, closed (the program then idles at nothing), but only after the
+// clip and some silence have come out; a clip that comes while it rests is played whole, from its
+// first sample, and the silence after each clip is as the device plays it (no step, no cut).
 TEST(SdlAudioOutput, TheDeviceRestsOnlyOnceAClipHasComeOutAndWakesForTheNextWhole) {
   DiskDevice disk(1);
   const std::vector<std::uint8_t> first(1500, 200);
@@ -240,25 +259,49 @@ TEST(SdlAudioOutput, TheDeviceRestsOnlyOnceAClipHasComeOutAndWakesForTheNextWhol
   {
     auto output = SdlAudioOutput::open(11111);
     ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(waitUntilResting(*output)) << "an output that never played must rest too";
     output->play(first, 11111, 0xDD);
+    EXPECT_FALSE(output->resting());
     output->restWhenIdle();
-    EXPECT_FALSE(output->resting()) << "paused while the clip plays";
+    EXPECT_FALSE(output->resting()) << "closed while the clip plays";
     ASSERT_TRUE(waitUntilIdle(*output));
-    output->restWhenIdle();
-    EXPECT_TRUE(output->resting());
+    ASSERT_TRUE(waitUntilResting(*output));
+    disk.keep();
     output->play(second, 11111, 0xDD);
     EXPECT_FALSE(output->resting());
     ASSERT_TRUE(waitUntilIdle(*output));
+    ASSERT_TRUE(waitUntilResting(*output));
   }
   const std::vector<float> frames = disk.frames();
   std::size_t firstFrames = 0;
   std::size_t secondFrames = 0;
+  std::size_t lastSound = 0;
   for (std::size_t i = 0; i < frames.size() / 2; ++i) {
     firstFrames += std::fabs(frames[2 * i] - level(200, 13)) < 1e-6 ? 1 : 0;
     secondFrames += std::fabs(frames[2 * i] - level(50, 13)) < 1e-6 ? 1 : 0;
+    if (frames[2 * i] != 0) lastSound = i;
   }
   EXPECT_EQ(firstFrames, first.size());
   EXPECT_EQ(secondFrames, second.size());
+  EXPECT_GE(frames.size() / 2 - lastSound - 1, 11111U / 10) << "closed before a tenth of a second of silence";
+}
+
+// A device that will not open again after a rest leaves the output silent, saying so once.
+TEST(SdlAudioOutput, ADeviceThatDoesNotOpenAgainLeavesItSilentWithOneLine) {
+  DiskDevice disk(1);
+  auto output = SdlAudioOutput::open(11111);
+  ASSERT_NE(output, nullptr);
+  ASSERT_TRUE(waitUntilResting(*output));
+  setenv("SDL_DISKAUDIOFILE", (disk.file.string() + ".missing/folder/audio.raw").c_str(), 1);
+  const std::vector<std::uint8_t> clip(500, 200);
+  testing::internal::CaptureStderr();
+  output->play(clip, 11111, 0xDD);
+  output->restWhenIdle();
+  output->play(clip, 11111, 0xDD);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("without sound"), std::string::npos) << err;
+  EXPECT_TRUE(output->idle());
 }
 
 TEST(SdlAudioOutput, WithoutAnAudioDeviceItIsSilentAndSaysSoInOneLine) {

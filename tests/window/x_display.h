@@ -71,6 +71,7 @@ class Child {
   }
 
   bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   std::optional<int> waitForExit(std::chrono::milliseconds limit) {
     if (pid_ <= 0) return std::nullopt;
     const auto code = window_testing::waitForExit(pid_, limit);
