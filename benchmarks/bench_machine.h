@@ -27,8 +27,7 @@ class IdleHost : public testing_support::RecordingHost {
 };
 
 struct Screen {
-  explicit Screen(int picture = 9)
-      : pc(host, platform::PcConfig{.currentDirectory = runFolder()}), scope(pc) {
+  explicit Screen(int picture = 9) : pc(host, platform::PcConfig{.currentDirectory = runFolder()}), scope(pc) {
     vxlorva::resetProgram();
     lbm::loadfont();
     lbm::Setmode(lbm::kGraphicsMode);

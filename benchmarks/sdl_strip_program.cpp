@@ -11,9 +11,7 @@
 
 namespace {
 
-int argument(int argc, char** argv, int at, int fallback) {
-  return argc > at ? std::atoi(argv[at]) : fallback;
-}
+int argument(int argc, char** argv, int at, int fallback) { return argc > at ? std::atoi(argv[at]) : fallback; }
 
 }  // namespace
 
@@ -32,8 +30,8 @@ int main(int argc, char** argv) {
   }
   const int width = 320 * scale;
   const int height = 240 * scale;
-  SDL_Window* window = SDL_CreateWindow("vxl-sdl-strip", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("vxl-sdl-strip", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) {
     std::fprintf(stderr, "vxl-sdl-strip: %s\n", SDL_GetError());

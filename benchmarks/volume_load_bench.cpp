@@ -2,7 +2,6 @@
 // beside reading the same bytes from the file into a plain buffer: for the largest volume of the
 // data pack and for one at both limits, 65,535 bytes in 2,000 lines.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -72,8 +72,7 @@ int runOnFreshMachine(testing_support::TestMachine& machine, Body&& body) {
 }
 
 inline std::unique_ptr<testing_support::TestMachine> freshMachine() {
-  return std::make_unique<testing_support::TestMachine>(
-      platform::PcConfig{.currentDirectory = scratchFolder()});
+  return std::make_unique<testing_support::TestMachine>(platform::PcConfig{.currentDirectory = scratchFolder()});
 }
 
 // A broken invariant: say which, and stop so that the fuzzer keeps the input.

@@ -15,10 +15,18 @@
 
 namespace {
 
-constexpr std::array<std::uint16_t, 12> kKeys{
-    vxlorva::key::kUp,   vxlorva::key::kDown,  vxlorva::key::kPgUp,  vxlorva::key::kPgDn,
-    vxlorva::key::kHome, vxlorva::key::kEnd,   vxlorva::key::kLeft,  vxlorva::key::kRight,
-    vxlorva::key::kEnter, vxlorva::key::kEsc,  'a',                  vxlorva::key::kDown};
+constexpr std::array<std::uint16_t, 12> kKeys{vxlorva::key::kUp,
+                                              vxlorva::key::kDown,
+                                              vxlorva::key::kPgUp,
+                                              vxlorva::key::kPgDn,
+                                              vxlorva::key::kHome,
+                                              vxlorva::key::kEnd,
+                                              vxlorva::key::kLeft,
+                                              vxlorva::key::kRight,
+                                              vxlorva::key::kEnter,
+                                              vxlorva::key::kEsc,
+                                              'a',
+                                              vxlorva::key::kDown};
 
 // No key sequence of 255 keys needs more passes than this; more means a loop that does not end.
 constexpr int kPassLimit = 200000;

@@ -28,10 +28,9 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<platform::Host> chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
   if (!chosen) return 1;
-  platform::PcConfig config{host::findDataFolder(options.dataFolder, std::filesystem::current_path(),
-                                                host::runningExecutable()),
-                            options.programArguments,
-                            options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
+  platform::PcConfig config{
+      host::findDataFolder(options.dataFolder, std::filesystem::current_path(), host::runningExecutable()),
+      options.programArguments, options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
   platform::Pc pc(*chosen, std::move(config));
   if (!options.portLog.empty()) pc.ports.startRecording();
   return host::runProgram(pc, vxlorva::programBody);

@@ -22,8 +22,7 @@ class BrowserHost final : public platform::Host {
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
   platform::TimeOfDay timeOfDay() override;
-  void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
-                   std::uint8_t volume) override;
+  void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
 

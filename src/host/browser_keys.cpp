@@ -10,7 +10,8 @@ std::string pageKeyLines() {
   for (const auto& [pageName, tableName] : kPageKeys) {
     const auto stroke = namedKey(tableName);
     if (!stroke) continue;
-    lines += std::string(pageName) + ' ' + std::to_string(stroke->character) + ' ' + std::to_string(stroke->scan) + '\n';
+    lines +=
+        std::string(pageName) + ' ' + std::to_string(stroke->character) + ' ' + std::to_string(stroke->scan) + '\n';
   }
   return lines;
 }

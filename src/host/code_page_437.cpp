@@ -9,6 +9,8 @@ namespace host {
 namespace {
 
 // Code page 437 as Unicode code points; 0 is shown as a blank.
+// Laid out by hand: the code page in rows, as it is printed.
+// clang-format off
 constexpr std::array<char16_t, 256> kCp437{
     u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
@@ -37,7 +39,7 @@ constexpr std::array<char16_t, 256> kCp437{
     u'\u2261', u'\u00B1', u'\u2265', u'\u2264', u'\u2320', u'\u2321', u'\u00F7', u'\u2248',
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
 };
-
+// clang-format on
 
 // Decodes one UTF-8 character at `at`, moving `at` past it; nothing for a malformed sequence.
 std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
@@ -57,7 +59,8 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
 const std::map<std::string, std::uint8_t>& cp437ByUtf8() {
   static const std::map<std::string, std::uint8_t> table = [] {
     std::map<std::string, std::uint8_t> built;
-    for (int code = 32; code < 256; ++code) built.emplace(cp437ToUtf8(static_cast<std::uint8_t>(code)), static_cast<std::uint8_t>(code));
+    for (int code = 32; code < 256; ++code)
+      built.emplace(cp437ToUtf8(static_cast<std::uint8_t>(code)), static_cast<std::uint8_t>(code));
     return built;
   }();
   return table;

@@ -16,9 +16,7 @@ PictureArea pictureArea(int windowWidth, int windowHeight) {
 
 namespace {
 // The source index under the centre of target pixel i when `target` pixels show `source` ones.
-int underCentre(int i, int target, int source) {
-  return static_cast<int>((2LL * i + 1) * source / (2LL * target));
-}
+int underCentre(int i, int target, int source) { return static_cast<int>((2LL * i + 1) * source / (2LL * target)); }
 }  // namespace
 
 FrameScaler::FrameScaler(PictureArea area)
@@ -26,7 +24,8 @@ FrameScaler::FrameScaler(PictureArea area)
       sourceColumn_(static_cast<std::size_t>(area.width)),
       sourceRow_(static_cast<std::size_t>(area.height)),
       firstAreaRow_(kFrameHeight + 1, area.height) {
-  for (int i = 0; i < area.width; ++i) sourceColumn_[static_cast<std::size_t>(i)] = underCentre(i, area.width, kFrameWidth);
+  for (int i = 0; i < area.width; ++i)
+    sourceColumn_[static_cast<std::size_t>(i)] = underCentre(i, area.width, kFrameWidth);
   for (int i = area.height - 1; i >= 0; --i) {
     const int row = underCentre(i, area.height, kFrameHeight);
     sourceRow_[static_cast<std::size_t>(i)] = row;

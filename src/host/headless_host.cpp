@@ -17,8 +17,8 @@ constexpr std::uint64_t kDay = 24ULL * 3600 * 1000;
 }  // namespace
 
 HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
-                           const std::string& debugLogPath,
-                           std::unique_ptr<ConsoleOutput> console, const std::string& portLogPath)
+                           const std::string& debugLogPath, std::unique_ptr<ConsoleOutput> console,
+                           const std::string& portLogPath)
     : script_(std::move(script)),
       startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U),
       portLogPath_(portLogPath),

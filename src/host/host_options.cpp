@@ -45,13 +45,15 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
   HostOptions& options = parsed.options;
   using Setter = std::function<std::string(const std::string&)>;
   const std::map<std::string, Setter> withValue{
-      {"keys", [&](const std::string& v) {
+      {"keys",
+       [&](const std::string& v) {
          if (!options.keys.empty()) return std::string("give the key script once: --keys or --keys-file");
          options.keys = v;
          return std::string();
        }},
       // A long script (a soak runs tens of thousands of keys) does not fit one command-line argument.
-      {"keys-file", [&](const std::string& v) {
+      {"keys-file",
+       [&](const std::string& v) {
          if (!options.keys.empty()) return std::string("give the key script once: --keys or --keys-file");
          std::ifstream in(v);
          std::stringstream text;
@@ -60,33 +62,49 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
          options.keys = text.str();
          return options.keys.empty() ? "the key script " + v + " is empty" : std::string();
        }},
-      {"clock", [&](const std::string& v) {
+      {"clock",
+       [&](const std::string& v) {
          options.clock = timeOfDay(v);
          return options.clock ? std::string() : "--clock wants HH:MM:SS, not '" + v + "'";
        }},
-      {"heap", [&](const std::string& v) {
+      {"heap",
+       [&](const std::string& v) {
          options.heapBytes = wholeNumber(v);
          if (!options.heapBytes || *options.heapBytes > platform::Heap::kMaxBytes) {
-           return "--heap wants a number of bytes from 0 to " + std::to_string(platform::Heap::kMaxBytes) +
-                  ", not '" + v + "'";
+           return "--heap wants a number of bytes from 0 to " + std::to_string(platform::Heap::kMaxBytes) + ", not '" +
+                  v + "'";
          }
          return std::string();
        }},
-      {"scale", [&](const std::string& v) {
+      {"scale",
+       [&](const std::string& v) {
          const auto n = wholeNumber(v);
          if (!n || *n < 1 || *n > 16) return "--scale wants a whole number from 1 to 16, not '" + v + "'";
          options.scale = static_cast<int>(*n);
          return std::string();
        }},
-      {"data", [&](const std::string& v) {
+      {"data",
+       [&](const std::string& v) {
          std::error_code error;
          if (!std::filesystem::is_directory(v, error)) return "--data wants a folder, and " + v + " is none";
          options.dataFolder = v;
          return std::string();
        }},
-      {"sound-log", [&](const std::string& v) { options.soundLog = v; return std::string(); }},
-      {"debug-log", [&](const std::string& v) { options.debugLog = v; return std::string(); }},
-      {"port-log", [&](const std::string& v) { options.portLog = v; return std::string(); }},
+      {"sound-log",
+       [&](const std::string& v) {
+         options.soundLog = v;
+         return std::string();
+       }},
+      {"debug-log",
+       [&](const std::string& v) {
+         options.debugLog = v;
+         return std::string();
+       }},
+      {"port-log",
+       [&](const std::string& v) {
+         options.portLog = v;
+         return std::string();
+       }},
   };
   const std::map<std::string, bool*> flags{
       {"headless", &options.headless}, {"fullscreen", &options.fullscreen}, {"help", &options.help}};

@@ -18,15 +18,15 @@ struct NamedKey {
 };
 
 inline constexpr std::array kNamedKeys{
-    NamedKey{"Enter", {13, 0x1C}},  NamedKey{"Esc", {27, 0x01}},   NamedKey{"Up", {0, 72}},
-    NamedKey{"Down", {0, 80}},      NamedKey{"Left", {0, 75}},     NamedKey{"Right", {0, 77}},
-    NamedKey{"Home", {0, 71}},      NamedKey{"End", {0, 79}},      NamedKey{"PgUp", {0, 73}},
-    NamedKey{"PgDn", {0, 81}},      NamedKey{"Space", {32, 0x39}}, NamedKey{"Tab", {9, 0x0F}},
+    NamedKey{"Enter", {13, 0x1C}},    NamedKey{"Esc", {27, 0x01}},   NamedKey{"Up", {0, 72}},
+    NamedKey{"Down", {0, 80}},        NamedKey{"Left", {0, 75}},     NamedKey{"Right", {0, 77}},
+    NamedKey{"Home", {0, 71}},        NamedKey{"End", {0, 79}},      NamedKey{"PgUp", {0, 73}},
+    NamedKey{"PgDn", {0, 81}},        NamedKey{"Space", {32, 0x39}}, NamedKey{"Tab", {9, 0x0F}},
     NamedKey{"Backspace", {8, 0x0E}}, NamedKey{"ShiftTab", {0, 15}}, NamedKey{"Insert", {0, 82}},
-    NamedKey{"Delete", {0, 83}},    NamedKey{"F1", {0, 59}},       NamedKey{"F2", {0, 60}},
-    NamedKey{"F3", {0, 61}},        NamedKey{"F4", {0, 62}},       NamedKey{"F5", {0, 63}},
-    NamedKey{"F6", {0, 64}},        NamedKey{"F7", {0, 65}},       NamedKey{"F8", {0, 66}},
-    NamedKey{"F9", {0, 67}},        NamedKey{"F10", {0, 68}},      NamedKey{"F11", {0, 133}},
+    NamedKey{"Delete", {0, 83}},      NamedKey{"F1", {0, 59}},       NamedKey{"F2", {0, 60}},
+    NamedKey{"F3", {0, 61}},          NamedKey{"F4", {0, 62}},       NamedKey{"F5", {0, 63}},
+    NamedKey{"F6", {0, 64}},          NamedKey{"F7", {0, 65}},       NamedKey{"F8", {0, 66}},
+    NamedKey{"F9", {0, 67}},          NamedKey{"F10", {0, 68}},      NamedKey{"F11", {0, 133}},
     NamedKey{"F12", {0, 134}},
 };
 

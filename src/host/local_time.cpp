@@ -14,7 +14,8 @@ platform::TimeOfDay localTimeOfDay() {
   localtime_r(&seconds, &local);
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   return platform::TimeOfDay{static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
-                             static_cast<std::uint8_t>(local.tm_sec), static_cast<std::uint8_t>(milliseconds % 1000 / 10)};
+                             static_cast<std::uint8_t>(local.tm_sec),
+                             static_cast<std::uint8_t>(milliseconds % 1000 / 10)};
 }
 
 }  // namespace host

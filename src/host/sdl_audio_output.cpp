@@ -119,16 +119,14 @@ SdlAudioOutput::~SdlAudioOutput() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
-                          std::uint8_t volume) {
+void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) {
   if (device_->lost) return;
   const bool clip = !samples.empty() && samplesPerSecond > 0;
   if (clip && device_->resting) {
     device_->finishClosing();
     // The device opens again paused and is started below, once the clip is in place.
     if (!openDevice(*device_)) {
-      std::cerr << "vxlorva: the audio device did not open again (" << SDL_GetError()
-                << "); running without sound\n";
+      std::cerr << "vxlorva: the audio device did not open again (" << SDL_GetError() << "); running without sound\n";
       device_->lost = true;
       return;
     }
@@ -143,9 +141,8 @@ void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t s
     // unsigned 8-bit samples that is full scale below silence, heard as a click at every clip's
     // end. Given float samples, the padding is silence.
     std::vector<float> levels(samples.size());
-    std::transform(samples.begin(), samples.end(), levels.begin(), [](std::uint8_t sample) {
-      return static_cast<float>(sample) * (1.0F / 128) - 1.0F;
-    });
+    std::transform(samples.begin(), samples.end(), levels.begin(),
+                   [](std::uint8_t sample) { return static_cast<float>(sample) * (1.0F / 128) - 1.0F; });
     // SDL 2.26 drops about the last 512 input samples at the flush when they came in one put of
     // 512 samples or more; a last put of a single sample brings them all out.
     const int bytes = static_cast<int>(levels.size() * sizeof(float));

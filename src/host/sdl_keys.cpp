@@ -17,15 +17,20 @@ platform::KeyStroke character(std::uint8_t code, std::uint8_t scan) { return {co
 // with their names in the key table.
 const std::map<SDL_Scancode, std::string_view>& controlKeys() {
   static const std::map<SDL_Scancode, std::string_view> keys{
-      {SDL_SCANCODE_RETURN, "Enter"},   {SDL_SCANCODE_KP_ENTER, "Enter"}, {SDL_SCANCODE_ESCAPE, "Esc"},
-      {SDL_SCANCODE_BACKSPACE, "Backspace"}, {SDL_SCANCODE_TAB, "Tab"},   {SDL_SCANCODE_HOME, "Home"},
-      {SDL_SCANCODE_UP, "Up"},          {SDL_SCANCODE_PAGEUP, "PgUp"},    {SDL_SCANCODE_LEFT, "Left"},
-      {SDL_SCANCODE_RIGHT, "Right"},    {SDL_SCANCODE_END, "End"},        {SDL_SCANCODE_DOWN, "Down"},
-      {SDL_SCANCODE_PAGEDOWN, "PgDn"},  {SDL_SCANCODE_INSERT, "Insert"},  {SDL_SCANCODE_DELETE, "Delete"},
-      {SDL_SCANCODE_F1, "F1"},          {SDL_SCANCODE_F2, "F2"},          {SDL_SCANCODE_F3, "F3"},
-      {SDL_SCANCODE_F4, "F4"},          {SDL_SCANCODE_F5, "F5"},          {SDL_SCANCODE_F6, "F6"},
-      {SDL_SCANCODE_F7, "F7"},          {SDL_SCANCODE_F8, "F8"},          {SDL_SCANCODE_F9, "F9"},
-      {SDL_SCANCODE_F10, "F10"},        {SDL_SCANCODE_F11, "F11"},        {SDL_SCANCODE_F12, "F12"},
+      {SDL_SCANCODE_RETURN, "Enter"},  {SDL_SCANCODE_KP_ENTER, "Enter"},
+      {SDL_SCANCODE_ESCAPE, "Esc"},    {SDL_SCANCODE_BACKSPACE, "Backspace"},
+      {SDL_SCANCODE_TAB, "Tab"},       {SDL_SCANCODE_HOME, "Home"},
+      {SDL_SCANCODE_UP, "Up"},         {SDL_SCANCODE_PAGEUP, "PgUp"},
+      {SDL_SCANCODE_LEFT, "Left"},     {SDL_SCANCODE_RIGHT, "Right"},
+      {SDL_SCANCODE_END, "End"},       {SDL_SCANCODE_DOWN, "Down"},
+      {SDL_SCANCODE_PAGEDOWN, "PgDn"}, {SDL_SCANCODE_INSERT, "Insert"},
+      {SDL_SCANCODE_DELETE, "Delete"}, {SDL_SCANCODE_F1, "F1"},
+      {SDL_SCANCODE_F2, "F2"},         {SDL_SCANCODE_F3, "F3"},
+      {SDL_SCANCODE_F4, "F4"},         {SDL_SCANCODE_F5, "F5"},
+      {SDL_SCANCODE_F6, "F6"},         {SDL_SCANCODE_F7, "F7"},
+      {SDL_SCANCODE_F8, "F8"},         {SDL_SCANCODE_F9, "F9"},
+      {SDL_SCANCODE_F10, "F10"},       {SDL_SCANCODE_F11, "F11"},
+      {SDL_SCANCODE_F12, "F12"},
   };
   return keys;
 }
@@ -33,9 +38,9 @@ const std::map<SDL_Scancode, std::string_view>& controlKeys() {
 // The keypad's keys while Num Lock is off; with it on they type their digits as text.
 const std::map<SDL_Scancode, std::string_view>& keypadKeys() {
   static const std::map<SDL_Scancode, std::string_view> keys{
-      {SDL_SCANCODE_KP_7, "Home"}, {SDL_SCANCODE_KP_8, "Up"},    {SDL_SCANCODE_KP_9, "PgUp"},
-      {SDL_SCANCODE_KP_4, "Left"}, {SDL_SCANCODE_KP_6, "Right"}, {SDL_SCANCODE_KP_1, "End"},
-      {SDL_SCANCODE_KP_2, "Down"}, {SDL_SCANCODE_KP_3, "PgDn"},  {SDL_SCANCODE_KP_0, "Insert"},
+      {SDL_SCANCODE_KP_7, "Home"},        {SDL_SCANCODE_KP_8, "Up"},    {SDL_SCANCODE_KP_9, "PgUp"},
+      {SDL_SCANCODE_KP_4, "Left"},        {SDL_SCANCODE_KP_6, "Right"}, {SDL_SCANCODE_KP_1, "End"},
+      {SDL_SCANCODE_KP_2, "Down"},        {SDL_SCANCODE_KP_3, "PgDn"},  {SDL_SCANCODE_KP_0, "Insert"},
       {SDL_SCANCODE_KP_PERIOD, "Delete"},
   };
   return keys;
@@ -60,7 +65,8 @@ KeyAction keyDownAction(const SDL_Keysym& keysym) {
   if (alt && !ctrl && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER)) {
     return {KeyAction::Kind::toggleFullscreen, {}};
   }
-  if (scancode == SDL_SCANCODE_TAB && (keysym.mod & KMOD_SHIFT) != 0) return {KeyAction::Kind::key, *namedKey("ShiftTab")};
+  if (scancode == SDL_SCANCODE_TAB && (keysym.mod & KMOD_SHIFT) != 0)
+    return {KeyAction::Kind::key, *namedKey("ShiftTab")};
   if (auto key = find(controlKeys(), scancode)) return {KeyAction::Kind::key, *key};
   if ((keysym.mod & KMOD_NUM) == 0) {
     if (auto key = find(keypadKeys(), scancode)) return {KeyAction::Kind::key, *key};

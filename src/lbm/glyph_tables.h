@@ -16,6 +16,8 @@ struct GlyphCell {
 };
 
 // The codes 32 to 126. Every other code draws column 0, rows 0 to 7, with width 1.
+// Laid out by hand: one glyph a line, in code order.
+// clang-format off
 inline constexpr std::array<GlyphCell, 95> kGlyphCells{{
     {32, 5, 39, 50},
     {33, 3, 167, 30},
@@ -113,6 +115,7 @@ inline constexpr std::array<GlyphCell, 95> kGlyphCells{{
     {125, 5, 77, 30},
     {126, 1, 0, 0},
 }};
+// clang-format on
 
 namespace detail {
 enum class GlyphField { width, column, row };
@@ -121,9 +124,7 @@ constexpr std::array<std::uint8_t, 256> glyphTable(GlyphField field) {
   std::array<std::uint8_t, 256> table{};
   for (auto& entry : table) entry = field == GlyphField::width ? 1 : 0;
   for (const GlyphCell& cell : kGlyphCells) {
-    table[cell.code] = field == GlyphField::width ? cell.width
-                     : field == GlyphField::column ? cell.column
-                                                   : cell.row;
+    table[cell.code] = field == GlyphField::width ? cell.width : field == GlyphField::column ? cell.column : cell.row;
   }
   return table;
 }

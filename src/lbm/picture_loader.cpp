@@ -86,7 +86,7 @@ bool isPbmForm(const LoadedFile& file) {
 bool hasScreenBitmapHeader(const LoadedFile& file) {
   const std::uint16_t at = findChunk(file, "BMHD");
   if (at == kNoChunk || !file.has(at, kBitmapHeaderBytesExamined)) return false;
-  return file.at(at) == 1 && file.at(at + 1) == 64        // width 320
+  return file.at(at) == 1 && file.at(at + 1) == 64          // width 320
          && file.at(at + 2) == 0 && file.at(at + 3) == 200  // height 200
          && file.at(at + 8) == 8                            // planes
          && file.at(at + 10) == 1;                          // ByteRun1

@@ -30,11 +30,11 @@ std::uint16_t findhunk(std::string_view s);
 void plotneste(std::uint8_t c);
 
 // Module state.
-extern platform::FarPtr p;   // the picture buffer
-extern bool pictureHeld;     // p points to a held buffer
-extern std::int32_t fs;      // size of the picture file last opened
-extern std::uint16_t x;      // decode cursor column
-extern std::uint16_t y;      // decode cursor row; 200 when the picture is complete
+extern platform::FarPtr p;  // the picture buffer
+extern bool pictureHeld;    // p points to a held buffer
+extern std::int32_t fs;     // size of the picture file last opened
+extern std::uint16_t x;     // decode cursor column
+extern std::uint16_t y;     // decode cursor row; 200 when the picture is complete
 
 void resetPictureLoader();
 

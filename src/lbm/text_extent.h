@@ -36,8 +36,7 @@ constexpr long rightmostColumn(std::span<const std::uint8_t> text, std::uint16_t
 
 // The number of leading bytes of `text` that `print` from column `startColumn` keeps on the
 // current row; text.size() when the whole text fits on it.
-constexpr std::size_t bytesOnFirstPrintRow(std::span<const std::uint8_t> text,
-                                           std::uint16_t startColumn) {
+constexpr std::size_t bytesOnFirstPrintRow(std::span<const std::uint8_t> text, std::uint16_t startColumn) {
   std::uint16_t pen = startColumn;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (pen > kLastPrintColumn) return i;

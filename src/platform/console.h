@@ -15,13 +15,18 @@ class Console {
   Console(Memory& memory, Host& host) : memory_(memory), host_(host) {}
 
   void textColor(std::uint8_t colour) { attribute_ = static_cast<std::uint8_t>((attribute_ & 0xF0) | (colour & 0x0F)); }
-  void textBackground(std::uint8_t colour) { attribute_ = static_cast<std::uint8_t>((attribute_ & 0x0F) | ((colour & 0x07) << 4)); }
+  void textBackground(std::uint8_t colour) {
+    attribute_ = static_cast<std::uint8_t>((attribute_ & 0x0F) | ((colour & 0x07) << 4));
+  }
   std::uint8_t attribute() const { return attribute_; }
 
   void write(std::string_view text);
   void writeLine(std::string_view text);
   // The mode set puts the cursor home.
-  void home() { column_ = 0; row_ = 0; }
+  void home() {
+    column_ = 0;
+    row_ = 0;
+  }
 
  private:
   void put(char c);

@@ -26,8 +26,8 @@ std::vector<std::uint8_t> DmaController::readForDevice(std::uint8_t channelNumbe
   while (moved.size() < bytes) {
     const std::uint32_t physical = static_cast<std::uint32_t>(channel.page) << 16 | channel.address;
     moved.push_back(memory_.read(physical));
-    channel.address = static_cast<std::uint16_t>((channel.mode & kAddressDecrement) != 0 ? channel.address - 1
-                                                                                         : channel.address + 1);
+    channel.address =
+        static_cast<std::uint16_t>((channel.mode & kAddressDecrement) != 0 ? channel.address - 1 : channel.address + 1);
     if (channel.count-- != 0) continue;
     terminalCounts_ = static_cast<std::uint8_t>(terminalCounts_ | 1U << channelNumber);
     if ((channel.mode & kAutoInitialise) != 0) {

@@ -27,12 +27,12 @@ inline constexpr std::uint16_t kDiskReadError = 100;
 // Faults a test can plant on the files whose DOS name matches `name` (without regard to case).
 struct FileFault {
   std::string name;
-  std::uint16_t openStatus = 0;           // the open fails with this status
-  std::uint16_t sizeStatus = 0;           // taking the size fails
-  std::uint16_t readStatus = 0;           // every read fails
-  std::uint16_t closeStatus = 0;          // the close fails (the file is closed all the same)
-  std::optional<std::uint32_t> readLimit; // reads deliver at most this many bytes in all
-  std::optional<std::int32_t> sizeShown;  // the size reported differs from the bytes there
+  std::uint16_t openStatus = 0;            // the open fails with this status
+  std::uint16_t sizeStatus = 0;            // taking the size fails
+  std::uint16_t readStatus = 0;            // every read fails
+  std::uint16_t closeStatus = 0;           // the close fails (the file is closed all the same)
+  std::optional<std::uint32_t> readLimit;  // reads deliver at most this many bytes in all
+  std::optional<std::int32_t> sizeShown;   // the size reported differs from the bytes there
 };
 
 class DosFiles {

@@ -10,9 +10,7 @@ struct FarPtr {
   std::uint16_t offset = 0;
 
   // The 20-bit physical address; the carry past 1 MB wraps, as on a machine without A20.
-  constexpr std::uint32_t linear() const {
-    return ((static_cast<std::uint32_t>(segment) << 4) + offset) & 0xFFFFF;
-  }
+  constexpr std::uint32_t linear() const { return ((static_cast<std::uint32_t>(segment) << 4) + offset) & 0xFFFFF; }
   // The same address moved on by `bytes` within its segment: the offset wraps at 64 KB.
   constexpr FarPtr plus(std::uint16_t bytes) const {
     return FarPtr{segment, static_cast<std::uint16_t>(offset + bytes)};

@@ -12,10 +12,10 @@ namespace platform {
 
 class Heap {
  public:
-  static constexpr std::uint32_t kStart = 0x10000;                 // above the program's image
-  static constexpr std::uint32_t kLimit = 0xA0000;                 // video memory begins here
+  static constexpr std::uint32_t kStart = 0x10000;  // above the program's image
+  static constexpr std::uint32_t kLimit = 0xA0000;  // video memory begins here
   static constexpr std::uint32_t kMaxBytes = kLimit - kStart;
-  static constexpr std::uint32_t kDefaultBytes = 550 * 1024;       // a PC with about 550 KB free
+  static constexpr std::uint32_t kDefaultBytes = 550 * 1024;  // a PC with about 550 KB free
   static constexpr std::uint32_t kMaxBlock = 65535;
 
   explicit Heap(std::uint32_t bytes = kDefaultBytes);

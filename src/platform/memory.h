@@ -18,7 +18,7 @@ class Memory {
   static constexpr std::uint32_t kVideoBase = 0xA0000;
   static constexpr std::uint32_t kVideoBytes = 64000;  // mode 0x13: 320 x 200
   static constexpr std::uint32_t kTextBase = 0xB8000;
-  static constexpr std::uint32_t kTextBytes = 4000;    // mode 3: 80 x 25 cells of two bytes
+  static constexpr std::uint32_t kTextBytes = 4000;  // mode 3: 80 x 25 cells of two bytes
 
   Memory();
   ~Memory();

@@ -57,7 +57,8 @@ extern Pc* installedMachine;
 // The machine the program runs on. There is exactly one at a time; MachineScope installs it.
 // Every service asks for it, so the question is answered inline.
 inline Pc& machine() {
-  if (detail::installedMachine == nullptr) [[unlikely]] detail::noMachineInstalled();
+  if (detail::installedMachine == nullptr) [[unlikely]]
+    detail::noMachineInstalled();
   return *detail::installedMachine;
 }
 

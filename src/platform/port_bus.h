@@ -33,7 +33,10 @@ class PortBus {
   // A 16-bit write: the low byte goes to `port`, the high byte to `port` + 1.
   void outWord(std::uint16_t port, std::uint16_t value);
 
-  void startRecording() { recording_ = true; log_.clear(); }
+  void startRecording() {
+    recording_ = true;
+    log_.clear();
+  }
   const std::vector<PortAccess>& recorded() const { return log_; }
   // Only the writes, in order (reads of status ports are usually noise in a test).
   std::vector<PortAccess> recordedWrites() const;

@@ -21,7 +21,8 @@ bool inFixedMemory(std::uint32_t linear, std::uint32_t count) {
 }
 
 void checkAccess(Pc& pc, std::uint32_t linear, std::uint32_t count) {
-  if (inFixedMemory(linear, count) || pc.heap.holds(linear, count)) [[likely]] return;
+  if (inFixedMemory(linear, count) || pc.heap.holds(linear, count)) [[likely]]
+    return;
   char message[96];
   std::snprintf(message, sizeof message, "access to %u bytes at %05X outside every block", count, linear);
   throw MemoryFault(message);
@@ -132,9 +133,7 @@ void writeLine(std::string_view text) { machine().console.writeLine(text); }
 std::uint16_t paramCount() { return machine().commandLine.count(); }
 std::string paramStr(std::uint16_t n) { return machine().commandLine.parameter(n); }
 
-std::uint16_t openFile(DosFile& file, std::string_view name) {
-  return machine().files.open(name, file.handle);
-}
+std::uint16_t openFile(DosFile& file, std::string_view name) { return machine().files.open(name, file.handle); }
 
 std::uint16_t fileSize(DosFile& file, std::int32_t& bytes) { return machine().files.size(file.handle, bytes); }
 

@@ -53,7 +53,7 @@ std::optional<FarPtr> getDmaMem(std::uint16_t bytes);
 std::uint8_t readKey();
 bool keyPressed();  // a key waits; takes nothing away
 void delay(std::uint16_t milliseconds);
-void randomize();   // seeds the generator from the time of day
+void randomize();                       // seeds the generator from the time of day
 std::uint16_t random(std::uint16_t n);  // 0 to n - 1
 
 // --- console ------------------------------------------------------------------------------------

@@ -8,8 +8,8 @@ SoundBlaster::SoundBlaster(Host& host, DmaController& dma, std::uint16_t base, s
 }
 
 void SoundBlaster::attachTo(PortBus& bus) {
-  bus.attach(static_cast<std::uint16_t>(base_ + kMixerIndexOffset), static_cast<std::uint16_t>(base_ + kMixerDataOffset),
-             *this);
+  bus.attach(static_cast<std::uint16_t>(base_ + kMixerIndexOffset),
+             static_cast<std::uint16_t>(base_ + kMixerDataOffset), *this);
   const auto dsp = static_cast<std::uint16_t>(base_ + kDspWriteOffset);
   bus.attach(dsp, dsp, *this);
 }

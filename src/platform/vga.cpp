@@ -41,25 +41,38 @@ std::uint8_t Vga::in(std::uint16_t port) {
       dacReadIndex_ = static_cast<std::uint16_t>((dacReadIndex_ + 1) % dac_.size());
       return value;
     }
-    case kDacWriteIndexPort: return static_cast<std::uint8_t>(dacWriteIndex_ / 3);
-    case kCrtcIndexPort: return crtcIndex_;
-    case kCrtcDataPort: return crtc_[crtcIndex_];
-    default: return 0xFF;
+    case kDacWriteIndexPort:
+      return static_cast<std::uint8_t>(dacWriteIndex_ / 3);
+    case kCrtcIndexPort:
+      return crtcIndex_;
+    case kCrtcDataPort:
+      return crtc_[crtcIndex_];
+    default:
+      return 0xFF;
   }
 }
 
 void Vga::out(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case kDacReadIndexPort: dacReadIndex_ = static_cast<std::uint16_t>(value * 3); break;
-    case kDacWriteIndexPort: dacWriteIndex_ = static_cast<std::uint16_t>(value * 3); break;
+    case kDacReadIndexPort:
+      dacReadIndex_ = static_cast<std::uint16_t>(value * 3);
+      break;
+    case kDacWriteIndexPort:
+      dacWriteIndex_ = static_cast<std::uint16_t>(value * 3);
+      break;
     case kDacDataPort:
       // After every third data write the DAC moves on to the next colour; past 255 it wraps to 0.
       dac_[dacWriteIndex_] = value & 0x3F;
       dacWriteIndex_ = static_cast<std::uint16_t>((dacWriteIndex_ + 1) % dac_.size());
       break;
-    case kCrtcIndexPort: crtcIndex_ = value; break;
-    case kCrtcDataPort: crtc_[crtcIndex_] = value; break;
-    default: break;
+    case kCrtcIndexPort:
+      crtcIndex_ = value;
+      break;
+    case kCrtcDataPort:
+      crtc_[crtcIndex_] = value;
+      break;
+    default:
+      break;
   }
 }
 

@@ -146,7 +146,8 @@ bool ArticleView::actOn(std::uint16_t code) {
       Playlong();
       paintTitlePicture();
       return false;
-    default: return true;
+    default:
+      return true;
   }
   redraw();
   return true;

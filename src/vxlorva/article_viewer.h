@@ -18,8 +18,8 @@ void vraelprint(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::u
 
 // The state of the open viewer, shared by its redraw, its keys and its entry steps.
 struct ArticleView {
-  std::int16_t m = 0;    // the current entry's first body line
-  std::int32_t x = 1;    // the page: body lines x to y, counted from 1
+  std::int16_t m = 0;  // the current entry's first body line
+  std::int32_t x = 1;  // the page: body lines x to y, counted from 1
   std::int32_t y = 22;
   std::uint16_t b1 = 0;  // the first body line, as the last redraw found it
   std::uint16_t b2 = 0;  // the entry line that ends the body

@@ -31,16 +31,15 @@ constexpr bool isEntryMarker(std::uint8_t byte) {
 }
 
 // Steps that move between entries stop only at these: headings are passed over.
-constexpr bool isOpenableMarker(std::uint8_t byte) {
-  return byte == kNormalMarker || byte == kHiddenMarker;
-}
+constexpr bool isOpenableMarker(std::uint8_t byte) { return byte == kNormalMarker || byte == kHiddenMarker; }
 
 // The offset of the first line feed at or after `from`; bytes.size() when there is none. Lines are
 // tens of bytes long, so the search skips them whole rather than testing byte after byte.
 inline std::size_t nextLineFeed(std::span<const std::uint8_t> bytes, std::size_t from) {
   if (from >= bytes.size()) return bytes.size();
   const void* found = std::memchr(bytes.data() + from, kLineFeed, bytes.size() - from);
-  return found == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
+  return found == nullptr ? bytes.size()
+                          : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes.data());
 }
 
 inline std::size_t countLineFeeds(std::span<const std::uint8_t> bytes) {

@@ -1,6 +1,5 @@
-#include "vxlorva/vxlorva.h"
-
 #include "lbm/lbm.h"
+#include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 
 namespace vxlorva {

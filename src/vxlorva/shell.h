@@ -8,8 +8,8 @@
 namespace vxlorva {
 
 // Settings from the command line.
-extern bool sound;       // sound effects are played
-extern std::int16_t pic; // title picture 1 to 10, or 0 for a random one
+extern bool sound;        // sound effects are played
+extern std::int16_t pic;  // title picture 1 to 10, or 0 for a random one
 
 // Key codes the screens act on: a character code, or 256 + the scan code of an extended key.
 namespace key {

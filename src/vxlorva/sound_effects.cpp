@@ -12,8 +12,8 @@ const std::array<std::string_view, 2> longClips{
 };
 
 const std::array<std::string_view, 7> dotClips{
-    "WAVS\\VEXLok1.WAV",  "WAVS\\beep22.WAV",  "WAVS\\beep29b.WAV", "WAVS\\beep32.WAV",
-    "WAVS\\beep31.WAV",   "WAVS\\bleep3b.WAV", "WAVS\\bleep1g.WAV",
+    "WAVS\\VEXLok1.WAV", "WAVS\\beep22.WAV",  "WAVS\\beep29b.WAV", "WAVS\\beep32.WAV",
+    "WAVS\\beep31.WAV",  "WAVS\\bleep3b.WAV", "WAVS\\bleep1g.WAV",
 };
 
 namespace {

@@ -46,7 +46,9 @@ std::int16_t entryLineBelow(std::int16_t line) {
   return at;
 }
 
-bool isHeadingLine(std::int16_t line) { return isEntryLine(line) && lineMarker(static_cast<std::uint16_t>(line)) == kHeadingMarker; }
+bool isHeadingLine(std::int16_t line) {
+  return isEntryLine(line) && lineMarker(static_cast<std::uint16_t>(line)) == kHeadingMarker;
+}
 
 // The colours of one row: a hidden entry is dimmed unless selected, a heading keeps its own
 // colours even when selected, and the selection pulses.
@@ -127,8 +129,12 @@ void IndexPass::drawRows() {
 
 void IndexPass::actOn(std::uint16_t code) {
   switch (code) {
-    case key::kUp: Up(1); break;
-    case key::kDown: Down(1); break;
+    case key::kUp:
+      Up(1);
+      break;
+    case key::kDown:
+      Down(1);
+      break;
     case key::kPgUp:
       if (choose <= kPgUpTop) choose = 1;
       else Up(kPageSteps);
@@ -154,7 +160,8 @@ void IndexPass::actOn(std::uint16_t code) {
       Playlong();
       if (const auto line = entryLineOf(choose)) Vrael(static_cast<std::int16_t>(*line + 1));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

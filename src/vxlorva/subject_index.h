@@ -21,11 +21,11 @@ void resetSubjectIndex();
 
 // The working state of one index pass, shared by the selection steps.
 struct IndexPass {
-  std::int16_t i = 0;   // the line being walked
-  std::int16_t k = 0;   // the entry number of the next entry line the walk meets
-  std::string t;        // the row text
-  std::int16_t n = 0;   // the line of the selected entry
-  bool load = false;    // the window moved: the picture is painted again
+  std::int16_t i = 0;  // the line being walked
+  std::int16_t k = 0;  // the entry number of the next entry line the walk meets
+  std::string t;       // the row text
+  std::int16_t n = 0;  // the line of the selected entry
+  bool load = false;   // the window moved: the picture is painted again
 
   // b selection steps up or down from the selected entry at line n, with one step sound. Each
   // step passes over one heading entry, or is undone next to the ends of the volume.

@@ -44,8 +44,17 @@ const std::array<std::string_view, 9> volumeFiles{
 };
 
 const std::array<std::string_view, 11> titlePictures{
-    "",           "lbm\\1.lbm",  "lbm\\5.lbm",  "lbm\\9.lbm",  "lbm\\10.lbm", "lbm\\13.lbm",
-    "lbm\\14.lbm", "lbm\\16.lbm", "lbm\\17.lbm", "lbm\\18.lbm", "lbm\\20.lbm",
+    "",
+    "lbm\\1.lbm",
+    "lbm\\5.lbm",
+    "lbm\\9.lbm",
+    "lbm\\10.lbm",
+    "lbm\\13.lbm",
+    "lbm\\14.lbm",
+    "lbm\\16.lbm",
+    "lbm\\17.lbm",
+    "lbm\\18.lbm",
+    "lbm\\20.lbm",
 };
 
 namespace {

@@ -14,7 +14,7 @@ inline constexpr std::string_view kTitleLine = "VEXL: Lorva v1.2";
 
 inline constexpr std::uint8_t noptions = 10;
 extern const std::array<std::string_view, noptions + 1> options;  // rows 1 to 10; [0] unused
-extern std::uint16_t mainchoose;  // the selected row, 1 to noptions
+extern std::uint16_t mainchoose;                                  // the selected row, 1 to noptions
 
 // The volume each of the rows 1 to 8 opens.
 extern const std::array<std::string_view, 9> volumeFiles;  // [1] to [8]

@@ -1,9 +1,10 @@
 // The clip check against files made the ways sound editors make them.
+#include "clip_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "clip_check.h"
 #include "wav_fixture.h"
 
 namespace {
@@ -43,19 +44,28 @@ TEST(ClipCheck, NamesWhatTheReaderWouldMakeOfEachFault) {
     Bytes file;
     std::vector<std::string> said;
   } cases[] = {
-      {"16-bit stereo 44.1 kHz", riff({formatChunk(2, 44'100, 16), chunk("data", clip_fixture::sine16(2, 44'100, 441, 440, 0.5))}),
-       {"16-bit samples", "2 channels", "44,100 samples a second, but the card plays 11,111: it sounds 3.97 times slower",
-        "ends on the sample 40"}},
-      {"the common 11,025", clip8(quietSamples(100), 11'025), {"11,025 samples a second, but the card plays 11,111: it sounds 1.01 times faster"}},
+      {"16-bit stereo 44.1 kHz",
+       riff({formatChunk(2, 44'100, 16), chunk("data", clip_fixture::sine16(2, 44'100, 441, 440, 0.5))}),
+       {"16-bit samples", "2 channels",
+        "44,100 samples a second, but the card plays 11,111: it sounds 3.97 times slower", "ends on the sample 40"}},
+      {"the common 11,025",
+       clip8(quietSamples(100), 11'025),
+       {"11,025 samples a second, but the card plays 11,111: it sounds 1.01 times faster"}},
       {"a LIST chunk before the data",
        riff({formatChunk(1, 11'111, 8), chunk("LIST", Bytes(26, 'x')), chunk("data", quietSamples(100))}),
-       {"the samples start at byte 78, not 44: the reader plays the 34 bytes of the 'LIST' chunk before them as sound"}},
-      {"odd data and its pad byte", oddWithPad, {"1 byte after the data (a pad byte): the reader plays it as sound", "ends on the sample 0"}},
-      {"a chunk after the data", riff({formatChunk(1, 11'111, 8), chunk("data", quietSamples(100)), chunk("id3 ", Bytes(4, 128))}),
+       {"the samples start at byte 78, not 44: the reader plays the 34 bytes of the 'LIST' chunk before them as "
+        "sound"}},
+      {"odd data and its pad byte",
+       oddWithPad,
+       {"1 byte after the data (a pad byte): the reader plays it as sound", "ends on the sample 0"}},
+      {"a chunk after the data",
+       riff({formatChunk(1, 11'111, 8), chunk("data", quietSamples(100)), chunk("id3 ", Bytes(4, 128))}),
        {"12 bytes after the data (another chunk)"}},
       {"off silence", clip8(offSilence), {"ends on the sample 200, not on silence (128): the clip stops with a click"}},
-      {"too long", clip8(quietSamples(40'000)), {"40,000 sample bytes: the reader plays only the 32,767 bytes after the header (2.95 s)",
-                   "ends on the sample 148"}},
+      {"too long",
+       clip8(quietSamples(40'000)),
+       {"40,000 sample bytes: the reader plays only the 32,767 bytes after the header (2.95 s)",
+        "ends on the sample 148"}},
       {"cut short", cutShort, {"the data chunk says 100 bytes but the file holds 90", "ends on the sample 108"}},
       {"no samples", clip8({}), {"no samples: the reader plays nothing"}},
       {"not a WAVE file", Bytes{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'P', 'B', 'M', ' '}, {"not a RIFF WAVE file"}},
@@ -66,7 +76,8 @@ TEST(ClipCheck, NamesWhatTheReaderWouldMakeOfEachFault) {
     const clips::ClipCheck check = clips::checkClip(c.file);
     const std::string all = joined(check.problems);
     EXPECT_EQ(check.problems.size(), c.said.size()) << all;
-    for (const std::string& words : c.said) EXPECT_NE(all.find(words), std::string::npos) << "missing: " << words << "\n" << all;
+    for (const std::string& words : c.said)
+      EXPECT_NE(all.find(words), std::string::npos) << "missing: " << words << "\n" << all;
   }
 }
 

@@ -1,19 +1,21 @@
 // The one clip writer: the canonical header at the card's rate, and data the reader plays whole.
+#include "clip_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
 #include "clip_check.h"
-#include "clip_writer.h"
 
 namespace {
 
 TEST(ClipWriter, WritesTheCanonicalHeaderAtTheCardsRate) {
   const std::vector<float> samples{0, 0.5f, -0.5f, 0};
   const std::vector<std::uint8_t> file = clips::writeClip(samples);
-  const std::vector<std::uint8_t> header{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-                                         0x67, 0x2B, 0, 0, 0x67, 0x2B, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0};
+  const std::vector<std::uint8_t> header{'R', 'I', 'F', 'F', 40, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                         ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x67, 0x2B, 0,   0,   0x67, 0x2B,
+                                         0,   0,   1,   0,   8,  0, 'd', 'a', 't', 'a',  4,    0,   0,   0};
   ASSERT_EQ(file.size(), 48u);
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 44), header);
   EXPECT_EQ(file[44], 128);
@@ -27,10 +29,10 @@ TEST(ClipWriter, EndsEveryClipOnSilenceWithAnEvenCount) {
     std::vector<float> samples;
     std::size_t written;
   } cases[] = {
-      {{0.5f, 0}, 2},          // already at rest and even
-      {{0.5f, 0, 0}, 4},       // odd: one more silent sample, never a pad byte
-      {{0.5f, 0.5f}, 4},       // off silence: silence added, then made even
-      {{0.5f, 0.5f, 0.5f}, 4}, // off silence and odd
+      {{0.5f, 0}, 2},           // already at rest and even
+      {{0.5f, 0, 0}, 4},        // odd: one more silent sample, never a pad byte
+      {{0.5f, 0.5f}, 4},        // off silence: silence added, then made even
+      {{0.5f, 0.5f, 0.5f}, 4},  // off silence and odd
       {{}, 2},
   };
   for (const auto& c : cases) {

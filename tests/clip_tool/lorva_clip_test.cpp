@@ -85,8 +85,10 @@ TEST(LorvaClip, RefusesAClipTooLongUnlessToldToCutIt) {
 
   const auto refused = lorvaClip({"make", in.string(), out.string()});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.err, in.string() + ": 3.50 s (38,889 samples at 11,111 a second) does not fit in the reader's 32,767 sample bytes "
-                                       "(2.95 s); --cut keeps the first 2.95 s\n");
+  EXPECT_EQ(refused.err,
+            in.string() +
+                ": 3.50 s (38,889 samples at 11,111 a second) does not fit in the reader's 32,767 sample bytes "
+                "(2.95 s); --cut keeps the first 2.95 s\n");
   EXPECT_FALSE(fs::exists(out));
 
   const auto cut = lorvaClip({"make", "--cut", in.string(), out.string()});
@@ -140,7 +142,8 @@ TEST(LorvaClip, ExitCodesForBadInputAndUsage) {
 
 TEST(LorvaClip, EveryClipOfTheDataPackPlaysAsItSounds) {
   std::vector<std::string> arguments{"check"};
-  for (const auto& entry : fs::directory_iterator(fs::path(VXL_RUN_DIR) / "WAVS")) arguments.push_back(entry.path().string());
+  for (const auto& entry : fs::directory_iterator(fs::path(VXL_RUN_DIR) / "WAVS"))
+    arguments.push_back(entry.path().string());
   ASSERT_EQ(arguments.size(), 10u);
   const auto run = lorvaClip(arguments);
   EXPECT_EQ(run.exitCode, 0) << run.out;

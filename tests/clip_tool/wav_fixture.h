@@ -47,18 +47,19 @@ inline Bytes riff(const std::vector<Bytes>& chunks) {
 }
 
 // 8-bit mono at `rate`: the clip form the reader plays.
-inline Bytes clip8(const Bytes& samples, int rate = 11'111) { return riff({formatChunk(1, rate, 8), chunk("data", samples)}); }
+inline Bytes clip8(const Bytes& samples, int rate = 11'111) {
+  return riff({formatChunk(1, rate, 8), chunk("data", samples)});
+}
 
 // `frames` of a sine of `frequency` at `level` (of full scale) on every channel, as 16-bit samples.
 inline Bytes sine16(int channels, int rate, std::size_t frames, double frequency, double level) {
   Bytes data;
   for (std::size_t i = 0; i < frames; ++i) {
     const double v = level * std::sin(2 * 3.14159265358979 * frequency * static_cast<double>(i) / rate);
-    for (int c = 0; c < channels; ++c) putLittle(data, static_cast<std::uint32_t>(static_cast<std::int16_t>(std::lround(v * 32767))), 2);
+    for (int c = 0; c < channels; ++c)
+      putLittle(data, static_cast<std::uint32_t>(static_cast<std::int16_t>(std::lround(v * 32767))), 2);
   }
   return data;
 }
-
-
 
 }  // namespace clip_fixture

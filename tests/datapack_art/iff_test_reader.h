@@ -19,17 +19,19 @@ struct Chunk {
 };
 
 struct Walk {
-  std::string group;         // "FORM"
+  std::string group;  // "FORM"
   std::uint32_t formLength = 0;
-  std::string formType;      // "PBM "
+  std::string formType;  // "PBM "
   std::vector<Chunk> chunks;
-  std::string fault;         // empty when the walk reached the end of the file exactly
+  std::string fault;  // empty when the walk reached the end of the file exactly
 };
 
 inline std::uint32_t u16(std::span<const std::uint8_t> b, std::size_t at) {
   return (std::uint32_t{b[at]} << 8) | b[at + 1];
 }
-inline std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) { return (u16(b, at) << 16) | u16(b, at + 2); }
+inline std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
+  return (u16(b, at) << 16) | u16(b, at + 2);
+}
 
 inline Walk walk(std::span<const std::uint8_t> file) {
   Walk result;
@@ -46,8 +48,9 @@ inline Walk walk(std::span<const std::uint8_t> file) {
       result.fault = "chunk header cut off at " + std::to_string(at);
       return result;
     }
-    Chunk chunk{std::string(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at) + 4),
-                at + 8, u32(file, at + 4)};
+    Chunk chunk{
+        std::string(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at) + 4),
+        at + 8, u32(file, at + 4)};
     const std::size_t padded = std::size_t{chunk.length} + chunk.length % 2;
     if (file.size() - chunk.dataOffset < padded) {
       result.fault = "chunk " + chunk.id + " reaches past the end of the file";
@@ -95,7 +98,8 @@ inline Decoded decodeRows(std::span<const std::uint8_t> body, Size size) {
           result.fault = "literal group cut off in row " + std::to_string(y);
           return result;
         }
-        row.insert(row.end(), body.begin() + static_cast<std::ptrdiff_t>(at), body.begin() + static_cast<std::ptrdiff_t>(at + count));
+        row.insert(row.end(), body.begin() + static_cast<std::ptrdiff_t>(at),
+                   body.begin() + static_cast<std::ptrdiff_t>(at + count));
         at += count;
       } else if (control == 128) {
         result.fault = "control byte 128 in row " + std::to_string(y);

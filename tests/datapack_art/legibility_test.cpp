@@ -1,9 +1,9 @@
 // The measure of how well text reads over a picture, and the darkening that makes it read.
+#include "legibility.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "legibility.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ TEST(Legibility, LuminanceOfTheShownColours) {
   };
   // A colour map byte keeps only its top 6 bits on the screen: 255 and 252 both show as white.
   const Case cases[] = {
-      {{0, 0, 0}, 0.0},       {{255, 255, 255}, 1.0},     {{252, 252, 252}, 1.0},
-      {{3, 3, 3}, 0.0},       {{255, 0, 0}, 0.2126},      {{0, 255, 0}, 0.7152},
-      {{0, 0, 255}, 0.0722},  {{128, 128, 128}, 0.2232},  // 6 bits 32, widened to 130
+      {{0, 0, 0}, 0.0},      {{255, 255, 255}, 1.0}, {{252, 252, 252}, 1.0},    {{3, 3, 3}, 0.0}, {{255, 0, 0}, 0.2126},
+      {{0, 255, 0}, 0.7152}, {{0, 0, 255}, 0.0722},  {{128, 128, 128}, 0.2232},  // 6 bits 32, widened to 130
   };
   for (const Case& c : cases)
     EXPECT_NEAR(relativeLuminance(c.colour), c.luminance, 5e-4) << int{c.colour.red} << "," << int{c.colour.green};
@@ -69,7 +68,8 @@ TEST(Legibility, DarkeningDimsBrightAreasAndLeavesTheDarkAlone) {
   // A bright disc with a darker band across it, and a lone star far from it.
   for (int y = 100; y < 160; ++y)
     for (int x = 200; x < 260; ++x)
-      if (std::hypot(x - 230, y - 130) < 28) image.at(x, y) = y >= 128 && y < 132 ? pictures::Rgb{0.5f, 0.5f, 0.5f} : pictures::Rgb{1, 0.95f, 0.9f};
+      if (std::hypot(x - 230, y - 130) < 28)
+        image.at(x, y) = y >= 128 && y < 132 ? pictures::Rgb{0.5f, 0.5f, 0.5f} : pictures::Rgb{1, 0.95f, 0.9f};
   image.at(40, 40) = {1, 1, 1};
   const pictures::RgbImage before = image;
 

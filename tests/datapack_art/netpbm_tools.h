@@ -50,7 +50,8 @@ inline Image parsePpm(const std::string& bytes) {
     image.error = "raster cut off";
     return image;
   }
-  image.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
+  image.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
   return image;
 }
 

@@ -1,5 +1,7 @@
 // The picture file writer: ByteRun1 rows, the file's chunk layout, and that an independent IFF
 // reader sees the same pixels and colours.
+#include "pbm/pbm_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "iff_test_reader.h"
 #include "netpbm_tools.h"
-#include "pbm/pbm_writer.h"
 #include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
@@ -174,7 +175,8 @@ TEST(WritePbm, AnotherIffReaderSeesTheSamePixelsAndColours) {
     ASSERT_EQ(image.height, picture.height) << name;
     for (std::size_t i = 0; i < picture.pixels.size(); ++i)
       for (std::size_t c = 0; c < 3; ++c)
-        ASSERT_EQ(image.rgb[3 * i + c], picture.colourMap[3 * std::size_t{picture.pixels[i]} + c]) << name << " pixel " << i;
+        ASSERT_EQ(image.rgb[3 * i + c], picture.colourMap[3 * std::size_t{picture.pixels[i]} + c])
+            << name << " pixel " << i;
   }
 }
 

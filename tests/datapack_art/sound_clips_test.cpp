@@ -41,7 +41,6 @@ constexpr std::array<ClipCase, 9> kClips{{
 }};
 constexpr int kRate = 11'111;  // the card's rate, which the headers name
 
-
 std::filesystem::path clipPath(const char* name) { return std::filesystem::path(VXL_RUN_DIR) / "WAVS" / name; }
 
 std::uint32_t little(const Bytes& b, std::size_t at, int bytes) {
@@ -59,13 +58,13 @@ TEST(SoundClips, HaveTheCanonicalHeaderAndTheirLength) {
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "RIFF");
     EXPECT_EQ(little(file, 4, 4), file.size() - 8);
     EXPECT_EQ(std::string(file.begin() + 8, file.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(little(file, 16, 4), 16u);     // format chunk size
-    EXPECT_EQ(little(file, 20, 2), 1u);      // PCM
-    EXPECT_EQ(little(file, 22, 2), 1u);      // mono
-    EXPECT_EQ(little(file, 24, 4), 11'111u); // samples a second
-    EXPECT_EQ(little(file, 28, 4), 11'111u); // bytes a second
-    EXPECT_EQ(little(file, 32, 2), 1u);      // block align
-    EXPECT_EQ(little(file, 34, 2), 8u);      // bits a sample
+    EXPECT_EQ(little(file, 16, 4), 16u);      // format chunk size
+    EXPECT_EQ(little(file, 20, 2), 1u);       // PCM
+    EXPECT_EQ(little(file, 22, 2), 1u);       // mono
+    EXPECT_EQ(little(file, 24, 4), 11'111u);  // samples a second
+    EXPECT_EQ(little(file, 28, 4), 11'111u);  // bytes a second
+    EXPECT_EQ(little(file, 32, 2), 1u);       // block align
+    EXPECT_EQ(little(file, 34, 2), 8u);       // bits a sample
     EXPECT_EQ(std::string(file.begin() + 36, file.begin() + 40), "data");
     EXPECT_EQ(little(file, 40, 4), samples);
     // The player takes everything after the header, up to 32,767 bytes, as samples: there is
@@ -93,7 +92,8 @@ TEST(SoundClips, StartAndEndAtRestAndNeverClip) {
     // No click: over the first and last 20 samples (under 2 ms) the level only builds up or dies down.
     for (std::size_t i = 0; i < 20; ++i) {
       EXPECT_LE(std::abs(samples[i] - 128), static_cast<int>(i) * peak / 10 + 2) << "sample " << i;
-      EXPECT_LE(std::abs(samples[samples.size() - 1 - i] - 128), static_cast<int>(i) * peak / 10 + 2) << "from the end " << i;
+      EXPECT_LE(std::abs(samples[samples.size() - 1 - i] - 128), static_cast<int>(i) * peak / 10 + 2)
+          << "from the end " << i;
     }
   }
 }
@@ -132,14 +132,17 @@ TEST(SoundClips, SoxHearsTheRateLengthAndPeak) {
 
     const auto soxi = netpbm::findTool("soxi");
     ASSERT_TRUE(soxi.has_value());
-    const auto rate = testing_support::runBinary(soxi->string(), {"-r", std::filesystem::absolute(clipPath(clip.file)).string()},
-                                                 std::filesystem::temp_directory_path(), {}, std::chrono::seconds(60));
+    const auto rate =
+        testing_support::runBinary(soxi->string(), {"-r", std::filesystem::absolute(clipPath(clip.file)).string()},
+                                   std::filesystem::temp_directory_path(), {}, std::chrono::seconds(60));
     EXPECT_EQ(rate.out, "11111\n");
-    const auto channels = testing_support::runBinary(soxi->string(), {"-c", std::filesystem::absolute(clipPath(clip.file)).string()},
-                                                     std::filesystem::temp_directory_path(), {}, std::chrono::seconds(60));
+    const auto channels =
+        testing_support::runBinary(soxi->string(), {"-c", std::filesystem::absolute(clipPath(clip.file)).string()},
+                                   std::filesystem::temp_directory_path(), {}, std::chrono::seconds(60));
     EXPECT_EQ(channels.out, "1\n");
-    const auto encoding = testing_support::runBinary(soxi->string(), {"-e", std::filesystem::absolute(clipPath(clip.file)).string()},
-                                                     std::filesystem::temp_directory_path(), {}, std::chrono::seconds(60));
+    const auto encoding =
+        testing_support::runBinary(soxi->string(), {"-e", std::filesystem::absolute(clipPath(clip.file)).string()},
+                                   std::filesystem::temp_directory_path(), {}, std::chrono::seconds(60));
     EXPECT_EQ(encoding.out, "Unsigned Integer PCM\n");
   }
 }
@@ -149,7 +152,8 @@ TEST(ClipSynthesiser, MakesTheSameBytesEveryTime) {
   const auto folder = scratch / "clips";  // made by the tool
   const auto run = testing_support::runBinary(VXL_CLIPS_TOOL, {folder.string()}, scratch.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const ClipCase& clip : kClips) EXPECT_EQ(fileBytes(folder / clip.file), fileBytes(clipPath(clip.file))) << clip.file;
+  for (const ClipCase& clip : kClips)
+    EXPECT_EQ(fileBytes(folder / clip.file), fileBytes(clipPath(clip.file))) << clip.file;
 }
 
 }  // namespace

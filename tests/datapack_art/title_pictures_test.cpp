@@ -10,8 +10,8 @@
 
 #include "iff_test_reader.h"
 #include "interface_palette.h"
-#include "legibility.h"
 #include "lbm/glyph_tables.h"
+#include "legibility.h"
 #include "netpbm_tools.h"
 #include "support/file_contents.h"
 #include "support/run_binary.h"
@@ -26,7 +26,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::array<const char*, 10> kPictureFiles{"1.lbm",  "5.lbm",  "9.lbm",  "10.lbm", "13.lbm",
                                                     "14.lbm", "16.lbm", "17.lbm", "18.lbm", "20.lbm"};
 constexpr std::size_t kLargestFile = 65'279;
-
 
 std::filesystem::path picturePath(const char* name) { return std::filesystem::path(VXL_RUN_DIR) / "lbm" / name; }
 
@@ -71,7 +70,9 @@ Decoded titlePicture(const char* name) { return decodePicture(fileBytes(pictureP
 
 // Luma of a palette entry as the screen shows it (6 bits a channel), from 0 to 1.
 float shownLuma(const std::array<std::uint8_t, 768>& map, std::uint8_t index) {
-  const auto channel = [&](int c) { return static_cast<float>(map[3 * std::size_t{index} + static_cast<std::size_t>(c)] >> 2) / 63; };
+  const auto channel = [&](int c) {
+    return static_cast<float>(map[3 * std::size_t{index} + static_cast<std::size_t>(c)] >> 2) / 63;
+  };
   return 0.299f * channel(0) + 0.587f * channel(1) + 0.114f * channel(2);
 }
 
@@ -95,7 +96,8 @@ TEST(TitlePictures, FitTheLoaderAndDecodeRowByRow) {
       EXPECT_LT(chunk->length, 65'536u) << id;
     }
     const std::size_t header = iff_test::find(walk, "BMHD")->dataOffset;
-    EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(header), file.begin() + static_cast<std::ptrdiff_t>(header) + 4),
+    EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(header),
+                    file.begin() + static_cast<std::ptrdiff_t>(header) + 4),
               (Bytes{1, 64, 0, 200}));
     EXPECT_EQ(file[header + 8], 8);   // planes
     EXPECT_EQ(file[header + 10], 1);  // ByteRun1
@@ -127,7 +129,8 @@ TEST(TitlePictures, ShareTheInterfaceColoursAndKeepTheArtOffThem) {
     for (int index = 0; index < 256; ++index) {
       if (!pictures::isInterfaceIndex(static_cast<std::uint8_t>(index))) continue;
       for (std::size_t c = 0; c < 3; ++c)
-        EXPECT_EQ(picture.colourMap[3 * static_cast<std::size_t>(index) + c], first.colourMap[3 * static_cast<std::size_t>(index) + c])
+        EXPECT_EQ(picture.colourMap[3 * static_cast<std::size_t>(index) + c],
+                  first.colourMap[3 * static_cast<std::size_t>(index) + c])
             << "index " << index;
     }
     // Recolouring the interface must never recolour the art.
@@ -160,7 +163,8 @@ TEST(TitlePictures, SelectionPulseGlowsStepByStepAndStaysReadable) {
     }
   }
   // Every colour pair's body stands out from its shadow, even where two ranges share indices.
-  for (const auto& [body, shadow] : std::array<std::pair<int, int>, 5>{{{241, 240}, {97, 96}, {91, 90}, {100, 99}, {179, 178}}})
+  for (const auto& [body, shadow] :
+       std::array<std::pair<int, int>, 5>{{{241, 240}, {97, 96}, {91, 90}, {100, 99}, {179, 178}}})
     EXPECT_GT(pictures::contrastRatio(shownLuminance(picture, body), shownLuminance(picture, shadow)), 4.5)
         << body << " over " << shadow;
 }
@@ -240,7 +244,8 @@ TEST(TitlePictures, StayDarkBehindTheTitleScreenText) {
     for (const TextBox& box : menu)
       for (int y = box.y; y < box.y + 8; ++y)
         for (int x = box.x; x < box.x + textWidth(box.text); ++x)
-          behind.push_back(shownLuma(picture.colourMap, picture.pixels[static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)]));
+          behind.push_back(shownLuma(picture.colourMap,
+                                     picture.pixels[static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)]));
     std::sort(behind.begin(), behind.end());
     float sum = 0;
     for (const float l : behind) sum += l;
@@ -254,8 +259,8 @@ TEST(TitlePictureGenerator, PaintsTheSameBytesEveryTime) {
   const auto folder = scratch / "pictures";  // made by the tool
   // Asked for more threads than the build had, the quantiser still works on one, so the colours
   // cannot depend on the machine.
-  const auto run = testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, scratch.path(),
-                                              {"OMP_NUM_THREADS=7"});
+  const auto run =
+      testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, scratch.path(), {"OMP_NUM_THREADS=7"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* name : kPictureFiles) EXPECT_EQ(fileBytes(folder / name), fileBytes(picturePath(name))) << name;
 }

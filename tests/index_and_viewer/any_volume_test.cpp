@@ -24,8 +24,8 @@ std::string randomVolume(std::mt19937& random) {
 }
 
 TEST(AnyVolume, StaysInsideItsBytesAndItsRanges) {
-  const std::uint16_t keys[] = {key::kUp,    key::kDown, key::kPgUp, key::kPgDn,  key::kHome, key::kEnd,
-                                key::kLeft,  key::kRight, key::kEnter, key::kEnter, key::kEsc, 'q'};
+  const std::uint16_t keys[] = {key::kUp,   key::kDown,  key::kPgUp,  key::kPgDn,  key::kHome, key::kEnd,
+                                key::kLeft, key::kRight, key::kEnter, key::kEnter, key::kEsc,  'q'};
   std::mt19937 random(20260101);
   std::uniform_int_distribution<std::size_t> pickKey(0, std::size(keys) - 1);
   for (int volume = 0; volume < 40; ++volume) {

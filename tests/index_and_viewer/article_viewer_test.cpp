@@ -30,14 +30,20 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
 // Entry 0 on line 0; entry 1 of 30 body lines; 2 of 21; 3 with none; 4 hidden; 5 and 6 headings;
 // 7 of 40; 8 the last that can be opened; 9 the closing entry line.
 std::string viewerVolume() {
-  return crlf(concat({{"@Opening"}, numbered("O", 1, 3),
-                      {"@Thirty"}, numbered("T", 1, 30),
-                      {"@Twentyone"}, numbered("S", 1, 21),
+  return crlf(concat({{"@Opening"},
+                      numbered("O", 1, 3),
+                      {"@Thirty"},
+                      numbered("T", 1, 30),
+                      {"@Twentyone"},
+                      numbered("S", 1, 21),
                       {"@Bare"},
-                      {"^Secret"}, numbered("H", 1, 2),
+                      {"^Secret"},
+                      numbered("H", 1, 2),
                       {kHeading + "Part two", kHeading + "Chapter"},
-                      {"@Beyond"}, numbered("B", 1, 40),
-                      {"@Last"}, numbered("Z", 1, 3),
+                      {"@Beyond"},
+                      numbered("B", 1, 40),
+                      {"@Last"},
+                      numbered("Z", 1, 3),
                       {"@END"}}));
 }
 
@@ -237,7 +243,8 @@ TEST(ArticleViewer, EscReturnsToTheIndexOnTheEntryShownLast) {
   const int pulse = vxlorva::cteller;
   bench.pass();
   EXPECT_EQ(vxlorva::x, 9);
-  EXPECT_EQ(bench.indexRow(21), (Row{"E30", static_cast<std::uint8_t>(pulse + 32), static_cast<std::uint8_t>(pulse + 31)}));
+  EXPECT_EQ(bench.indexRow(21),
+            (Row{"E30", static_cast<std::uint8_t>(pulse + 32), static_cast<std::uint8_t>(pulse + 31)}));
   EXPECT_EQ(bench.indexRow(22).text, "E31");
 }
 

@@ -26,7 +26,6 @@ std::vector<fs::path> dataPackVolumes() {
   return volumes;
 }
 
-
 TEST(DataPackEntries, RightReachesEveryEntryOfEveryVolume) {
   const auto volumes = dataPackVolumes();
   if (volumes.empty()) GTEST_SKIP() << "no volumes in " << VXL_RUN_DIR;

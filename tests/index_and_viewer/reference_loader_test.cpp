@@ -32,7 +32,8 @@ LoadResult load(const VolumeFolder& folder, const std::string& bytes,
   folder.write(bytes);
   static std::unique_ptr<TestMachine> machine;
   machine.reset();
-  machine = std::make_unique<TestMachine>(platform::PcConfig{.currentDirectory = folder.path(), .heapBytes = heapBytes});
+  machine =
+      std::make_unique<TestMachine>(platform::PcConfig{.currentDirectory = folder.path(), .heapBytes = heapBytes});
   vxlorva::resetProgram();
   LoadResult result;
   result.exitCode = testing_support::exitCodeOf([] { vxlorva::Init("data\\vol.txt"); });

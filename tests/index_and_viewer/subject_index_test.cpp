@@ -63,7 +63,8 @@ TEST(SubjectIndex, RowsAreListedInTheirKindsColours) {
   const int pulse = vxlorva::cteller;
   bench.pass();
   EXPECT_EQ(vxlorva::choose, 3);
-  EXPECT_EQ(bench.indexRow(3), (Row{"E03", static_cast<std::uint8_t>(pulse + 32), static_cast<std::uint8_t>(pulse + 31)}));
+  EXPECT_EQ(bench.indexRow(3),
+            (Row{"E03", static_cast<std::uint8_t>(pulse + 32), static_cast<std::uint8_t>(pulse + 31)}));
   EXPECT_EQ(bench.indexRow(1), (Row{"E01", 241, 240}));
 }
 
@@ -174,7 +175,8 @@ TEST(SubjectIndex, EndAndHomeInAHundredEntries) {
   const int pulse = vxlorva::cteller;
   bench.pass();
   EXPECT_EQ(bench.indexTexts(), names(0, 22));
-  EXPECT_EQ(bench.indexRow(1), (Row{"E01", static_cast<std::uint8_t>(pulse + 32), static_cast<std::uint8_t>(pulse + 31)}));
+  EXPECT_EQ(bench.indexRow(1),
+            (Row{"E01", static_cast<std::uint8_t>(pulse + 32), static_cast<std::uint8_t>(pulse + 31)}));
 }
 
 TEST(SubjectIndex, AShortVolumeListsEveryEntryLine) {

@@ -54,13 +54,14 @@ inline std::string entryName(int k) {
 
 // `count` entry lines, the last the closing one; each followed by one body line. Entries in
 // `headings` and `hidden` get those markers.
-inline std::string indexVolume(int count, const std::vector<int>& headings = {},
-                               const std::vector<int>& hidden = {}) {
+inline std::string indexVolume(int count, const std::vector<int>& headings = {}, const std::vector<int>& hidden = {}) {
   std::vector<std::string> lines{"Volume preface"};
   for (int k = 0; k < count; ++k) {
     std::string marker = "@";
-    for (int h : headings) if (h == k) marker = kHeading;
-    for (int h : hidden) if (h == k) marker = "^";
+    for (int h : headings)
+      if (h == k) marker = kHeading;
+    for (int h : hidden)
+      if (h == k) marker = "^";
     lines.push_back(marker + entryName(k));
     lines.push_back("body");
   }
@@ -185,7 +186,8 @@ class Bench : private BenchFiles {
     return testing_support::exitCodeOf([] {
              vxlorva::Main();
              vxlorva::Cycle();
-           }).value_or(-1);
+           })
+        .value_or(-1);
   }
 
   // Passes until every typed key has been read, at least one. A viewer left open ends the run

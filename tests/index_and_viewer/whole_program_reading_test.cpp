@@ -14,7 +14,6 @@ using testing_support::fileText;
 
 namespace fs = std::filesystem;
 
-
 TEST(WholeProgramReading, OpensWalksAndLeavesAVolume) {
   const fs::path run(VXL_RUN_DIR);
   if (!fs::exists(run / "DATA" / "VX1LORVA.TXT") || !fs::exists(run / "lbm" / "9.lbm")) {
@@ -23,8 +22,8 @@ TEST(WholeProgramReading, OpensWalksAndLeavesAVolume) {
   const testing_support::ScratchFolder shots("reading-shots");
   const std::string index = (shots / "index.png").string();
   const std::string viewer = (shots / "viewer.png").string();
-  const std::string keys = "Enter Down Down Down End Home PgDn PgUp shot:" + index + " Enter PgDn End Right Left shot:" +
-                           viewer + " Esc Esc Esc";
+  const std::string keys = "Enter Down Down Down End Home PgDn PgUp shot:" + index +
+                           " Enter PgDn End Right Left shot:" + viewer + " Esc Esc Esc";
   const auto result = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", keys, "/P", "3"}, run);
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   const std::string indexShot = fileText(index);

@@ -1,9 +1,10 @@
 // The font sheet tool, and the sheet it makes from our glyph art as the program sees it.
+#include "font_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "font_sheet.h"
 #include "glyph_art.h"
 #include "lbm/lbm.h"
 #include "support/file_contents.h"
@@ -66,7 +67,8 @@ TEST(FontSheet, ArtMustFitTheTables) {
   for (int row = 0; row < 8; ++row) art += "#\n";  // borrows a column of another cell
   const auto faults = font_sheet::checkAgainstTables(font_sheet::parseGlyphArt(art, 8));
   const auto mentions = [&](const std::string& text) {
-    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(text) != std::string::npos; });
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& f) { return f.find(text) != std::string::npos; });
   };
   EXPECT_TRUE(mentions("A is 5 wide, its cell 6"));
   EXPECT_TRUE(mentions("< has no cell of its own"));
@@ -88,7 +90,9 @@ TEST(FontSheet, EachGlyphLandsInItsCell) {
 // Our own art, through the build's sheet in the data pack and the program's loader.
 class OurFont : public ::testing::Test {
  protected:
-  OurFont() : machine(platform::PcConfig{.currentDirectory = VXL_RUN_DIR, .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes}) {
+  OurFont()
+      : machine(platform::PcConfig{
+            .currentDirectory = VXL_RUN_DIR, .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes}) {
     lbm::resetModule();
     lbm::loadfont();
   }

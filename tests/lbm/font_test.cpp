@@ -24,7 +24,9 @@ constexpr std::uint8_t kPlain = 17;  // no glyph colour code: always drawn as it
 // transparent below, its second column 240 in its top row.
 std::vector<std::uint8_t> knownSheet() {
   std::vector<std::uint8_t> sheet(64000, 0);
-  const auto set = [&](int column, int row, std::uint8_t value) { sheet[static_cast<std::size_t>(row) * 320 + column] = value; };
+  const auto set = [&](int column, int row, std::uint8_t value) {
+    sheet[static_cast<std::size_t>(row) * 320 + column] = value;
+  };
   const std::array<std::uint8_t, 8> codes{240, 241, 242, 243, 244, 245, 246, kPlain};
   for (int row = 0; row < 8; ++row) {
     set(lbm::fx['A'], lbm::fy['A'] + row, codes[row]);
@@ -119,9 +121,9 @@ TEST_F(Font, PrintWrapsToColumnZeroAndPrintlnToColumnFive) {
     std::uint16_t afterX, afterY;
   };
   const Case cases[] = {
-      {312, 8, lbm::print, "B", 312, 8, 317, 8},    // the last column a glyph may start in
-      {313, 8, lbm::print, "B", 0, 16, 5, 16},      // past it the line wraps first
-      {313, 192, lbm::print, "B", 0, 0, 5, 0},      // and from the last line to the top
+      {312, 8, lbm::print, "B", 312, 8, 317, 8},  // the last column a glyph may start in
+      {313, 8, lbm::print, "B", 0, 16, 5, 16},    // past it the line wraps first
+      {313, 192, lbm::print, "B", 0, 0, 5, 0},    // and from the last line to the top
       {40, 184, lbm::println, "B", 40, 184, 5, 192},
       {40, 192, lbm::println, "B", 40, 192, 5, 0},
       {5, 189, lbm::println, "", -1, -1, 5, 0},

@@ -24,12 +24,8 @@ namespace lbm_fixture {
 
 class LbmMachine : public ::testing::Test {
  public:
-  LbmMachine() {
-    useHeap(platform::Heap::kDefaultBytes);
-  }
-  ~LbmMachine() override {
-    machine_.reset();
-  }
+  LbmMachine() { useHeap(platform::Heap::kDefaultBytes); }
+  ~LbmMachine() override { machine_.reset(); }
 
   // A new machine whose heap holds `bytes` in one free block.
   void useHeap(std::uint32_t bytes) {
@@ -69,7 +65,6 @@ class LbmMachine : public ::testing::Test {
     auto heap = pc().memory.bytes(platform::Heap::kStart, std::min<std::uint32_t>(pc().heap.size(), 0x10000));
     std::fill(heap.begin(), heap.end(), value);
   }
-
 
  private:
   testing_support::ScratchFolder scratch_{"lbm"};

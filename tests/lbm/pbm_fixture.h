@@ -62,7 +62,9 @@ inline Chunk bmhd(BitmapHeader header = {}) {
   return Chunk{"BMHD", data};
 }
 
-inline Chunk cmap(const std::array<std::uint8_t, 768>& colours) { return Chunk{"CMAP", Bytes(colours.begin(), colours.end())}; }
+inline Chunk cmap(const std::array<std::uint8_t, 768>& colours) {
+  return Chunk{"CMAP", Bytes(colours.begin(), colours.end())};
+}
 
 // Colour i has red i, green 255 - i, blue i / 2.
 inline std::array<std::uint8_t, 768> rampColours() {
@@ -123,13 +125,13 @@ inline Bytes screenBody(const std::vector<std::uint8_t>& pixels) {
     }
     std::size_t end = at + 1;
     while (end < pixels.size() && end - at < 128 && sameFrom(end) < 2) ++end;
-    literal(out, Bytes(pixels.begin() + static_cast<std::ptrdiff_t>(at), pixels.begin() + static_cast<std::ptrdiff_t>(end)));
+    literal(out,
+            Bytes(pixels.begin() + static_cast<std::ptrdiff_t>(at), pixels.begin() + static_cast<std::ptrdiff_t>(end)));
     at = end;
   }
   return out;
 }
 
 inline Bytes picture(const Bytes& bodyData) { return form({bmhd(), cmap(rampColours()), body(bodyData)}); }
-
 
 }  // namespace lbm_fixture

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -113,7 +113,8 @@ TEST_F(Loader, RefusesPicturesOfTheWrongShapeBeforeTouchingTheScreen) {
   };
   const std::vector<Case> cases{
       {"planar form", lbm_fixture::form({lbm_fixture::bmhd(), colours, lbm_fixture::body(body)}, "ILBM")},
-      {"form type in small letters", lbm_fixture::form({lbm_fixture::bmhd(), colours, lbm_fixture::body(body)}, "pbm ")},
+      {"form type in small letters",
+       lbm_fixture::form({lbm_fixture::bmhd(), colours, lbm_fixture::body(body)}, "pbm ")},
       {"no BMHD", lbm_fixture::form({colours, lbm_fixture::body(body)})},
       {"width 319", lbm_fixture::form({lbm_fixture::bmhd({.width = 319}), colours, lbm_fixture::body(body)})},
       {"width 576", lbm_fixture::form({lbm_fixture::bmhd({.width = 576}), colours, lbm_fixture::body(body)})},
@@ -230,10 +231,10 @@ TEST_F(Loader, DecodesEveryKindOfControlByte) {
 
 TEST_F(Loader, RunsCrossRowsAndStopAtTheEndOfTheScreen) {
   Bytes body;
-  lbm_fixture::fill(body, 330, 7);              // row 0 and ten pixels of row 1
-  lbm_fixture::fill(body, 63990 - 330, 8);      // up to ten pixels before the end
-  lbm_fixture::repeat(body, 20, 9);             // crosses the end of row 199
-  lbm_fixture::literal(body, {1, 2, 3});        // past the last pixel: never drawn
+  lbm_fixture::fill(body, 330, 7);          // row 0 and ten pixels of row 1
+  lbm_fixture::fill(body, 63990 - 330, 8);  // up to ten pixels before the end
+  lbm_fixture::repeat(body, 20, 9);         // crosses the end of row 199
+  lbm_fixture::literal(body, {1, 2, 3});    // past the last pixel: never drawn
   put("lbm\\END.LBM", lbm_fixture::picture(body));
   paintScreen(kOldColour);
   ASSERT_TRUE(lbm::loadlbm("lbm\\END.LBM", 0));

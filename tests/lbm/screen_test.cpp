@@ -19,7 +19,7 @@ TEST_F(Screen, PlotWrapsItsOffsetAndNeverWritesPastTheScreen) {
     int at;  // the frame buffer byte written, -1 for none
   };
   const Case cases[] = {
-      {0, 0, 0},       {319, 199, 63999}, {320, 0, 320},  // a column past the edge lands on the next row
+      {0, 0, 0},       {319, 199, 63999}, {320, 0, 320},   // a column past the edge lands on the next row
       {320, 199, -1},  {0, 204, -1},      {65535, 0, -1},  // off the screen: not written
       {65535, 1, 319}, {0, 255, 16064},   {1536, 200, 0},  // the offset wraps at 64 KB
   };

@@ -106,8 +106,8 @@ TEST_F(Truncated, ABodyThatClaimsMoreThanTheFileHoldsDecodesWhatIsThere) {
   Bytes body;
   lbm_fixture::fill(body, 640, 21);
   lbm_fixture::literal(body, {1, 2, 3, 4, 5, 6, 7});
-  Bytes file = lbm_fixture::form({lbm_fixture::bmhd(), lbm_fixture::cmap(lbm_fixture::rampColours()),
-                                  Chunk{"BODY", body, 60000}});
+  Bytes file = lbm_fixture::form(
+      {lbm_fixture::bmhd(), lbm_fixture::cmap(lbm_fixture::rampColours()), Chunk{"BODY", body, 60000}});
   file.erase(file.end() - 3, file.end());  // the literal run loses its last three pixels
   lbm::Setmode(lbm::kGraphicsMode);
   loadPoisoned(*this, file);

@@ -23,7 +23,8 @@ fs::path packCopy(const std::string& name, const std::vector<std::string>& witho
 }
 
 TEST(DataFolder, FromAnyFolderTheProgramFindsThePackBesideItself) {
-  const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", "Down Enter Esc Esc"}, emptyFolder());
+  const auto run =
+      testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", "Down Enter Esc Esc"}, emptyFolder());
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");
 }
@@ -36,8 +37,8 @@ TEST(DataFolder, AnInstalledTreeFindsItsShareFolderWhateverTheCaseOfItsNames) {
   fs::copy(packCopy("data-installed"), prefix / "share" / "vxlorva", fs::copy_options::recursive);
   fs::rename(prefix / "share" / "vxlorva" / "lbm", prefix / "share" / "vxlorva" / "LBM");
   fs::rename(prefix / "share" / "vxlorva" / "LBM" / "FONT.LBM", prefix / "share" / "vxlorva" / "LBM" / "font.lbm");
-  const auto run = testing_support::runBinary((prefix / "bin" / "vxlorva").string(), {"--headless", "--keys", "Esc"},
-                                              emptyFolder());
+  const auto run =
+      testing_support::runBinary((prefix / "bin" / "vxlorva").string(), {"--headless", "--keys", "Esc"}, emptyFolder());
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 

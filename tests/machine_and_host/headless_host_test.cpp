@@ -1,10 +1,11 @@
 // The headless host: the key script, virtual time, screenshots and the sound log.
+#include "host/headless_host.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screenshot.h"
 #include "platform/pc.h"
@@ -90,8 +91,8 @@ TEST(HeadlessHost, ShotsTwentyMillisecondsApartStepThroughThePulse) {
   constexpr int kPeriod = 22;  // up through twelve colours and down again
   std::string keys = "Enter";
   for (int i = 0; i < kShots; ++i) keys += " wait:20 shot:" + (folder / (std::to_string(i) + ".png")).string();
-  const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", keys + " Esc Esc", "/P", "3"},
-                                              VXL_RUN_DIR);
+  const auto run =
+      testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", keys + " Esc Esc", "/P", "3"}, VXL_RUN_DIR);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> shots;
   for (int i = 0; i < kShots; ++i) {
@@ -99,7 +100,8 @@ TEST(HeadlessHost, ShotsTwentyMillisecondsApartStepThroughThePulse) {
     ASSERT_FALSE(shots.back().empty()) << i;
   }
   for (int i = 1; i < kShots; ++i) EXPECT_NE(shots[i], shots[i - 1]) << "shots " << i - 1 << " and " << i;
-  for (int i = 0; i + kPeriod < kShots; ++i) EXPECT_EQ(shots[i], shots[i + kPeriod]) << "shots " << i << " and " << i + kPeriod;
+  for (int i = 0; i + kPeriod < kShots; ++i)
+    EXPECT_EQ(shots[i], shots[i + kPeriod]) << "shots " << i << " and " << i + kPeriod;
 }
 
 TEST(HeadlessHost, AKeyReadWaitsOutAWaitAtOnce) {

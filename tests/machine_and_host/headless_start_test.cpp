@@ -15,8 +15,8 @@ bool loads(const testing_support::BinaryRun& run, const std::string& library) {
 }
 
 TEST(HeadlessStart, LoadsNeitherSdlNorAlsa) {
-  const auto headless = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", "Esc"}, VXL_RUN_DIR,
-                                                   {"LD_DEBUG=files"});
+  const auto headless =
+      testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", "Esc"}, VXL_RUN_DIR, {"LD_DEBUG=files"});
   ASSERT_EQ(headless.exitCode, 0) << headless.err;
   ASSERT_TRUE(loads(headless, "libc.so")) << "the loader's list was not seen:\n" << headless.err;
   EXPECT_FALSE(loads(headless, "libSDL2")) << headless.err;

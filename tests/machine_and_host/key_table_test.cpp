@@ -16,7 +16,6 @@ namespace {
 
 using testing_support::fileText;
 
-
 TEST(KeyTable, TheScriptTakesEveryNameAndTheReadmeListsThemAll) {
   std::set<std::string_view> seen;
   for (const host::NamedKey& key : host::kNamedKeys) {
@@ -27,7 +26,8 @@ TEST(KeyTable, TheScriptTakesEveryNameAndTheReadmeListsThemAll) {
     EXPECT_EQ(script.tokens.front().key.character, key.stroke.character) << key.name;
     EXPECT_EQ(script.tokens.front().key.scan, key.stroke.scan) << key.name;
   }
-  EXPECT_NE(fileText(std::string(VXL_SOURCE_DIR) + "/README.md").find("`" + host::namedKeyList() + "`"), std::string::npos)
+  EXPECT_NE(fileText(std::string(VXL_SOURCE_DIR) + "/README.md").find("`" + host::namedKeyList() + "`"),
+            std::string::npos)
       << "the README's list of key names is not `" << host::namedKeyList() << "`";
 }
 

@@ -97,7 +97,8 @@ TEST(Memory, EveryMachineStartsWithAllMemoryZero) {
   const auto all = std::as_const(second.pc.memory).bytes(0, Memory::kSize);
   const auto nonZero = std::find_if(all.begin(), all.end(), [](std::uint8_t byte) { return byte != 0; });
   // The text screen is the one part a new machine fills: blank cells of its mode.
-  for (auto at = nonZero; at != all.end(); at = std::find_if(at + 1, all.end(), [](std::uint8_t byte) { return byte != 0; })) {
+  for (auto at = nonZero; at != all.end();
+       at = std::find_if(at + 1, all.end(), [](std::uint8_t byte) { return byte != 0; })) {
     const auto linear = static_cast<std::uint32_t>(at - all.begin());
     ASSERT_TRUE(linear >= Memory::kTextBase && linear < Memory::kTextBase + Memory::kTextBytes)
         << "byte " << linear << " of a new machine is " << int{*at};
@@ -226,9 +227,18 @@ TEST(CommandLine, ParametersAreSeparatedByBytesUpTo0x20) {
 }
 
 TEST(TextRules, TextToNumberTakesOnlyASignAndDigits) {
-  const std::vector<std::pair<std::string, std::int32_t>> cases{
-      {"7", 7}, {"+7", 7}, {"-3", -3}, {"10", 10}, {"", 0}, {"x", 0}, {"5x", 0}, {" 5", 0},
-      {"-", 0}, {"99999999999", 0}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+  const std::vector<std::pair<std::string, std::int32_t>> cases{{"7", 7},
+                                                                {"+7", 7},
+                                                                {"-3", -3},
+                                                                {"10", 10},
+                                                                {"", 0},
+                                                                {"x", 0},
+                                                                {"5x", 0},
+                                                                {" 5", 0},
+                                                                {"-", 0},
+                                                                {"99999999999", 0},
+                                                                {"2147483647", 2147483647},
+                                                                {"-2147483648", -2147483647 - 1}};
   for (const auto& [text, number] : cases) EXPECT_EQ(platform::textToNumber(text), number) << text;
 }
 

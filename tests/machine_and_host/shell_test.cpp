@@ -94,9 +94,10 @@ TEST(Cursor, OffAndOverWriteStartThenEndRegisterInOneWordEach) {
   machine.pc.ports.startRecording();
   vxlorva::CursorOff();
   vxlorva::OverCursor();
-  const std::vector<platform::PortAccess> expected{
-      {Kind::outWord, 0x3D4, 0x200A}, {Kind::outWord, 0x3D4, 0x000B},
-      {Kind::outWord, 0x3D4, 0x0E0A}, {Kind::outWord, 0x3D4, 0x0F0B}};
+  const std::vector<platform::PortAccess> expected{{Kind::outWord, 0x3D4, 0x200A},
+                                                   {Kind::outWord, 0x3D4, 0x000B},
+                                                   {Kind::outWord, 0x3D4, 0x0E0A},
+                                                   {Kind::outWord, 0x3D4, 0x0F0B}};
   EXPECT_EQ(machine.pc.ports.recordedWrites(), expected);
   EXPECT_EQ(machine.pc.vga.crtcRegister(0x0A), 0x0E);
   EXPECT_EQ(machine.pc.vga.crtcRegister(0x0B), 0x0F);

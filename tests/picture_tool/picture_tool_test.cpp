@@ -27,8 +27,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::array<const char*, 10> kTitlePictures{"1.lbm",  "5.lbm",  "9.lbm",  "10.lbm", "13.lbm",
                                                      "14.lbm", "16.lbm", "17.lbm", "18.lbm", "20.lbm"};
 
-
-
 // A PNG of `width` x `height` pixels of RGBA (four bytes each) or RGB (three).
 void writePng(const fs::path& path, int width, int height, const Bytes& pixels, bool alpha) {
   png_image image{};
@@ -85,7 +83,8 @@ TEST_F(LorvaPic, ImportOfAPhotoLowersColoursAndDitheringUntilItFits) {
     for (int x = 0; x < kWidth; ++x) {
       const double u = static_cast<double>(x) / kWidth;
       const double v = static_cast<double>(y) / kHeight;
-      const std::array<double, 3> base{90 + 80 * std::sin(6 * u + 2 * v), 70 + 60 * std::cos(5 * v - 3 * u), 100 + 90 * u * v};
+      const std::array<double, 3> base{90 + 80 * std::sin(6 * u + 2 * v), 70 + 60 * std::cos(5 * v - 3 * u),
+                                       100 + 90 * u * v};
       for (std::uint32_t c = 0; c < 3; ++c) {
         const int grain = static_cast<int>(hash(static_cast<std::uint32_t>(y * kWidth + x) * 3 + c) % 64) - 32;
         pixels.push_back(static_cast<std::uint8_t>(std::clamp(static_cast<int>(base[c]) + grain, 0, 255)));
@@ -116,7 +115,10 @@ TEST_F(LorvaPic, ImportComposesAlphaOverBlack) {
   ASSERT_EQ(pic({"export", "alpha.lbm", "alpha-shown.png"}).exitCode, 0);
   const Rgb shown = readPng(folder() / "alpha-shown.png");
   ASSERT_EQ(shown.width, 320);
-  const auto at = [&](int x, int y, int c) { return static_cast<int>(shown.pixels[(static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)) * 3 + static_cast<std::size_t>(c)]); };
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<int>(shown.pixels[(static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)) * 3 +
+                                         static_cast<std::size_t>(c)]);
+  };
   for (int c = 0; c < 3; ++c) EXPECT_EQ(at(50, 100, c), 0) << "transparent";
   EXPECT_NEAR(at(300, 100, 0), 200, 6);
   EXPECT_NEAR(at(300, 100, 1), 120, 6);
@@ -198,9 +200,10 @@ TEST_F(LorvaPic, CheckSaysWhatTheDataPackRulesFind) {
   EXPECT_NE(run.out.find("good.lbm: "), std::string::npos);
   EXPECT_NE(run.out.find(", 0 problems\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(", 3 problems\n"), std::string::npos) << run.out;
-  for (const char* message : {"bright.lbm: 1 interface colour differs from the data pack's palette", "(first: 97 is 0,0,0, not 48,188,224)",
-                              "bright.lbm: 1 pixel uses interface colours, which belong to the text (first at 3,150, colour 241)",
-                              "bright.lbm: the 8 x 8 block at 200,40 has a mean luminance of 1.000, above 0.30"})
+  for (const char* message :
+       {"bright.lbm: 1 interface colour differs from the data pack's palette", "(first: 97 is 0,0,0, not 48,188,224)",
+        "bright.lbm: 1 pixel uses interface colours, which belong to the text (first at 3,150, colour 241)",
+        "bright.lbm: the 8 x 8 block at 200,40 has a mean luminance of 1.000, above 0.30"})
     EXPECT_NE(run.out.find(message), std::string::npos) << message << "\n" << run.out;
 
   EXPECT_EQ(pic({"check", "good.lbm"}).exitCode, 0);
@@ -208,10 +211,15 @@ TEST_F(LorvaPic, CheckSaysWhatTheDataPackRulesFind) {
 }
 
 TEST_F(LorvaPic, UsageErrors) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {}, {"draw"}, {"import", "a.png"}, {"import", "--dither", "2", "a.png", "b.lbm"},
-           {"import", "--colours", "300", "a.png", "b.lbm"}, {"import", "--shiny", "a.png", "b.lbm"},
-           {"export", "a.lbm"}, {"check"}}) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{},
+                                             {"draw"},
+                                             {"import", "a.png"},
+                                             {"import", "--dither", "2", "a.png", "b.lbm"},
+                                             {"import", "--colours", "300", "a.png", "b.lbm"},
+                                             {"import", "--shiny", "a.png", "b.lbm"},
+                                             {"export", "a.lbm"},
+                                             {"check"}}) {
     std::string shown;
     for (const std::string& a : arguments) shown += a + " ";
     EXPECT_EQ(pic(arguments).exitCode, 2) << shown;

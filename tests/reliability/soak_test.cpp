@@ -22,7 +22,7 @@ enum class Screen { menu, index, viewer };
 struct Soak {
   std::string script;
   int keys = 0;
-  int clips = 0;          // clips the keys must play
+  int clips = 0;  // clips the keys must play
   int volumesOpened = 0;
 };
 
@@ -36,9 +36,15 @@ class SoakWriter {
   Soak write(int keys) {
     while (soak_.keys < keys) {
       switch (screen_) {
-        case Screen::menu: menuKey(); break;
-        case Screen::index: indexKey(); break;
-        case Screen::viewer: viewerKey(); break;
+        case Screen::menu:
+          menuKey();
+          break;
+        case Screen::index:
+          indexKey();
+          break;
+        case Screen::viewer:
+          viewerKey();
+          break;
       }
     }
     if (screen_ == Screen::viewer) type("Esc", sound_);
@@ -125,7 +131,6 @@ class SoakWriter {
   bool sound_ = true;
 };
 
-
 // VXL_SOAK_KEYS sets another length (the sanitizer run types fewer keys).
 int soakKeys() {
   const char* keys = std::getenv("VXL_SOAK_KEYS");
@@ -140,11 +145,10 @@ TEST(Soak, TensOfThousandsOfKeysOverEveryScreen) {
   const auto sounds = folder / "sound.log";
   const auto trace = folder / "debug.log";
   std::ofstream(keys) << soak.script;
-  const auto run = testing_support::runBinary(
-      VXL_BINARY,
-      {"--headless", "--keys-file", keys.string(), "--sound-log", sounds.string(), "--debug-log", trace.string(),
-       "/P", "3"},
-      VXL_RUN_DIR, {}, std::chrono::seconds(1800));
+  const auto run = testing_support::runBinary(VXL_BINARY,
+                                              {"--headless", "--keys-file", keys.string(), "--sound-log",
+                                               sounds.string(), "--debug-log", trace.string(), "/P", "3"},
+                                              VXL_RUN_DIR, {}, std::chrono::seconds(1800));
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(static_cast<int>(testing_support::fileLines(sounds).size()), soak.clips);

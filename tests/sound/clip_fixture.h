@@ -23,4 +23,3 @@ struct ClipFolder : testing_support::ScratchFolder {
 };
 
 }  // namespace sound_testing
-

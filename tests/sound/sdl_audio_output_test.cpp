@@ -4,9 +4,9 @@
 
 #if defined(VXL_WITH_SDL)
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -158,7 +158,8 @@ TEST(SdlAudioOutput, ResampledTheWholeClipComesOutAtItsLengthPitchAndLevel) {
     rightSquares += frames[2 * i + 1] * frames[2 * i + 1];
   }
   ASSERT_GE(rising.size(), 10U);
-  const double pitch = static_cast<double>(rising.size() - 1) * rate / static_cast<double>(rising.back() - rising.front());
+  const double pitch =
+      static_cast<double>(rising.size() - 1) * rate / static_cast<double>(rising.back() - rising.front());
   EXPECT_NEAR(pitch, kTone, kTone * 0.005);
   const double expectedRms = kAmplitude / 128 * 13.0 / 15.0 / std::sqrt(2.0);
   EXPECT_NEAR(std::sqrt(squares / static_cast<double>(to - from)), expectedRms, expectedRms * 0.02);

@@ -17,7 +17,7 @@ struct Card {
   platform::PortBus& ports = machine.pc.ports;
 
   void dsp(std::uint8_t byte) {
-    for (int i = 0; i < 100 && (ports.in(kDsp) & 0x80) != 0; ++i) {
+    for (int i = 0; i < 100 && (ports.in(kDsp)&0x80) != 0; ++i) {
     }
     ports.out(kDsp, byte);
   }
@@ -108,8 +108,8 @@ TEST(SoundBlaster, OnlyAnUnmaskedChannelSetForReadsFromMemoryPlays) {
     std::uint8_t mode;
     bool unmask;
   };
-  for (const Case c : {Case{"masked", 0x49, false}, Case{"write to memory", 0x45, true},
-                       Case{"verify", 0x41, true}, Case{"set for another channel", 0x4A, true}}) {
+  for (const Case c : {Case{"masked", 0x49, false}, Case{"write to memory", 0x45, true}, Case{"verify", 0x41, true},
+                       Case{"set for another channel", 0x4A, true}}) {
     Card card;
     card.dsp(0xD1);
     card.channel1(0x30000, 100, c.mode, c.unmask);
@@ -148,11 +148,11 @@ TEST(SoundBlaster, TheChannelGivesNoMoreThanItsCountAndThenMasksItself) {
 TEST(SoundBlaster, ABytePushedWhileTheDspIsBusyIsLost) {
   Card card;
   card.ports.out(kDsp, 0xD1);
-  EXPECT_NE(card.ports.in(kDsp) & 0x80, 0);  // busy for a while after each byte
-  card.ports.out(kDsp, 0x40);                // not waited for
+  EXPECT_NE(card.ports.in(kDsp)&0x80, 0);  // busy for a while after each byte
+  card.ports.out(kDsp, 0x40);              // not waited for
   EXPECT_EQ(card.machine.pc.soundBlaster.bytesLost(), 1U);
   int reads = 1;
-  while ((card.ports.in(kDsp) & 0x80) != 0 && reads < 100) ++reads;
+  while ((card.ports.in(kDsp)&0x80) != 0 && reads < 100) ++reads;
   EXPECT_EQ(reads, static_cast<int>(platform::SoundBlaster::kBusyReadsAfterByte));
 }
 

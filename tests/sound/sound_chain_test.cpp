@@ -11,8 +11,8 @@
 
 namespace {
 
-using sound_testing::ClipFolder;
 using sound_testing::clipBytes;
+using sound_testing::ClipFolder;
 using testing_support::TestMachine;
 
 struct Chain {

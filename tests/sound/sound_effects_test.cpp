@@ -13,8 +13,8 @@
 
 namespace {
 
-using sound_testing::ClipFolder;
 using sound_testing::clipBytes;
+using sound_testing::ClipFolder;
 using testing_support::exitCodeOf;
 using testing_support::TestMachine;
 

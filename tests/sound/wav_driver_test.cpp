@@ -12,8 +12,8 @@
 namespace {
 
 using platform::PortAccess;
-using sound_testing::ClipFolder;
 using sound_testing::clipBytes;
+using sound_testing::ClipFolder;
 using testing_support::exitCodeOf;
 using testing_support::TestMachine;
 
@@ -62,8 +62,8 @@ TEST(WavDriver, SetChannelTakesItsPortsFromTheTableAndKeepsThemForOtherChannels)
     std::int16_t channel;
     std::uint8_t pg, add, len, mode;
   };
-  for (const Row row : {Row{0, 0x87, 0x00, 0x01, 0x48}, Row{1, 0x83, 0x02, 0x03, 0x49},
-                        Row{2, 0x81, 0x04, 0x05, 0x4A}, Row{3, 0x82, 0x06, 0x07, 0x4B}}) {
+  for (const Row row : {Row{0, 0x87, 0x00, 0x01, 0x48}, Row{1, 0x83, 0x02, 0x03, 0x49}, Row{2, 0x81, 0x04, 0x05, 0x4A},
+                        Row{3, 0x82, 0x06, 0x07, 0x4B}}) {
     wav::SetChannel(row.channel);
     EXPECT_EQ(wav::Channel, row.channel);
     EXPECT_EQ((std::vector<int>{wav::Pg, wav::Add, wav::Len, wav::ModeReg}),
@@ -86,11 +86,23 @@ TEST(WavDriver, OneClipIsSpeakerVolumeThenTheChannelThenTheDsp) {
   // The buffer is taken from the top of the heap: it ends at 0x99800, so it starts at 0x91801,
   // address 0x1801 in page 9.
   EXPECT_EQ(driver.writes(), (std::vector<PortAccess>{
-                                 out(kDsp, 0xD1), out(0x224, 0x22), out(0x225, 0xDD),
-                                 out(0x0A, 0x05), out(0x0C, 0x00), out(0x0B, 0x49),
-                                 out(0x02, 0x01), out(0x02, 0x18), out(0x83, 0x09),
-                                 out(0x03, 0xE7), out(0x03, 0x03), out(0x0A, 0x01),
-                                 out(kDsp, 0x40), out(kDsp, 0xA6), out(kDsp, 0x14), out(kDsp, 0xE7), out(kDsp, 0x03),
+                                 out(kDsp, 0xD1),
+                                 out(0x224, 0x22),
+                                 out(0x225, 0xDD),
+                                 out(0x0A, 0x05),
+                                 out(0x0C, 0x00),
+                                 out(0x0B, 0x49),
+                                 out(0x02, 0x01),
+                                 out(0x02, 0x18),
+                                 out(0x83, 0x09),
+                                 out(0x03, 0xE7),
+                                 out(0x03, 0x03),
+                                 out(0x0A, 0x01),
+                                 out(kDsp, 0x40),
+                                 out(kDsp, 0xA6),
+                                 out(kDsp, 0x14),
+                                 out(kDsp, 0xE7),
+                                 out(kDsp, 0x03),
                              }));
   EXPECT_EQ(driver.machine.pc.files.openFiles(), 0U);
 }

@@ -54,7 +54,8 @@ struct SoundRun {
   std::string err;
 };
 
-SoundRun runWithSoundLog(const fs::path& folder, const std::string& keys, const std::vector<std::string>& programArguments = {}) {
+SoundRun runWithSoundLog(const fs::path& folder, const std::string& keys,
+                         const std::vector<std::string>& programArguments = {}) {
   const fs::path log = folder / "sound.log";
   fs::remove(log);
   std::vector<std::string> arguments{"--headless", "--sound-log", log.string(), "--keys", keys, "/P", "3"};
@@ -93,7 +94,8 @@ const std::vector<Row> kRows{
     {"viewer: Down and Up", "Enter Enter Down Up Esc Esc Esc", 7},
     {"viewer: Down stops at the end", "Enter Enter " + repeat("Down", 20) + " Esc Esc Esc", 5 + 18},
     {"viewer: PgDn until the end is shown", "Enter Enter PgDn PgDn PgDn Esc Esc Esc", 7},
-    {"viewer: PgUp ten lines silently, then to the top with the sound", "Enter Enter End PgUp PgUp PgUp Esc Esc Esc", 7},
+    {"viewer: PgUp ten lines silently, then to the top with the sound", "Enter Enter End PgUp PgUp PgUp Esc Esc Esc",
+     7},
     {"viewer: Home and End, always", "Enter Enter Home End End Home Esc Esc Esc", 9},
     {"viewer: Left failing and Right stepping both sound", "Enter Enter Left Right Esc Esc Esc", 7},
     {"viewer: Right on the last entry fails with the sound", "Enter End Enter Right Esc Esc Esc", 7},
@@ -128,7 +130,8 @@ TEST(WholeProgramSound, WithSoundOffTheLogStaysEmpty) {
   EXPECT_TRUE(fs::exists(folder.path() / "sound.log"));
   EXPECT_TRUE(nosound.log.empty()) << nosound.log.size() << " lines";
 
-  const SoundRun switchedOff = runWithSoundLog(folder.path(), "Down Down Down Down Down Down Down Down Enter " + repeat("Up", 8) + " " + everything);
+  const SoundRun switchedOff = runWithSoundLog(
+      folder.path(), "Down Down Down Down Down Down Down Down Enter " + repeat("Up", 8) + " " + everything);
   EXPECT_EQ(switchedOff.exitCode, 0) << switchedOff.err;
   EXPECT_EQ(switchedOff.log.size(), 8U) << "only the steps down to row 9";
 }
@@ -149,7 +152,7 @@ std::string clipChecksum(const fs::path& file) {
 
 TEST(WholeProgramSound, OverManyActionsEachClipOfTheDataPackIsChosenAboutEquallyOften) {
   const fs::path pack = VXL_RUN_DIR;
-  const std::vector<std::string> dots{"VEXLok1.WAV", "beep22.WAV", "beep29b.WAV", "beep32.WAV",
+  const std::vector<std::string> dots{"VEXLok1.WAV", "beep22.WAV",  "beep29b.WAV", "beep32.WAV",
                                       "beep31.WAV",  "bleep3b.WAV", "bleep1g.WAV"};
   const std::vector<std::string> longs{"VEXLPOP1.WAV", "VEXLPOP2.WAV"};
   std::map<std::string, std::string> nameOf;
@@ -162,7 +165,8 @@ TEST(WholeProgramSound, OverManyActionsEachClipOfTheDataPackIsChosenAboutEqually
   // 700 steps on the menu, then a volume opened and left 200 times: 400 long sounds, 200 steps.
   const fs::path log = folder.path() / "sound.log";
   const std::string keys = repeat("Up", 700) + " " + repeat("Enter Esc", 200) + " Esc";
-  const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--sound-log", log.string(), "--keys", keys}, pack);
+  const auto run =
+      testing_support::runBinary(VXL_BINARY, {"--headless", "--sound-log", log.string(), "--keys", keys}, pack);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::map<std::string, int> counts;
   for (const std::string& line : testing_support::fileLines(log)) {

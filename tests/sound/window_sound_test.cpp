@@ -1,7 +1,7 @@
 // The real binary in a real window on a virtual X display, with SDL's disk audio driver standing
 // in for the sound card's speaker: a key's step sound comes out whole at the device's rate.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,15 +122,13 @@ class WindowSound : public ::testing::Test {
     EXPECT_EQ(program.waitForExit(20s), 0);
   }
 
-  std::string errors() const {
-    return testing_support::fileText(scratch.path() / "err.txt");
-  }
+  std::string errors() const { return testing_support::fileText(scratch.path() / "err.txt"); }
 
   testing_support::ScratchFolder scratch{"window"};
   std::unique_ptr<window_testing::VirtualDisplay> display;
 };
 
-constexpr float kHeard = 0.02F;  // a device sample louder than this counts as heard
+constexpr float kHeard = 0.02F;         // a device sample louder than this counts as heard
 constexpr float kGain = 13.0F / 15.0F;  // the program's master volume, 0xDD
 
 // How long a clip file is heard as the card plays it (its bytes from 44 on, at most 32,767) at the
@@ -172,8 +170,9 @@ const std::vector<std::string> kStepSounds{"VEXLok1.WAV", "beep22.WAV",  "beep29
 // Whether `heard` frames are one of the step sounds at its full length (within 1 ms: the
 // resampler smears each edge by a few frames, no more).
 bool aWholeStepSound(double heard) {
-  return std::any_of(kStepSounds.begin(), kStepSounds.end(),
-                     [&](const std::string& name) { return std::fabs(heard - heardFrames(name)) <= kDeviceRate / 1000; });
+  return std::any_of(kStepSounds.begin(), kStepSounds.end(), [&](const std::string& name) {
+    return std::fabs(heard - heardFrames(name)) <= kDeviceRate / 1000;
+  });
 }
 
 // Whether the process runs a thread of SDL's audio devices (SDL names them so).
@@ -203,8 +202,8 @@ TEST_F(WindowSound, AStepSoundComesOutWholeThroughTheAudioDevice) {
     restedAfterTheClip = played && !runsAnAudioThread(program);
     return restedAfterTheClip;
   };
-  ASSERT_NO_FATAL_FAILURE(runInWindow({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording.pipe().string()},
-                                      {"Up"}, stepSoundPlayed));
+  ASSERT_NO_FATAL_FAILURE(
+      runInWindow({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording.pipe().string()}, {"Up"}, stepSoundPlayed));
 
   const std::vector<float> samples = recording.samples();
   const auto [first, last] = heardBounds(samples);

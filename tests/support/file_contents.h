@@ -34,7 +34,8 @@ inline std::vector<std::string> fileLines(const std::filesystem::path& path) {
 // Writes `bytes` as the whole of `path`, making the folders on the way.
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 inline void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

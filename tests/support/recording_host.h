@@ -25,7 +25,7 @@ class RecordingHost : public platform::Host {
  public:
   // Key strokes typed one at a time: the next only after the one before has been read.
   std::deque<platform::KeyStroke> keys;
-  std::string console;  // everything written to the console, line ends as "\n"
+  std::string console;                          // everything written to the console, line ends as "\n"
   std::vector<std::uint8_t> consoleAttributes;  // one per byte of `console`
   std::vector<PlayedClip> clips;
   std::uint64_t now = 12 * 3600 * 1000;  // virtual time of day in milliseconds
@@ -51,8 +51,12 @@ class RecordingHost : public platform::Host {
         delayedMilliseconds += milliseconds;
         now += milliseconds;
         return;
-      case platform::WaitPoint::keyTest: ++keyTests; break;
-      case platform::WaitPoint::keyRead: ++keyReads; break;
+      case platform::WaitPoint::keyTest:
+        ++keyTests;
+        break;
+      case platform::WaitPoint::keyRead:
+        ++keyReads;
+        break;
     }
     if (pc.keyboard.keyWaiting()) return;
     if (keys.empty()) {

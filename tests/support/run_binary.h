@@ -16,7 +16,7 @@
 namespace testing_support {
 
 struct BinaryRun {
-  int exitCode = -1;   // -1 when it did not end by itself
+  int exitCode = -1;  // -1 when it did not end by itself
   bool timedOut = false;
   std::string out;
   std::string err;
@@ -25,8 +25,7 @@ struct BinaryRun {
 // Runs `program` with `arguments` in `folder`; standard input is empty. `extraEnvironment` holds
 // "NAME=value" entries added to the environment.
 inline BinaryRun runBinary(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& folder,
-                           const std::vector<std::string>& extraEnvironment = {},
+                           const std::filesystem::path& folder, const std::vector<std::string>& extraEnvironment = {},
                            std::chrono::seconds limit = std::chrono::seconds(120)) {
   BinaryRun run;
   int outPipe[2];
@@ -60,7 +59,8 @@ inline BinaryRun runBinary(const std::string& program, const std::vector<std::st
   int open = 2;
   char buffer[4096];
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       run.timedOut = true;
       kill(child, SIGKILL);

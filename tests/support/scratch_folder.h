@@ -41,7 +41,9 @@ class ScratchFolder {
   std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
 
   // Writes `bytes` as `relative` ('/' between components), making the folders on the way.
-  void write(const std::filesystem::path& relative, std::string_view bytes) const { writeFile(path_ / relative, bytes); }
+  void write(const std::filesystem::path& relative, std::string_view bytes) const {
+    writeFile(path_ / relative, bytes);
+  }
   void write(const std::filesystem::path& relative, std::span<const std::uint8_t> bytes) const {
     writeFile(path_ / relative, bytes);
   }

@@ -17,8 +17,9 @@ pbm::Picture withTextPalette(std::uint8_t pixel) {
   pbm::Picture picture;
   std::fill(picture.pixels.begin(), picture.pixels.end(), pixel);
   for (int i = 1; i < 256; ++i) {
-    picture.setColour(static_cast<std::uint8_t>(i), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i / 2),
-                                                     static_cast<std::uint8_t>(i * 7)});
+    picture.setColour(
+        static_cast<std::uint8_t>(i),
+        {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i / 2), static_cast<std::uint8_t>(i * 7)});
   }
   return picture;
 }
@@ -40,7 +41,8 @@ std::vector<std::vector<std::uint8_t>> screens(const TitlePack& pack, std::vecto
   const auto run = testing_support::runBinary(VXL_BINARY, all, pack.folder());
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   std::vector<std::vector<std::uint8_t>> rgb;
-  for (const char* name : {"index.png", "viewer.png", "back.png"}) rgb.push_back(title_testing::readPngRgb(pack.folder() / name));
+  for (const char* name : {"index.png", "viewer.png", "back.png"})
+    rgb.push_back(title_testing::readPngRgb(pack.folder() / name));
   return rgb;
 }
 

@@ -37,9 +37,9 @@ inline pbm::Picture titlePicture(int number) {
     }
   }
   for (int i = 0; i < 256; ++i) {
-    picture.setColour(static_cast<std::uint8_t>(i), {static_cast<std::uint8_t>(i * number * 3),
-                                                     static_cast<std::uint8_t>(255 - i),
-                                                     static_cast<std::uint8_t>(i * 5 + number * 20)});
+    picture.setColour(static_cast<std::uint8_t>(i),
+                      {static_cast<std::uint8_t>(i * number * 3), static_cast<std::uint8_t>(255 - i),
+                       static_cast<std::uint8_t>(i * 5 + number * 20)});
   }
   picture.setColour(kMenuColour, {250, 250, 250});
   picture.setColour(kSelectedColour, {255, 40, 0});
@@ -50,7 +50,8 @@ inline pbm::Picture titlePicture(int number) {
 inline std::vector<std::uint8_t> pictureRgb(const pbm::Picture& picture) {
   std::vector<std::uint8_t> rgb;
   for (std::uint8_t index : picture.pixels) {
-    for (int c = 0; c < 3; ++c) rgb.push_back(host::widenDac(static_cast<std::uint8_t>(picture.colourMap[index * 3 + c] >> 2)));
+    for (int c = 0; c < 3; ++c)
+      rgb.push_back(host::widenDac(static_cast<std::uint8_t>(picture.colourMap[index * 3 + c] >> 2)));
   }
   return rgb;
 }
@@ -58,7 +59,8 @@ inline std::vector<std::uint8_t> pictureRgb(const pbm::Picture& picture) {
 // A volume of `entries` normal entry lines and a closing one, CR LF lines.
 inline std::string volumeText(int entries) {
   std::string text;
-  for (int i = 0; i < entries; ++i) text += "@Entry " + std::to_string(i) + "\r\nA line of entry " + std::to_string(i) + ".\r\n";
+  for (int i = 0; i < entries; ++i)
+    text += "@Entry " + std::to_string(i) + "\r\nA line of entry " + std::to_string(i) + ".\r\n";
   return text + "@End\r\n";
 }
 
@@ -87,8 +89,8 @@ class TitlePack {
 
   // Every clip of the sound effects: a header and a few samples each.
   void writeClips() const {
-    for (const char* name : {"VEXLPOP1.WAV", "VEXLPOP2.WAV", "VEXLok1.WAV", "beep22.WAV", "beep29b.WAV",
-                             "beep32.WAV", "beep31.WAV", "bleep3b.WAV", "bleep1g.WAV"}) {
+    for (const char* name : {"VEXLPOP1.WAV", "VEXLPOP2.WAV", "VEXLok1.WAV", "beep22.WAV", "beep29b.WAV", "beep32.WAV",
+                             "beep31.WAV", "bleep3b.WAV", "bleep1g.WAV"}) {
       write(std::string("WAVS\\") + name, std::string(44, '\0') + std::string(200, '\x80'));
     }
   }
@@ -105,7 +107,8 @@ class TitlePack {
 };
 
 // A PNG as RGB triples; empty when it cannot be read.
-inline std::vector<std::uint8_t> readPngRgb(const std::filesystem::path& path, int* width = nullptr, int* height = nullptr) {
+inline std::vector<std::uint8_t> readPngRgb(const std::filesystem::path& path, int* width = nullptr,
+                                            int* height = nullptr) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};

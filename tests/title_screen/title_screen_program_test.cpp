@@ -35,7 +35,8 @@ TEST(TitleScreenProgram, EachPictureNumberShowsItsOwnFile) {
 TEST(TitleScreenProgram, WithoutAPictureNumberThePictureIsChosenAtRandom) {
   TitlePack pack(FontSheet::blank);
   std::vector<std::vector<std::uint8_t>> pictures;
-  for (int number : title_testing::kTitlePictureNumbers) pictures.push_back(title_testing::pictureRgb(title_testing::titlePicture(number)));
+  for (int number : title_testing::kTitlePictureNumbers)
+    pictures.push_back(title_testing::pictureRgb(title_testing::titlePicture(number)));
   const auto shot = pack.folder() / "shot.png";
   std::set<std::size_t> seen;
   for (const char* clock : {"08:00:00", "09:13:07", "12:00:00", "13:31:59", "17:45:21", "23:59:58"}) {

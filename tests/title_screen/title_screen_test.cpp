@@ -51,8 +51,8 @@ class MenuHost : public testing_support::RecordingHost {
       const auto frame = pc.memory.frameBuffer();
       screens.push_back(Screen{{frame.begin(), frame.end()}, pc.vga.dac()});
       clipsAtKeyReads.push_back(clips.size());
-      states.push_back(BrowserState{vxlorva::choose, vxlorva::x, vxlorva::y, vxlorva::Newfile, vxlorva::slutt,
-                                    vxlorva::helpHeld});
+      states.push_back(
+          BrowserState{vxlorva::choose, vxlorva::x, vxlorva::y, vxlorva::Newfile, vxlorva::slutt, vxlorva::helpHeld});
     }
     RecordingHost::wait(pc, point, milliseconds);
   }
@@ -62,7 +62,7 @@ struct MenuRun {
   int exitCode = -1;
   std::vector<Screen> screens;
   std::vector<std::size_t> clipsAtKeyReads;  // clips played before each key read
-  std::vector<BrowserState> states;           // at each key read
+  std::vector<BrowserState> states;          // at each key read
   std::size_t clips = 0;
   std::string console;
   std::uint8_t modeAtEnd = 0;
@@ -79,7 +79,7 @@ constexpr std::uint16_t kEsc = 27;
 // Runs the program's start-up, then the title screen with `keys`; the run ends at the end of the
 // keys (as Ctrl-Break) if the title screen has not returned by then.
 MenuRun runTitleScreen(const TitlePack& pack, const std::vector<std::uint16_t>& keys, bool soundOn = true,
-                   std::int16_t picture = 3) {
+                       std::int16_t picture = 3) {
   MenuHost menuHost;
   for (std::uint16_t key : keys) menuHost.typeKeyCode(key);
   platform::Pc pc(menuHost, platform::PcConfig{pack.folder(), {}, platform::Heap::kDefaultBytes});
@@ -117,7 +117,8 @@ std::optional<int> firstColumnIn(const Screen& screen, int row, std::uint8_t col
 
 bool rowHasText(const Screen& screen, int top) {
   for (int row = top; row < top + 8; ++row) {
-    if (firstColumnIn(screen, row, title_testing::kMenuColour) || firstColumnIn(screen, row, title_testing::kSelectedColour)) {
+    if (firstColumnIn(screen, row, title_testing::kMenuColour) ||
+        firstColumnIn(screen, row, title_testing::kSelectedColour)) {
       return true;
     }
   }
@@ -168,8 +169,8 @@ TEST(TitleScreen, UpAndDownMoveTheSelectionAndStopAtTheEndsWithTheStepSoundStill
     return 0;
   };
   EXPECT_EQ(selectedRow(0), 1);
-  EXPECT_EQ(selectedRow(1), 2);   // Down
-  EXPECT_EQ(selectedRow(2), 1);   // Up
+  EXPECT_EQ(selectedRow(1), 2);               // Down
+  EXPECT_EQ(selectedRow(2), 1);               // Up
   EXPECT_EQ(run.screens[3], run.screens[2]);  // Up on row 1: the very same screen
   EXPECT_EQ(selectedRow(12), 10);
   EXPECT_EQ(run.screens[13], run.screens[12]);  // Down on row 10

@@ -49,7 +49,6 @@ TEST(DataPackVolumes, EveryVolumePassesLint) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
-
 TEST(DataPackVolumes, EveryVolumeSourceIsCopiedIntoThePack) {
   const fs::path sources = fs::path(VXL_SOURCE_DIR) / "assets" / "volumes";
   std::vector<fs::path> names = {"README.TXT"};

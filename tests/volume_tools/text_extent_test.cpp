@@ -28,12 +28,12 @@ TEST(TextExtent, IndexRowMeasureAgreesWithPrint) {
   const std::vector<std::string> texts = {
       "",
       "Ada Varn",
-      std::string(62, 'a'),        // the last glyph starts at column 310
-      std::string(63, 'a'),        // the 63rd would start at 315
-      std::string(44, '#'),        // ends the row exactly at 313 after the last glyph
+      std::string(62, 'a'),  // the last glyph starts at column 310
+      std::string(63, 'a'),  // the 63rd would start at 315
+      std::string(44, '#'),  // ends the row exactly at 313 after the last glyph
       std::string(45, '#'),
       std::string(41, '#') + "ttttt" + "TTTTT",
-      "^^^^^^^x",                  // circumflexes walk the pen left past column 0
+      "^^^^^^^x",  // circumflexes walk the pen left past column 0
       std::string(70, 'i') + "\t~<" + std::string(70, 'i'),
       std::string(40, 'm') + "\x9C\xE9" + std::string(20, 'm'),
   };

@@ -46,12 +46,19 @@ TEST_F(ToolCommand, LintExitCodes) {
     int exitCode;
   };
   const std::vector<Case> cases = {
-      {{"CLEAN.TXT"}, 0},           {{"--", "CLEAN.TXT"}, 0}, {{"--help"}, 0},
-      {{"WIDE.TXT"}, 1},            {{"CLEAN.TXT", "WIDE.TXT"}, 1},
-      {{"MISSING.TXT"}, 1},         {{"."}, 1},
-      {{"SEE.TXT"}, 0},             {{"--strict", "SEE.TXT"}, 1},
-      {{"--strict", "CLEAN.TXT"}, 0}, {{"--", "--strict"}, 1},
-      {{}, 2},                      {{"--fix", "CLEAN.TXT"}, 2},
+      {{"CLEAN.TXT"}, 0},
+      {{"--", "CLEAN.TXT"}, 0},
+      {{"--help"}, 0},
+      {{"WIDE.TXT"}, 1},
+      {{"CLEAN.TXT", "WIDE.TXT"}, 1},
+      {{"MISSING.TXT"}, 1},
+      {{"."}, 1},
+      {{"SEE.TXT"}, 0},
+      {{"--strict", "SEE.TXT"}, 1},
+      {{"--strict", "CLEAN.TXT"}, 0},
+      {{"--", "--strict"}, 1},
+      {{}, 2},
+      {{"--fix", "CLEAN.TXT"}, 2},
   };
   for (const Case& c : cases) {
     const testing_support::BinaryRun run = lint(c.arguments);

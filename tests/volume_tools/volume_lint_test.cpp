@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"circumflex_inside_body", crlfLines({"@A", "2^8", "@B", "@End"}), 2, "circumflex inside the text"},
         Fault{"circumflex_inside_a_hidden_name", crlfLines({"@A", "^Not ^ this", "@End"}), 2,
               "circumflex inside the text (at byte 6 "},
-        Fault{"body_line_one_pixel_too_wide", crlfLines({"@A", k62a + "i!.", "@B", "@End"}), 2,
-              "reaches column 321"},
+        Fault{"body_line_one_pixel_too_wide", crlfLines({"@A", k62a + "i!.", "@B", "@End"}), 2, "reaches column 321"},
         Fault{"name_too_wide_for_an_index_row", crlfLines({"@A", "@" + std::string(45, '#'), "@End"}), 2,
               "too wide for one index row: it runs onto a second row after 44 bytes"},
         Fault{"name_over_fifty_bytes", crlfLines({"@A", "@" + std::string(51, 'i'), "@End"}), 2,
@@ -86,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 // just stays on its index row, a long name on the closing entry line, which is never opened,
 // and the three markers, which are not drawn.
 TEST(VolumeLint, LinesAtTheEdgesPass) {
-  const std::string volume = crlfLines({"@A", k62a + "i!", "@" + k62a.substr(0, 50), kHeading + "Heading",
-                                        "^Hidden", "@" + std::string(60, 'i')});
+  const std::string volume = crlfLines(
+      {"@A", k62a + "i!", "@" + k62a.substr(0, 50), kHeading + "Heading", "^Hidden", "@" + std::string(60, 'i')});
   const volume_tools::LintReport report = lintVolume(bytesOf(volume));
   EXPECT_TRUE(report.problems.empty()) << formatProblem("V", report.problems.front());
 }
@@ -150,13 +149,16 @@ TEST(VolumeLint, StrictCheckReportsEntriesThatOpenOnAnEmptyPage) {
   const std::vector<Case> cases = {
       {"every entry has text", cleanVolume(), {}},
       {"a cross-reference, a hidden entry and entry 0 without text",
-       crlfLines({"@Ada: see Vol 2", "@Ben", "text", "^Hidden", "@Cy", "text", "@End"}), {1, 4}},
+       crlfLines({"@Ada: see Vol 2", "@Ben", "text", "^Hidden", "@Cy", "text", "@End"}),
+       {1, 4}},
       {"blank lines and spaces are no text", crlfLines({h + "Top", "@A", "", "   ", "@B", "x", "@End"}), {2}},
       {"a heading between entries is stepped over",
-       crlfLines({h + "Top", "@A", "x", h + "Middle", "@B", "x", "@C", "x", "@End"}), {}},
+       crlfLines({h + "Top", "@A", "x", h + "Middle", "@B", "x", "@C", "x", "@End"}),
+       {}},
       {"a heading that Home reaches (entry 1)", crlfLines({"@A", "x", h + "One", "@B", "x", "@End"}), {3}},
       {"a heading that End reaches (the last before the closing line)",
-       crlfLines({h + "Top", "@A", "x", h + "Last", "@End"}), {4}},
+       crlfLines({h + "Top", "@A", "x", h + "Last", "@End"}),
+       {4}},
       {"the closing entry line is never opened", crlfLines({"@A", "x", "@B", "x", "@End"}), {}},
   };
   for (const Case& c : cases) {

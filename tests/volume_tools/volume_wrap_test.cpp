@@ -33,8 +33,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(VolumeWrap, WrapsWideLinesAtSpacesAndKeepsEverythingElse) {
   const std::string wideName = "@" + std::string(70, 'm');
-  const std::string volume = crlfLines({kHeading + "Places", "@Kessa Deep", "  " + kLongParagraph, "",
-                                        "A short line.", wideName, "@End"});
+  const std::string volume =
+      crlfLines({kHeading + "Places", "@Kessa Deep", "  " + kLongParagraph, "", "A short line.", wideName, "@End"});
   const volume_tools::WrapOutcome outcome = wrapVolume(bytesOf(volume));
   ASSERT_TRUE(outcome.refusals.empty());
   EXPECT_TRUE(outcome.stillTooWide.empty());
@@ -141,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Unreadable{"lone_lf", "@A\r\n" + kLongParagraph + "\n@B\r\n@End\r\n"},
                     Unreadable{"cr_inside", "@A\r\n" + kLongParagraph + "\rx\r\n@B\r\n@End\r\n"},
                     Unreadable{"bytes_after_the_last_lf", crlfLines({"@A", kLongParagraph, "@B"}) + "@End"},
-                    Unreadable{"over_the_line_feeds", overLineFeeds()},
-                    Unreadable{"over_the_bytes", overBytes()},
+                    Unreadable{"over_the_line_feeds", overLineFeeds()}, Unreadable{"over_the_bytes", overBytes()},
                     Unreadable{"wrapping_would_pass_the_line_feeds", wrapsOverLineFeeds()}),
     [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.what); });
 

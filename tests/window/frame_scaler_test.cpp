@@ -18,12 +18,11 @@ struct AreaCase {
 
 TEST(FrameScaler, PictureAreaIsTheLargestWholeMultipleOf320By240Centred) {
   const std::vector<AreaCase> cases{
-      {960, 720, {0, 0, 960, 720}},        // the default window at scale 3
-      {1000, 800, {20, 40, 960, 720}},     // a little larger: still 3, centred
-      {1920, 1080, {320, 60, 1280, 960}},  // full HD: 4, pillar-boxed
-      {2000, 740, {520, 10, 960, 720}},    // wide and low: the height decides
-      {320, 240, {0, 0, 320, 240}},
-      {300, 200, {0, 0, 320, 240}},  // smaller than one: the top-left part shows
+      {960, 720, {0, 0, 960, 720}},                                      // the default window at scale 3
+      {1000, 800, {20, 40, 960, 720}},                                   // a little larger: still 3, centred
+      {1920, 1080, {320, 60, 1280, 960}},                                // full HD: 4, pillar-boxed
+      {2000, 740, {520, 10, 960, 720}},                                  // wide and low: the height decides
+      {320, 240, {0, 0, 320, 240}},       {300, 200, {0, 0, 320, 240}},  // smaller than one: the top-left part shows
   };
   for (const AreaCase& c : cases) {
     const PictureArea area = host::pictureArea(c.windowWidth, c.windowHeight);
@@ -103,7 +102,8 @@ TEST(FrameScaler, AWindowSmallerThanThePictureIsNeverWrittenPast) {
   std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * (height + 1), 0);
   scaler.draw(frame, colours, {0, host::kFrameHeight}, window.data(), width, width, height);
   EXPECT_EQ(window[static_cast<std::size_t>(height - 1) * width + width - 1], 7U);
-  for (int column = 0; column < width; ++column) ASSERT_EQ(window[static_cast<std::size_t>(height) * width + column], 0U);
+  for (int column = 0; column < width; ++column)
+    ASSERT_EQ(window[static_cast<std::size_t>(height) * width + column], 0U);
 }
 
 }  // namespace

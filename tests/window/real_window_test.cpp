@@ -5,8 +5,8 @@
 
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
-#include "title_screen/title_pack.h"
 #include "terminal_session.h"
+#include "title_screen/title_pack.h"
 #include "x_display.h"
 
 namespace {

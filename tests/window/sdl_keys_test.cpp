@@ -76,12 +76,12 @@ TEST(SdlKeys, TypedTextBecomesCodePage437Characters) {
   };
   EXPECT_EQ(characters("a"), std::vector<int>{97});
   EXPECT_EQ(characters("A "), (std::vector<int>{65, 32}));
-  EXPECT_EQ(characters("\xC3\xA9"), std::vector<int>{130});            // e acute
-  EXPECT_EQ(characters("\xC3\x85"), std::vector<int>{143});            // A ring
-  EXPECT_EQ(characters("\xC3\xB8"), std::vector<int>{});               // o slash has no place
-  EXPECT_EQ(characters("\xE2\x82\xAC"), std::vector<int>{});            // the euro sign has no place
-  EXPECT_EQ(characters("\xE2\x82"), std::vector<int>{});                // cut short
-  EXPECT_EQ(characters("x\xFFy"), (std::vector<int>{120, 121}));       // not UTF-8 at all
+  EXPECT_EQ(characters("\xC3\xA9"), std::vector<int>{130});       // e acute
+  EXPECT_EQ(characters("\xC3\x85"), std::vector<int>{143});       // A ring
+  EXPECT_EQ(characters("\xC3\xB8"), std::vector<int>{});          // o slash has no place
+  EXPECT_EQ(characters("\xE2\x82\xAC"), std::vector<int>{});      // the euro sign has no place
+  EXPECT_EQ(characters("\xE2\x82"), std::vector<int>{});          // cut short
+  EXPECT_EQ(characters("x\xFFy"), (std::vector<int>{120, 121}));  // not UTF-8 at all
 }
 
 }  // namespace

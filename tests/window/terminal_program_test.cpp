@@ -26,7 +26,8 @@ const std::string kShowCursor = "\x1b[?25h";
 
 TEST(TerminalProgram, WithoutATerminalMessagesArePlainLines) {
   title_testing::TitlePack pack;
-  for (const auto& [keys, arguments, expected, code] : std::vector<std::tuple<std::string, std::vector<std::string>, std::string, int>>{
+  for (const auto& [keys, arguments, expected, code] :
+       std::vector<std::tuple<std::string, std::vector<std::string>, std::string, int>>{
            {"Enter", {"/NOSOUND"}, "Bloody, lorva file not found!\n", 1},
            {"Down", {"/NOSOUND"}, "^C\n", 255},  // the script runs out: Ctrl-Break
            {"Esc", {"/NOSOUND"}, "", 0},

@@ -49,7 +49,6 @@ struct FilledScreen : ::testing::Test {
 };
 
 TEST_F(FilledScreen, IsShownInBlackOnBlueWithTheCursorHidden) {
-
   screen.show(machine.pc);
   const std::string shown = out.str();
   EXPECT_EQ(shown.rfind(kEnterAlternate, 0), 0U);

@@ -27,7 +27,8 @@ class TerminalSession {
   // Runs `command` (a shell command line) in `folder` on a 100 x 30 terminal; after it ends the
   // terminal prints "EXIT=<code>" and stays.
   TerminalSession(const std::string& command, const std::filesystem::path& folder,
-                  const std::vector<std::string>& environment = {}) : folder_(folder), environment_(environment) {
+                  const std::vector<std::string>& environment = {})
+      : folder_(folder), environment_(environment) {
     static std::atomic<int> serial{0};
     socket_ = "vxl-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     // The server this starts lives on after the call: it must not hold the pipes of the call.

@@ -99,9 +99,9 @@ class VirtualDisplay {
   explicit VirtualDisplay(const std::filesystem::path& logFolder, const std::string& size = "1280x1024") {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
-    const pid_t pid = startProcess({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size + "x24",
-                                    "-nolisten", "tcp"},
-                                   logFolder, {}, logFolder / "xvfb.out", logFolder / "xvfb.err", pipeFds[1]);
+    const pid_t pid = startProcess(
+        {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size + "x24", "-nolisten", "tcp"}, logFolder,
+        {}, logFolder / "xvfb.out", logFolder / "xvfb.err", pipeFds[1]);
     close(pipeFds[1]);
     xvfb_ = Child(pid);
     // Xvfb writes the display number once it takes connections.

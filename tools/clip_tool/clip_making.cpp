@@ -27,17 +27,20 @@ std::vector<float> resample(const std::vector<float>& in, int rate, std::size_t 
   job.data_out = out.data();
   job.output_frames = static_cast<long>(out.size());
   job.src_ratio = static_cast<double>(clips::kCardRate) / rate;
-  if (const int error = src_simple(&job, SRC_SINC_BEST_QUALITY, 1); error != 0) throw std::runtime_error(src_strerror(error));
+  if (const int error = src_simple(&job, SRC_SINC_BEST_QUALITY, 1); error != 0)
+    throw std::runtime_error(src_strerror(error));
   out.resize(static_cast<std::size_t>(job.output_frames_gen));
   return out;
 }
 
 // A half-cosine down to exactly zero on the last sample, so that the clip ends at rest.
 void fadeOut(std::vector<float>& samples) {
-  const std::size_t length = std::min(samples.size(), static_cast<std::size_t>(std::lround(kFadeSeconds * clips::kCardRate)));
+  const std::size_t length =
+      std::min(samples.size(), static_cast<std::size_t>(std::lround(kFadeSeconds * clips::kCardRate)));
   for (std::size_t i = 0; i < length; ++i) {
     const std::size_t left = length - 1 - i;  // samples still to come; 0 on the last one
-    const double gain = 0.5 - 0.5 * std::cos(3.14159265358979 * static_cast<double>(left) / static_cast<double>(length));
+    const double gain =
+        0.5 - 0.5 * std::cos(3.14159265358979 * static_cast<double>(left) / static_cast<double>(length));
     samples[samples.size() - length + i] *= static_cast<float>(gain);
   }
 }
@@ -58,11 +61,13 @@ MadeClip makeClip(MonoSound sound, const MakeOptions& options) {
       throw std::runtime_error(secondsText(length) + " (" + clips::withThousands(length) + " samples at " +
                                clips::withThousands(clips::kCardRate) + " a second) does not fit in the reader's " +
                                clips::withThousands(clips::kMaxSampleBytes) + " sample bytes (" +
-                               secondsText(clips::kMaxClipSamples) + "); --cut keeps the first " + secondsText(clips::kMaxClipSamples));
+                               secondsText(clips::kMaxClipSamples) + "); --cut keeps the first " +
+                               secondsText(clips::kMaxClipSamples));
     }
     made.wasCut = true;
     // Only what is kept, and a little for the filter to settle on, goes through the resampler.
-    const auto keep = static_cast<std::size_t>(std::ceil(static_cast<double>(length + 256) * sound.rate / clips::kCardRate));
+    const auto keep =
+        static_cast<std::size_t>(std::ceil(static_cast<double>(length + 256) * sound.rate / clips::kCardRate));
     if (keep < sound.samples.size()) sound.samples.resize(keep);
   }
   // An odd count gets one more silent sample from the writer, so a sound of exactly 32,767 samples

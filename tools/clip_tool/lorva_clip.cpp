@@ -47,8 +47,8 @@ struct Arguments {
 };
 
 // Options come before "--", files anywhere; an option not in `known` is a usage error.
-std::optional<Arguments> splitArguments(const std::vector<std::string>& arguments, const std::vector<std::string_view>& known,
-                                        std::string& unknown) {
+std::optional<Arguments> splitArguments(const std::vector<std::string>& arguments,
+                                        const std::vector<std::string_view>& known, std::string& unknown) {
   Arguments split;
   bool optionsEnded = false;
   for (const std::string& arg : arguments) {
@@ -84,7 +84,8 @@ int make(const std::vector<std::string>& arguments) {
   try {
     const clip_tool::MonoSound sound = clip_tool::readMono(in, clip_tool::kSecondsUsed);
     const std::string source = secondsText(sound.frames, sound.rate) + " at " + clips::withThousands(sound.rate) +
-                               " a second, " + std::to_string(sound.channels) + (sound.channels == 1 ? " channel" : " channels");
+                               " a second, " + std::to_string(sound.channels) +
+                               (sound.channels == 1 ? " channel" : " channels");
     const clip_tool::MadeClip clip = clip_tool::makeClip(sound, options);
     const std::size_t written = clips::saveClip(out, clip.samples);
     if (clip.wasCut) {
@@ -93,8 +94,7 @@ int make(const std::vector<std::string>& arguments) {
                    secondsText(written, clips::kCardRate).c_str(),
                    clips::withThousands(clips::kMaxSampleBytes).c_str());
     }
-    std::printf("%s: %s samples, %s at %s a second, from %s (%s)\n", out.c_str(),
-                clips::withThousands(written).c_str(),
+    std::printf("%s: %s samples, %s at %s a second, from %s (%s)\n", out.c_str(), clips::withThousands(written).c_str(),
                 secondsText(written, clips::kCardRate).c_str(), clips::withThousands(clips::kCardRate).c_str(),
                 in.c_str(), source.c_str());
     return 0;
@@ -129,7 +129,8 @@ bool checkFile(const std::string& name) {
   const clips::ClipCheck check = clips::checkClip(*bytes);
   for (const std::string& problem : check.problems) std::printf("%s: %s\n", name.c_str(), problem.c_str());
   if (check.problems.empty()) {
-    std::printf("%s: plays as it sounds elsewhere: %s samples, %s\n", name.c_str(), clips::withThousands(check.playedBytes).c_str(),
+    std::printf("%s: plays as it sounds elsewhere: %s samples, %s\n", name.c_str(),
+                clips::withThousands(check.playedBytes).c_str(),
                 secondsText(check.playedBytes, clips::kCardRate).c_str());
   }
   return check.problems.empty();

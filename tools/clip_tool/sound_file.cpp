@@ -24,7 +24,9 @@ MonoSound readMono(const std::filesystem::path& path, double seconds) {
   std::vector<float> frames(4096 * channels);
   sf_count_t got = 0;
   while (sound.samples.size() < wanted &&
-         (got = sf_readf_float(file.get(), frames.data(), static_cast<sf_count_t>(std::min<std::size_t>(4096, wanted - sound.samples.size())))) > 0) {
+         (got = sf_readf_float(file.get(), frames.data(),
+                               static_cast<sf_count_t>(std::min<std::size_t>(4096, wanted - sound.samples.size())))) >
+             0) {
     for (sf_count_t f = 0; f < got; ++f) {
       float sum = 0;
       for (std::size_t c = 0; c < channels; ++c) sum += frames[static_cast<std::size_t>(f) * channels + c];

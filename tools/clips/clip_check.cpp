@@ -61,9 +61,12 @@ void checkFormat(std::span<const std::uint8_t> file, const Chunk& fmt, std::vect
   const std::uint32_t channels = little(file, fmt.body + 2, 2);
   const std::uint32_t rate = little(file, fmt.body + 4, 4);
   const std::uint32_t bits = little(file, fmt.body + 14, 2);
-  if (tag != 1) problems.push_back("not plain PCM (format tag " + std::to_string(tag) + "): the reader plays the bytes as 8-bit samples");
+  if (tag != 1)
+    problems.push_back("not plain PCM (format tag " + std::to_string(tag) +
+                       "): the reader plays the bytes as 8-bit samples");
   if (bits != 8) {
-    problems.push_back(std::to_string(bits) + "-bit samples: the reader plays every byte as an 8-bit unsigned sample, so it sounds as noise");
+    problems.push_back(std::to_string(bits) +
+                       "-bit samples: the reader plays every byte as an 8-bit unsigned sample, so it sounds as noise");
   }
   if (channels != 1) {
     problems.push_back(std::to_string(channels) + " channels: the reader plays them interleaved as one, " +
@@ -72,8 +75,9 @@ void checkFormat(std::span<const std::uint8_t> file, const Chunk& fmt, std::vect
   if (rate != static_cast<std::uint32_t>(kCardRate)) {
     char text[160];
     const double speed = static_cast<double>(kCardRate) / std::max<std::uint32_t>(rate, 1);
-    std::snprintf(text, sizeof text, "%s samples a second, but the card plays %s: it sounds %.2f times %s", withThousands(rate).c_str(),
-                  withThousands(kCardRate).c_str(), speed >= 1 ? speed : 1 / speed, speed >= 1 ? "faster" : "slower");
+    std::snprintf(text, sizeof text, "%s samples a second, but the card plays %s: it sounds %.2f times %s",
+                  withThousands(rate).c_str(), withThousands(kCardRate).c_str(), speed >= 1 ? speed : 1 / speed,
+                  speed >= 1 ? "faster" : "slower");
     problems.push_back(text);
   }
 }
@@ -112,20 +116,23 @@ ClipCheck checkClip(std::span<const std::uint8_t> file) {
         if (chunk.id == "fmt " && chunk.body == 20 && chunk.size == 16) continue;
         before += (before.empty() ? "" : ", ") + ("'" + chunk.id + "'");
       }
-      check.problems.push_back("the samples start at byte " + withThousands(data->body) + ", not 44: the reader plays " +
-                               (data->body > kHeaderSize ? "the " + withThousands(data->body - kHeaderSize) + " bytes of " +
-                                                               (before.empty() ? "header" : "the " + before + " chunk") + " before them"
-                                                         : "the data from the wrong byte") +
-                               " as sound");
+      check.problems.push_back(
+          "the samples start at byte " + withThousands(data->body) + ", not 44: the reader plays " +
+          (data->body > kHeaderSize ? "the " + withThousands(data->body - kHeaderSize) + " bytes of " +
+                                          (before.empty() ? "header" : "the " + before + " chunk") + " before them"
+                                    : "the data from the wrong byte") +
+          " as sound");
     }
     const std::size_t held = file.size() > data->body ? file.size() - data->body : 0;
     if (data->size > held) {
-      check.problems.push_back("the data chunk says " + withThousands(data->size) + " bytes but the file holds " + withThousands(held));
+      check.problems.push_back("the data chunk says " + withThousands(data->size) + " bytes but the file holds " +
+                               withThousands(held));
     }
     const std::size_t dataEnd = data->body + std::min<std::size_t>(data->size, held);
     if (dataEnd > playedEnd) {
       check.problems.push_back(withThousands(dataEnd - data->body) + " sample bytes: the reader plays only the " +
-                               withThousands(kMaxSampleBytes) + " bytes after the header (" + seconds(kMaxSampleBytes) + ")");
+                               withThousands(kMaxSampleBytes) + " bytes after the header (" + seconds(kMaxSampleBytes) +
+                               ")");
     }
     if (dataEnd < playedEnd) {
       const std::size_t extra = playedEnd - dataEnd;

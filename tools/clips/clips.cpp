@@ -10,7 +10,9 @@ namespace {
 Samples risingPop() {
   const std::size_t count = samplesFor(0.42f);
   Samples sweep = tone(count, [](float t) { return 180.0f * std::exp2(std::min(t, 0.3f) / 0.15f); }, {1, 0.3f, 0.1f});
-  applyEnvelope(sweep, [](float t) { return linearRamp(t, 0.2f, 1, 0.25f) * (t < 0.3f ? 1 : exponentialDecay(t - 0.3f, 0.03f)); });
+  applyEnvelope(sweep, [](float t) {
+    return linearRamp(t, 0.2f, 1, 0.25f) * (t < 0.3f ? 1 : exponentialDecay(t - 0.3f, 0.03f));
+  });
   Samples air = noise(count, 7, 1800);
   applyEnvelope(air, [](float t) { return std::sin(3.14159f * std::min(t / 0.32f, 1.0f)); });
   Samples pop = fmTone(samplesFor(0.12f), 1320, 1.5f, [](float t) { return 2.5f * exponentialDecay(t, 0.02f); });
@@ -30,7 +32,8 @@ Samples risingPop() {
 Samples fallingChime() {
   const std::size_t count = samplesFor(0.52f);
   const auto bell = [](float frequency, float seconds) {
-    Samples note = fmTone(samplesFor(seconds), frequency, 1.4f, [](float t) { return 1.8f * exponentialDecay(t, 0.06f); });
+    Samples note =
+        fmTone(samplesFor(seconds), frequency, 1.4f, [](float t) { return 1.8f * exponentialDecay(t, 0.06f); });
     applyEnvelope(note, [](float t) { return exponentialDecay(t, 0.09f); });
     // A strike of a few milliseconds and a tail that dies away, so neither end of a note clicks.
     fadeEdges(note, 0.004f, 0.08f);
@@ -70,7 +73,8 @@ Samples pureBeep() {
 
 // A hollow, square-ish note that sags in pitch.
 Samples hollowBeep() {
-  Samples out = tone(samplesFor(0.08f), [](float t) { return 587.0f * (1 - 0.6f * t); }, {1, 0, 0.33f, 0, 0.2f, 0, 0.14f});
+  Samples out =
+      tone(samplesFor(0.08f), [](float t) { return 587.0f * (1 - 0.6f * t); }, {1, 0, 0.33f, 0, 0.2f, 0, 0.14f});
   applyEnvelope(out, [](float t) { return exponentialDecay(t, 0.04f); });
   fadeEdges(out, 0.003f, 0.015f);
   normalise(out, kPeak);

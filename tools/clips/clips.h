@@ -11,8 +11,8 @@
 namespace clips {
 
 struct Clip {
-  std::string_view file;  // the file name in the clip folder
-  std::string_view sound; // what it sounds like
+  std::string_view file;   // the file name in the clip folder
+  std::string_view sound;  // what it sounds like
   Samples (*make)();
 };
 

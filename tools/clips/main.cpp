@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "clips.h"
 #include "clip_writer.h"
+#include "clips.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     for (const clips::Clip& clip : clips::interfaceClips()) {
       const std::size_t samples = clips::saveClip(folder / clip.file, clip.make());
       std::printf("%-13s %5.0f ms  %s\n", std::string(clip.file).c_str(),
-                  1000.0 * static_cast<double>(samples) / clips::kCardRate,
-                  std::string(clip.sound).c_str());
+                  1000.0 * static_cast<double>(samples) / clips::kCardRate, std::string(clip.sound).c_str());
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -24,7 +24,8 @@ std::size_t samplesFor(float seconds);
 // A tone whose frequency may change over time; phase runs on continuously, so sweeps are smooth.
 // `partials` lists the strength of harmonics 1, 2, 3, ...; those at or above the Nyquist
 // frequency are left out.
-Samples tone(std::size_t count, const std::function<float(float)>& frequencyAt, const std::vector<float>& partials = {1});
+Samples tone(std::size_t count, const std::function<float(float)>& frequencyAt,
+             const std::vector<float>& partials = {1});
 // Frequency modulation: a carrier whose phase is pushed by a modulator at `ratio` times its
 // frequency, with a modulation index that may change over time.
 Samples fmTone(std::size_t count, float carrier, float ratio, const std::function<float(float)>& indexAt);

@@ -77,7 +77,8 @@ pbm::Picture makeSheet(const GlyphArt& art) {
     const Cell cell = cellOf(code);
     for (int row = 0; row < lbm::kGlyphHeight; ++row) {
       for (int column = 0; column < cell.width; ++column) {
-        sheet.at(cell.left + column, cell.top + row) = glyph.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        sheet.at(cell.left + column, cell.top + row) =
+            glyph.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
       }
     }
   }

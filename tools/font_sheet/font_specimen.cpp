@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "host/screenshot.h"
+#include "host/still_host.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"
-#include "host/still_host.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 
@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   }
   const int scale = argc >= 4 ? std::stoi(argv[3]) : 3;
   host::StillHost host;
-  platform::Pc pc(host, platform::PcConfig{.currentDirectory = argv[1], .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
+  platform::Pc pc(host, platform::PcConfig{
+                            .currentDirectory = argv[1], .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
   const platform::MachineScope scope(pc);
   try {
     lbm::loadfont();

@@ -35,7 +35,8 @@ void addLegend(GlyphArt& art, const std::vector<std::string>& w, int line) {
 
 std::uint8_t glyphCode(std::string_view name, int line) {
   if (name == "space") return ' ';
-  if (name.size() != 1) throw ArtError(line, "a glyph line names one character (or \"space\"), not " + std::string(name));
+  if (name.size() != 1)
+    throw ArtError(line, "a glyph line names one character (or \"space\"), not " + std::string(name));
   return static_cast<std::uint8_t>(name.front());
 }
 
@@ -79,7 +80,8 @@ GlyphArt parseGlyphArt(std::string_view text, int rowsPerGlyph) {
       std::vector<std::uint8_t> values;
       for (const char symbol : symbols) {
         const auto found = art.legend.find(symbol);
-        if (found == art.legend.end()) throw ArtError(rowLine, std::string("symbol '") + symbol + "' is not in the legend");
+        if (found == art.legend.end())
+          throw ArtError(rowLine, std::string("symbol '") + symbol + "' is not in the legend");
         values.push_back(found->second);
       }
       glyph.rows.push_back(std::move(values));

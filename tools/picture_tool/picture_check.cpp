@@ -29,7 +29,8 @@ void checkInterfaceColours(const pbm::Picture& shown, std::vector<std::string>& 
     const pbm::Colour want = reference.colour(i);
     const pbm::Colour have = shown.colour(i);
     // Compared as the screen holds them, in 6 bits a channel.
-    if (want.red >> 2 == have.red >> 2 && want.green >> 2 == have.green >> 2 && want.blue >> 2 == have.blue >> 2) continue;
+    if (want.red >> 2 == have.red >> 2 && want.green >> 2 == have.green >> 2 && want.blue >> 2 == have.blue >> 2)
+      continue;
     if (differing++ == 0) first = std::to_string(index) + " is " + colourText(have) + ", not " + colourText(want);
   }
   if (differing > 0) {
@@ -44,8 +45,9 @@ void checkInterfaceColours(const pbm::Picture& shown, std::vector<std::string>& 
   }
   if (onInterface > 0) {
     problems.push_back(std::to_string(onInterface) + " pixel" + (onInterface == 1 ? " uses" : "s use") +
-                       " interface colours, which belong to the text (first at " + std::to_string(firstAt % pbm::kScreenWidth) +
-                       "," + std::to_string(firstAt / pbm::kScreenWidth) + ", colour " + std::to_string(shown.pixels[firstAt]) + ")");
+                       " interface colours, which belong to the text (first at " +
+                       std::to_string(firstAt % pbm::kScreenWidth) + "," + std::to_string(firstAt / pbm::kScreenWidth) +
+                       ", colour " + std::to_string(shown.pixels[firstAt]) + ")");
   }
   const pbm::Colour zero = shown.colour(0);
   if ((zero.red | zero.green | zero.blue) != 0) {
@@ -71,9 +73,10 @@ PictureCheck checkPicture(std::span<const std::uint8_t> file) {
   check.brightest = pictures::brightestTextBlock(shown.shown->picture);
   if (check.brightest->meanLuminance > pictures::kBrightestTextBlock) {
     std::array<char, 160> text{};
-    std::snprintf(text.data(), text.size(),
-                  "the 8 x 8 block at %d,%d has a mean luminance of %.3f, above %.2f: the viewer's text over it is hard to read",
-                  check.brightest->x, check.brightest->y, check.brightest->meanLuminance, pictures::kBrightestTextBlock);
+    std::snprintf(
+        text.data(), text.size(),
+        "the 8 x 8 block at %d,%d has a mean luminance of %.3f, above %.2f: the viewer's text over it is hard to read",
+        check.brightest->x, check.brightest->y, check.brightest->meanLuminance, pictures::kBrightestTextBlock);
     check.problems.emplace_back(text.data());
   }
   return check;

@@ -81,7 +81,9 @@ PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit) {
         for (int sx = static_cast<int>(x0); sx < std::min<int>(result.width, static_cast<int>(std::ceil(x1))); ++sx) {
           const double w = wy * overlap(sx, x0, x1);
           if (w <= 0) continue;
-          const std::size_t at = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(result.width) + static_cast<std::size_t>(sx)) * 3;
+          const std::size_t at =
+              (static_cast<std::size_t>(sy) * static_cast<std::size_t>(result.width) + static_cast<std::size_t>(sx)) *
+              3;
           for (std::size_t c = 0; c < 3; ++c) sum[c] += w * linear[at + c];
           weight += w;
         }

@@ -67,7 +67,8 @@ class ScratchFolder {
 
 std::optional<std::string> loaderRefusal(std::span<const std::uint8_t> file) {
   if (file.size() > kLargestFile) {
-    return "too large: " + withCommas(file.size()) + " bytes, and the program loads at most " + withCommas(kLargestFile);
+    return "too large: " + withCommas(file.size()) + " bytes, and the program loads at most " +
+           withCommas(kLargestFile);
   }
   if (file.size() < kSmallestFile) {
     return "not a picture of the expected form: " + std::to_string(file.size()) + " bytes is too short for one";
@@ -97,7 +98,9 @@ ShowResult showAsTheProgramDoes(std::span<const std::uint8_t> file) {
   const ScratchFolder scratch;
   pbm::writeFile(scratch.path() / "PICTURE.LBM", file);
   host::StillHost host;
-  platform::Pc pc(host, platform::PcConfig{.currentDirectory = scratch.path(), .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
+  platform::Pc pc(host,
+                  platform::PcConfig{
+                      .currentDirectory = scratch.path(), .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
   const platform::MachineScope scope(pc);
   try {
     lbm::Setmode(lbm::kGraphicsMode);
@@ -119,8 +122,8 @@ ShowResult showAsTheProgramDoes(std::span<const std::uint8_t> file) {
 
 std::optional<std::string> cutShort(const ShownPicture& shown) {
   if (shown.pixelsPainted >= kScreenPixels) return std::nullopt;
-  return "cut short: the body fills " + withCommas(shown.pixelsPainted) + " of the screen's " + withCommas(kScreenPixels) +
-         " pixels";
+  return "cut short: the body fills " + withCommas(shown.pixelsPainted) + " of the screen's " +
+         withCommas(kScreenPixels) + " pixels";
 }
 
 }  // namespace picture_tool

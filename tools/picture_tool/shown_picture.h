@@ -20,7 +20,7 @@ namespace picture_tool {
 std::optional<std::string> loaderRefusal(std::span<const std::uint8_t> file);
 
 struct ShownPicture {
-  pbm::Picture picture;          // the frame's indices and the DAC's colours, each 6-bit value widened
+  pbm::Picture picture;           // the frame's indices and the DAC's colours, each 6-bit value widened
   std::size_t pixelsPainted = 0;  // 64,000 unless the body ends before the screen is full
 };
 

@@ -42,20 +42,20 @@ inline constexpr std::array<InterfaceColour, 7> kNormalText{{
 }};
 
 inline constexpr std::array<InterfaceColour, 7> kEntryTitle{{
-    {90, {48, 24, 0}},      // shadow
-    {91, {255, 200, 88}},   // body
+    {90, {48, 24, 0}},     // shadow
+    {91, {255, 200, 88}},  // body
     {92, {255, 216, 124}},
     {93, {255, 228, 156}},
     {94, {255, 238, 188}},
     {95, {255, 246, 220}},
-    {96, {8, 32, 48}},      // shared with the selected row's shadow
+    {96, {8, 32, 48}},  // shared with the selected row's shadow
 }};
 
 // The selected row is a clear step darker than the normal text as well as another hue, so that it
 // stands out to an eye that hardly tells hues apart, and still far brighter than a black sky.
 inline constexpr std::array<InterfaceColour, 2> kSelectedMenuRow{{
-    {97, {48, 188, 224}},   // body; its shadow is 96
-    {98, {96, 208, 240}},   // first highlight; 99-102 are the hidden entries' colours
+    {97, {48, 188, 224}},  // body; its shadow is 96
+    {98, {96, 208, 240}},  // first highlight; 99-102 are the hidden entries' colours
 }};
 
 inline constexpr std::array<InterfaceColour, 7> kHiddenEntry{{
@@ -69,8 +69,8 @@ inline constexpr std::array<InterfaceColour, 7> kHiddenEntry{{
 }};
 
 inline constexpr std::array<InterfaceColour, 7> kHeading{{
-    {178, {56, 16, 4}},      // shadow
-    {179, {255, 148, 84}},   // body
+    {178, {56, 16, 4}},     // shadow
+    {179, {255, 148, 84}},  // body
     {180, {255, 168, 112}},
     {181, {255, 184, 136}},
     {182, {255, 200, 160}},

@@ -15,7 +15,8 @@ double linearised(int channel6) {
 // Every picture pixel looks its luminance up here, so the power is taken once per colour.
 std::array<double, 256> paletteLuminance(const pbm::Picture& picture) {
   std::array<double, 256> table{};
-  for (int index = 0; index < 256; ++index) table[static_cast<std::size_t>(index)] = relativeLuminance(picture.colour(static_cast<std::uint8_t>(index)));
+  for (int index = 0; index < 256; ++index)
+    table[static_cast<std::size_t>(index)] = relativeLuminance(picture.colour(static_cast<std::uint8_t>(index)));
   return table;
 }
 
@@ -76,7 +77,8 @@ void darkenTextArea(RgbImage& image, double ceiling) {
       double sum = 0;
       for (int y = 0; y < kBlockSize; ++y)
         for (int x = 0; x < kBlockSize; ++x)
-          sum += linearLuminance(image.at(kTextAreaLeft + column * kBlockSize + x, kTextAreaTop + row * kBlockSize + y));
+          sum +=
+              linearLuminance(image.at(kTextAreaLeft + column * kBlockSize + x, kTextAreaTop + row * kBlockSize + y));
       const double mean = sum / (kBlockSize * kBlockSize);
       if (mean > ceiling) {
         const int block = row * kColumns + column;
@@ -95,7 +97,8 @@ void darkenTextArea(RgbImage& image, double ceiling) {
         const int c = column + dc;
         const int r = row + dr;
         const int block = r * kColumns + c;
-        if (c >= 0 && c < kColumns && r >= 0 && r < kRows) least = std::min(least, need[static_cast<std::size_t>(block)]);
+        if (c >= 0 && c < kColumns && r >= 0 && r < kRows)
+          least = std::min(least, need[static_cast<std::size_t>(block)]);
       }
     return least;
   };

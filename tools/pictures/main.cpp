@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     for (const pictures::Scene& scene : pictures::titleScenes()) {
       made.push_back(pictures::titlePicture(scene));
       const pictures::ImportedPicture& picture = made.back();
-      for (const std::string& step : picture.steps) std::fprintf(stderr, "%s: %s\n", std::string(scene.file).c_str(), step.c_str());
+      for (const std::string& step : picture.steps)
+        std::fprintf(stderr, "%s: %s\n", std::string(scene.file).c_str(), step.c_str());
       const pictures::TextBlock brightest = pictures::brightestTextBlock(picture.picture);
       const bool reads = brightest.meanLuminance <= pictures::kBrightestTextBlock;
       std::fprintf(picture.fits && reads ? stdout : stderr,

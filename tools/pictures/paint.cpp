@@ -144,7 +144,8 @@ void drawLine(RgbImage& image, Point a, Point b, Rgb colour) {
   const int count = static_cast<int>(std::ceil(steps));
   for (int i = 0; i <= count; ++i) {
     const float t = count == 0 ? 0 : static_cast<float>(i) / static_cast<float>(count);
-    image.set(static_cast<int>(std::floor(a.x + (b.x - a.x) * t)), static_cast<int>(std::floor(a.y + (b.y - a.y) * t)), colour);
+    image.set(static_cast<int>(std::floor(a.x + (b.x - a.x) * t)), static_cast<int>(std::floor(a.y + (b.y - a.y) * t)),
+              colour);
   }
 }
 

@@ -45,8 +45,9 @@ struct StarField {
   float brightness = 1;
   int crossEvery = 40;  // one star in this many gets a cross
 };
-void scatterStars(RgbImage& image, const StarField& field,
-                  const std::function<float(int, int)>& where = [](int, int) { return 1.0f; });
+void scatterStars(
+    RgbImage& image, const StarField& field,
+    const std::function<float(int, int)>& where = [](int, int) { return 1.0f; });
 
 // Adds light that falls off from a centre: 1 at the centre, 0 at `radius`, shaped by `power`.
 void addGlow(RgbImage& image, Point centre, float radius, Rgb colour, float power = 2);
@@ -85,7 +86,6 @@ struct TextCalm {
   float ceiling = 0.28f;
 };
 void calmTextArea(RgbImage& image, const TextCalm& calm);
-
 
 // A flat ring seen at a slant (planetary rings, a station's wheel, a gate): an ellipse whose minor
 // axis is `tilt` times its major one, turned by `turn` radians. `ringPoint` gives, for a point of the

@@ -30,7 +30,9 @@ struct ResultFree {
 };
 
 void check(liq_error error, const char* what) {
-  if (error != LIQ_OK) throw std::runtime_error(std::string("cannot reduce the colours: ") + what + " failed (" + std::to_string(error) + ")");
+  if (error != LIQ_OK)
+    throw std::runtime_error(std::string("cannot reduce the colours: ") + what + " failed (" + std::to_string(error) +
+                             ")");
 }
 
 std::uint8_t byteOf(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -80,7 +82,8 @@ pbm::Picture reduceToTitlePalette(const RgbImage& image, const Reduction& reduct
   check(liq_set_max_colors(attr.get(), colours), "setting the colour count");
   check(liq_set_min_posterization(attr.get(), 2), "setting 6 bits a channel");
   check(liq_set_speed(attr.get(), 1), "setting the speed");
-  const std::unique_ptr<liq_image, ImageFree> liqImage(liq_image_create_rgba(attr.get(), rgba.data(), kWidth, kHeight, 0));
+  const std::unique_ptr<liq_image, ImageFree> liqImage(
+      liq_image_create_rgba(attr.get(), rgba.data(), kWidth, kHeight, 0));
   if (!liqImage) throw std::runtime_error("cannot reduce the colours: the canvas was refused");
   check(liq_image_add_fixed_color(liqImage.get(), liq_color{0, 0, 0, 255}), "keeping black");
   liq_result* rawResult = nullptr;

@@ -16,8 +16,8 @@ namespace pictures {
 std::vector<std::uint8_t> artIndices();
 
 struct Reduction {
-  int colours = 208;     // art colours at most, black among them (2 to 208)
-  float dithering = 0;   // 0 (flat bands, which pack small) to 1 (full error diffusion)
+  int colours = 208;    // art colours at most, black among them (2 to 208)
+  float dithering = 0;  // 0 (flat bands, which pack small) to 1 (full error diffusion)
 };
 
 // The same canvas and reduction give the same bytes on every machine: the quantiser runs on one thread.

@@ -14,7 +14,8 @@ std::uint8_t asShown(std::uint8_t byte) { return static_cast<std::uint8_t>(((byt
 
 }  // namespace
 
-void writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t> rgb, int width, int height, int scale) {
+void writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t> rgb, int width, int height,
+                 int scale) {
   const auto big = static_cast<std::size_t>(std::max(scale, 1));
   const auto inWidth = static_cast<std::size_t>(width);
   const std::size_t outWidth = inWidth * big;

@@ -14,6 +14,7 @@ namespace pictures {
 void writeScreenPng(const std::filesystem::path& path, const pbm::Picture& picture, int scale = 1);
 
 // The same for a frame already in RGB triples, `width` x `height`.
-void writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t> rgb, int width, int height, int scale = 1);
+void writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t> rgb, int width, int height,
+                 int scale = 1);
 
 }  // namespace pictures

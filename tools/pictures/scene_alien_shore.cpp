@@ -12,8 +12,8 @@ constexpr Point kGiant{258, 70};
 constexpr float kGiantRadius = 46;
 
 Rgb skyAt(float y) {
-  const GradientStop sky[] = {{0, rgb(2, 10, 16)}, {0.45f, rgb(10, 42, 48)}, {0.62f, rgb(60, 110, 96)},
-                              {0.64f, rgb(96, 140, 110)}};
+  const GradientStop sky[] = {
+      {0, rgb(2, 10, 16)}, {0.45f, rgb(10, 42, 48)}, {0.62f, rgb(60, 110, 96)}, {0.64f, rgb(96, 140, 110)}};
   return gradientAt(sky, y / kHeight);
 }
 
@@ -43,14 +43,18 @@ RgbImage paintAlienShore() {
   RgbImage image;
   for (int y = 0; y < kHorizon; ++y)
     for (int x = 0; x < kWidth; ++x) image.at(x, y) = skyAt(static_cast<float>(y));
-  scatterStars(image, {.count = 120, .seed = 1616, .brightness = 0.6f}, [](int, int y) { return 1 - smoothstep(30, 90, static_cast<float>(y)); });
+  scatterStars(image, {.count = 120, .seed = 1616, .brightness = 0.6f},
+               [](int, int y) { return 1 - smoothstep(30, 90, static_cast<float>(y)); });
   paintSphere(image, {kGiant, kGiantRadius, {0.8f, 0.3f, 0.5f}, 0.05f, rgb(200, 255, 230) * 0.3f, 0.08f}, [](Vec3 n) {
     const float band = 0.5f + 0.5f * std::sin((n.y * 6 + fractalNoise(n.x * 2, n.y * 8, 161, 3)) * 3.14159f);
     return mix(rgb(170, 200, 190), rgb(220, 230, 200), band);
   });
   // The giant is half sunk behind a band of haze on the horizon.
   for (int y = kHorizon - 14; y < kHorizon; ++y)
-    for (int x = 0; x < kWidth; ++x) image.blend(x, y, skyAt(static_cast<float>(y)), smoothstep(static_cast<float>(kHorizon - 14), static_cast<float>(kHorizon - 2), static_cast<float>(y)));
+    for (int x = 0; x < kWidth; ++x)
+      image.blend(
+          x, y, skyAt(static_cast<float>(y)),
+          smoothstep(static_cast<float>(kHorizon - 14), static_cast<float>(kHorizon - 2), static_cast<float>(y)));
 
   // The sea: the sky mirrored and darkened, broken into horizontal bands by the swell.
   for (int y = kHorizon; y < kHeight; ++y) {

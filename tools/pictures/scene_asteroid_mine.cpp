@@ -30,12 +30,18 @@ RgbImage paintAsteroidMine() {
 
   // Far to near, so that the near rocks cover the far ones.
   const std::array<Rock, 12> drift{{
-      {{60, 150}, 3, 0.3f, 1, kLight, rgb(80, 70, 62)},   {{110, 60}, 4, 0.3f, 2, kLight, rgb(80, 70, 62)},
-      {{150, 118}, 5, 0.3f, 3, kLight, rgb(90, 80, 70)},  {{188, 30}, 6, 0.3f, 4, kLight, rgb(100, 88, 76)},
-      {{214, 150}, 9, 0.3f, 5, kLight, rgb(110, 96, 82)}, {{300, 92}, 8, 0.3f, 6, kLight, rgb(120, 104, 88)},
-      {{246, 58}, 14, 0.28f, 7, kLight, rgb(130, 112, 94)}, {{176, 186}, 12, 0.3f, 8, kLight, rgb(120, 104, 88)},
-      {{286, 18}, 5, 0.3f, 9, kLight, rgb(120, 104, 88)}, {{204, 92}, 4, 0.3f, 10, kLight, rgb(110, 96, 82)},
-      {{138, 30}, 3, 0.3f, 11, kLight, rgb(90, 80, 70)},  {{272, 164}, 58, 0.18f, 12, kLight, rgb(140, 118, 98)},
+      {{60, 150}, 3, 0.3f, 1, kLight, rgb(80, 70, 62)},
+      {{110, 60}, 4, 0.3f, 2, kLight, rgb(80, 70, 62)},
+      {{150, 118}, 5, 0.3f, 3, kLight, rgb(90, 80, 70)},
+      {{188, 30}, 6, 0.3f, 4, kLight, rgb(100, 88, 76)},
+      {{214, 150}, 9, 0.3f, 5, kLight, rgb(110, 96, 82)},
+      {{300, 92}, 8, 0.3f, 6, kLight, rgb(120, 104, 88)},
+      {{246, 58}, 14, 0.28f, 7, kLight, rgb(130, 112, 94)},
+      {{176, 186}, 12, 0.3f, 8, kLight, rgb(120, 104, 88)},
+      {{286, 18}, 5, 0.3f, 9, kLight, rgb(120, 104, 88)},
+      {{204, 92}, 4, 0.3f, 10, kLight, rgb(110, 96, 82)},
+      {{138, 30}, 3, 0.3f, 11, kLight, rgb(90, 80, 70)},
+      {{272, 164}, 58, 0.18f, 12, kLight, rgb(140, 118, 98)},
   }};
   for (const Rock& rock : drift) paintRock(image, rock);
 

@@ -49,9 +49,11 @@ void paintTower(RgbImage& image, int x0, int x1, int top, int bottom, int spire)
 
 RgbImage paintCitadel() {
   RgbImage image;
-  const GradientStop sky[] = {{0, rgb(4, 3, 16)}, {0.45f, rgb(20, 12, 40)}, {0.72f, rgb(70, 32, 64)}, {0.85f, rgb(120, 60, 70)}};
+  const GradientStop sky[] = {
+      {0, rgb(4, 3, 16)}, {0.45f, rgb(20, 12, 40)}, {0.72f, rgb(70, 32, 64)}, {0.85f, rgb(120, 60, 70)}};
   verticalGradient(image, sky);
-  scatterStars(image, {.count = 160, .seed = 1414, .brightness = 0.7f}, [](int, int y) { return 1 - smoothstep(40, 120, static_cast<float>(y)); });
+  scatterStars(image, {.count = 160, .seed = 1414, .brightness = 0.7f},
+               [](int, int y) { return 1 - smoothstep(40, 120, static_cast<float>(y)); });
 
   const Vec3 moonLight{0.7f, 0.4f, 0.6f};
   addGlow(image, {262, 44}, 70, rgb(60, 50, 80) * 0.35f, 2);

@@ -12,16 +12,27 @@ namespace {
 constexpr Point kSun{300, 18};
 
 struct Ship {
-  Point at;     // the middle of the drive section
+  Point at;  // the middle of the drive section
   float length;
   float heading;  // radians, 0 pointing right
 };
 
 // The hull outline, in lengths: the bow at x = 1, the drives at x = 0, y downwards.
 constexpr std::array<Point, 14> kHull{{
-    {1.00f, 0.00f}, {0.70f, -0.05f}, {0.52f, -0.07f}, {0.40f, -0.09f}, {0.34f, -0.15f}, {0.26f, -0.15f},
-    {0.22f, -0.21f}, {0.14f, -0.21f}, {0.10f, -0.11f}, {0.00f, -0.11f}, {0.00f, 0.10f}, {0.16f, 0.13f},
-    {0.46f, 0.09f}, {0.72f, 0.04f},
+    {1.00f, 0.00f},
+    {0.70f, -0.05f},
+    {0.52f, -0.07f},
+    {0.40f, -0.09f},
+    {0.34f, -0.15f},
+    {0.26f, -0.15f},
+    {0.22f, -0.21f},
+    {0.14f, -0.21f},
+    {0.10f, -0.11f},
+    {0.00f, -0.11f},
+    {0.00f, 0.10f},
+    {0.16f, 0.13f},
+    {0.46f, 0.09f},
+    {0.72f, 0.04f},
 }};
 
 void paintShip(RgbImage& image, const Ship& ship) {
@@ -79,8 +90,14 @@ RgbImage paintFleet() {
 
   const float heading = -0.2f;
   const std::array<Ship, 9> fleet{{
-      {{96, 60}, 14, heading}, {{150, 40}, 16, heading}, {{126, 96}, 20, heading}, {{196, 62}, 26, heading},
-      {{168, 128}, 32, heading}, {{250, 96}, 40, heading}, {{282, 54}, 22, heading}, {{262, 184}, 48, heading},
+      {{96, 60}, 14, heading},
+      {{150, 40}, 16, heading},
+      {{126, 96}, 20, heading},
+      {{196, 62}, 26, heading},
+      {{168, 128}, 32, heading},
+      {{250, 96}, 40, heading},
+      {{282, 54}, 22, heading},
+      {{262, 184}, 48, heading},
       {{140, 172}, 130, heading},
   }};
   for (const Ship& ship : fleet) paintShip(image, ship);

@@ -55,7 +55,8 @@ RgbImage paintJumpGate() {
   const std::array<Point, 4> convoy{{{150, 168}, {170, 156}, {188, 145}, {204, 136}}};
   float size = 7;
   for (const Point p : convoy) {
-    const Point hull[] = {{p.x - size, p.y + size * 0.25f}, {p.x + size, p.y - size * 0.35f}, {p.x - size * 0.6f, p.y - size * 0.3f}};
+    const Point hull[] = {
+        {p.x - size, p.y + size * 0.25f}, {p.x + size, p.y - size * 0.35f}, {p.x - size * 0.6f, p.y - size * 0.3f}};
     fillPolygon(image, hull, rgb(90, 94, 110));
     addGlow(image, {p.x - size, p.y}, size * 0.7f, rgb(120, 170, 255) * 0.6f, 2);
     size *= 0.8f;

@@ -58,7 +58,9 @@ RgbImage paintMoonrise() {
   for (int x = 0; x < kWidth; ++x)
     for (int dy = -1; dy <= 1; ++dy) {
       const float along = std::abs(static_cast<float>(x) - kSun.x) / 120;
-      if (along < 1) image.add(x, static_cast<int>(kSun.y) + dy - 2, rgb(255, 220, 170) * ((1 - along) * (1 - along) * (dy == 0 ? 0.7f : 0.25f)));
+      if (along < 1)
+        image.add(x, static_cast<int>(kSun.y) + dy - 2,
+                  rgb(255, 220, 170) * ((1 - along) * (1 - along) * (dy == 0 ? 0.7f : 0.25f)));
     }
 
   // The plain, seen from low over the ground: each row of the screen is a band of ground further

@@ -33,7 +33,8 @@ void paintWheelHalf(RgbImage& image, bool nearHalf) {
       const float across = (p.radius - kWheelInner) / (kWheelOuter - kWheelInner);
       const float facing = std::max(0.0f, std::cos(p.angle - 0.35f));
       const bool seam = std::fmod(p.angle * 12 / 3.14159265f, 1.0f) < 0.06f;
-      float shade = (0.1f + 0.8f * facing) * (0.35f + 0.65f * std::sin(3.14159265f * std::clamp(across * 0.85f + 0.1f, 0.0f, 1.0f)));
+      float shade = (0.1f + 0.8f * facing) *
+                    (0.35f + 0.65f * std::sin(3.14159265f * std::clamp(across * 0.85f + 0.1f, 0.0f, 1.0f)));
       if (seam) shade *= 0.45f;
       image.at(x, y) = rgb(200, 204, 216) * shade;
       const bool window = std::abs(across - 0.45f) < 0.09f && std::fmod(p.angle * 48 / 3.14159265f, 1.0f) < 0.45f;
@@ -66,7 +67,8 @@ void paintHubAndSpokes(RgbImage& image) {
     image.set(x + 1, yy, rgb(150, 156, 170) * 0.8f);
   }
   image.set(static_cast<int>(kWheel.centre.x - 22 * 0.32f), static_cast<int>(kWheel.centre.y) - 23, rgb(255, 80, 60));
-  image.set(static_cast<int>(kWheel.centre.x + 22 * 0.32f) + 1, static_cast<int>(kWheel.centre.y) + 23, rgb(120, 255, 140));
+  image.set(static_cast<int>(kWheel.centre.x + 22 * 0.32f) + 1, static_cast<int>(kWheel.centre.y) + 23,
+            rgb(120, 255, 140));
   const Sphere hub{kWheel.centre, 8, {1, -0.2f, 0.5f}, 0.05f};
   paintSphere(image, hub, [](Vec3) { return rgb(200, 204, 215); });
 }

@@ -91,7 +91,8 @@ void paintRings(RgbImage& image, bool nearHalf) {
       const Vec3 point{frame.across.x * u + frame.deep.x * v, frame.across.y * u + frame.deep.y * v,
                        frame.across.z * u + frame.deep.z * v};
       const float light = behindPlanet(point) ? 0.08f : 1.0f;
-      const Rgb c = mix(rgb(150, 130, 110), rgb(235, 215, 180), smoothstep(1.4f, 2.1f, r)) * (light * (0.4f + 0.6f * density));
+      const Rgb c =
+          mix(rgb(150, 130, 110), rgb(235, 215, 180), smoothstep(1.4f, 2.1f, r)) * (light * (0.4f + 0.6f * density));
       image.blend(x, y, c, 0.25f + 0.75f * density);
     }
 }

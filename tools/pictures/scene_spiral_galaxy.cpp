@@ -24,7 +24,8 @@ RgbImage paintSpiralGalaxy() {
       // Two logarithmic arms.
       const float arm = std::cos(2 * (p.angle - 3.6f * std::log(r + 0.05f)));
       const float clumps = fractalNoise(static_cast<float>(x) / 7, static_cast<float>(y) / 7, 41, 3);
-      const float armLight = std::pow(std::max(0.0f, arm), 2.0f) * (0.35f + clumps) * std::exp(-r * 1.8f) * smoothstep(0.05f, 0.2f, r);
+      const float armLight =
+          std::pow(std::max(0.0f, arm), 2.0f) * (0.35f + clumps) * std::exp(-r * 1.8f) * smoothstep(0.05f, 0.2f, r);
       const float disc = std::exp(-r * 3.0f) * 0.4f;
       const float core = std::exp(-r * r * 40);
       // Knots of young stars along the arms.

@@ -14,7 +14,7 @@ struct Scene {
   std::string_view file;  // the file name in the picture folder
   std::string_view title;
   RgbImage (*paint)();
-  int colours = 160;      // art colours; fewer colours, wider bands, a smaller file
+  int colours = 160;  // art colours; fewer colours, wider bands, a smaller file
   TextCalm calm;
 };
 

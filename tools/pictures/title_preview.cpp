@@ -9,23 +9,27 @@
 #include <vector>
 
 #include "host/screenshot.h"
-#include "png_export.h"
+#include "host/still_host.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"
-#include "host/still_host.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "png_export.h"
 #include "scenes.h"
 
 namespace {
 
 void drawMenu() {
-  const std::vector<std::string> rows = {
-      "VEXL: First Contact/Orbital Siege Year, 2101", "VEXL: Tides of Silence, Year 2133",
-      "VEXL: Starlance, Part 1, Year 2159",           "VEXL: Starlance, Part 2, Year 2159",
-      "VEXL: Last Citadel, Part 1, Year 2176",        "VEXL: Last Citadel, Part 2, Year 2176",
-      "The history of VEXL, Year 2039-2159",          "The readme file",
-      "Sound off or on",                              "Exit the lorva"};
+  const std::vector<std::string> rows = {"VEXL: First Contact/Orbital Siege Year, 2101",
+                                         "VEXL: Tides of Silence, Year 2133",
+                                         "VEXL: Starlance, Part 1, Year 2159",
+                                         "VEXL: Starlance, Part 2, Year 2159",
+                                         "VEXL: Last Citadel, Part 1, Year 2176",
+                                         "VEXL: Last Citadel, Part 2, Year 2176",
+                                         "The history of VEXL, Year 2039-2159",
+                                         "The readme file",
+                                         "Sound off or on",
+                                         "Exit the lorva"};
   lbm::xyc(115, 5, 241, 240);
   lbm::println("VEXL: Lorva v1.2");
   lbm::println("");
@@ -50,15 +54,29 @@ void drawIndex() {
     std::uint16_t c;
     std::uint16_t c2;
   };
-  const std::vector<Row> rows = {
-      {"The Inner Worlds", 179, 178},        {"Aldebaran Relay", 241, 240},   {"Ashfall Treaty", 241, 240},
-      {"Beacon Nine", 33, 32},               {"Blue Harbour", 241, 240},      {"Cinder Gate", 100, 99},
-      {"Corvane, Admiral Ilse", 241, 240},   {"Dust Lanes of Teth", 241, 240}, {"The Outer Reach", 179, 178},
-      {"Echo Station", 241, 240},            {"Fenwick Drift", 100, 99},      {"Glass Moon", 44, 43},
-      {"Halvard Yards", 241, 240},           {"Iron Choir", 241, 240},        {"Juno Spire", 241, 240},
-      {"Kestrel Line", 241, 240},            {"Lantern Fleet", 100, 99},      {"Marrow Deep", 241, 240},
-      {"Nightfall Accord", 241, 240},        {"Orison", 241, 240},            {"Pale Shoal", 241, 240},
-      {"Quillon Pass", 241, 240},            {"Rook's Crossing", 241, 240}};
+  const std::vector<Row> rows = {{"The Inner Worlds", 179, 178},
+                                 {"Aldebaran Relay", 241, 240},
+                                 {"Ashfall Treaty", 241, 240},
+                                 {"Beacon Nine", 33, 32},
+                                 {"Blue Harbour", 241, 240},
+                                 {"Cinder Gate", 100, 99},
+                                 {"Corvane, Admiral Ilse", 241, 240},
+                                 {"Dust Lanes of Teth", 241, 240},
+                                 {"The Outer Reach", 179, 178},
+                                 {"Echo Station", 241, 240},
+                                 {"Fenwick Drift", 100, 99},
+                                 {"Glass Moon", 44, 43},
+                                 {"Halvard Yards", 241, 240},
+                                 {"Iron Choir", 241, 240},
+                                 {"Juno Spire", 241, 240},
+                                 {"Kestrel Line", 241, 240},
+                                 {"Lantern Fleet", 100, 99},
+                                 {"Marrow Deep", 241, 240},
+                                 {"Nightfall Accord", 241, 240},
+                                 {"Orison", 241, 240},
+                                 {"Pale Shoal", 241, 240},
+                                 {"Quillon Pass", 241, 240},
+                                 {"Rook's Crossing", 241, 240}};
   lbm::xy(5, 8);
   for (const Row& row : rows) {
     lbm::col(row.c, row.c2);
@@ -81,7 +99,8 @@ void drawViewer() {
       "See also: Beacon Nine, Dust Lanes of Teth, Echo Station.",
   };
   lbm::col(241, 240);
-  for (std::size_t r = 0; r < lines.size(); ++r) lbm::printxyc(lines[r], 5, static_cast<std::uint16_t>(15 + 8 * r), 241, 240);
+  for (std::size_t r = 0; r < lines.size(); ++r)
+    lbm::printxyc(lines[r], 5, static_cast<std::uint16_t>(15 + 8 * r), 241, 240);
 }
 
 }  // namespace
@@ -95,7 +114,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path output = argv[2];
   std::filesystem::create_directories(output);
   host::StillHost host;
-  platform::Pc pc(host, platform::PcConfig{.currentDirectory = argv[1], .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
+  platform::Pc pc(host, platform::PcConfig{
+                            .currentDirectory = argv[1], .arguments = {}, .heapBytes = platform::Heap::kDefaultBytes});
   const platform::MachineScope scope(pc);
   try {
     lbm::loadfont();

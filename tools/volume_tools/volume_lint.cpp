@@ -116,9 +116,15 @@ EntryCounts countEntries(Bytes bytes, const VolumeLayout& layout) {
   for (const VolumeLine& line : layout.lines) {
     if (!isEntryLine(bytes, line)) continue;
     switch (bytes[line.start]) {
-      case vxlorva::kNormalMarker: ++counts.normal; break;
-      case vxlorva::kHiddenMarker: ++counts.hidden; break;
-      default: ++counts.heading; break;
+      case vxlorva::kNormalMarker:
+        ++counts.normal;
+        break;
+      case vxlorva::kHiddenMarker:
+        ++counts.hidden;
+        break;
+      default:
+        ++counts.heading;
+        break;
     }
   }
   return counts;

@@ -33,7 +33,8 @@ std::vector<Word> splitWords(Bytes text) {
     while (i < text.size() && text[i] == kSpace) ++i;
     const std::size_t wordStart = i;
     while (i < text.size() && text[i] != kSpace) ++i;
-    if (wordStart < i) words.push_back({text.subspan(gapStart, wordStart - gapStart), text.subspan(wordStart, i - wordStart)});
+    if (wordStart < i)
+      words.push_back({text.subspan(gapStart, wordStart - gapStart), text.subspan(wordStart, i - wordStart)});
   }
   return words;
 }
@@ -92,10 +93,10 @@ WrapOutcome wrapVolume(std::span<const std::uint8_t> bytes) {
     for (const Text& piece : pieces) {
       appendLine(outcome.bytes, piece);
       if (!fitsScreen(piece)) {
-        outcome.stillTooWide.push_back({k + 1,
-                                        "a word is wider than the screen: a line of it still reaches column " +
-                                            std::to_string(rightmostOf(piece)),
-                                        false});
+        outcome.stillTooWide.push_back(
+            {k + 1,
+             "a word is wider than the screen: a line of it still reaches column " + std::to_string(rightmostOf(piece)),
+             false});
       }
     }
     outcome.wrapped.push_back({k + 1, rightmost, pieces.size()});
