@@ -21,6 +21,7 @@ chmod +x "$scratch/bin/git" "$scratch/bin/clang-tidy"
 
 cd "$scratch/tree"
 PATH="$scratch/bin:$PATH" scripts/clang_tidy.sh
+PATH="$scratch/bin:$PATH" scripts/format_check.sh
 
 status=0
 while IFS= read -r source; do
@@ -28,7 +29,7 @@ while IFS= read -r source; do
     echo "clang-tidy was not given $source" >&2
     status=1
   fi
-done < <(find src tools tests fuzz bench -type f -name '*.cpp')
+done < <(find src tools tests fuzz benchmarks -type f -name '*.cpp')
 # None of ./test's steps may call git.
 if grep -nE '(^|[;&|(`$]|then|do)[[:space:]]*git[[:space:]]' test run scripts/*.sh; then
   echo "a script of ./test calls git" >&2
