@@ -70,25 +70,6 @@ constexpr std::uint16_t kSelectedSecondColour = 96;
 constexpr std::uint16_t kTitleColumn = 115;
 constexpr std::uint16_t kTitleRow = 5;
 
-// Every line is drawn each pass over what the screen holds: the row selected before is painted
-// over in the normal colours, the new one in the selection colours.
-void drawMenu() {
-  lbm::xyc(kTitleColumn, kTitleRow, kTextColour, kTextSecondColour);
-  lbm::println(kTitleLine);
-  lbm::println("");
-  lbm::println("Updated as of end of the alien war which began year 2176");
-  lbm::println("Select Option");
-  lbm::println("");
-  for (std::uint16_t row = 1; row <= noptions; ++row) {
-    if (row == mainchoose) lbm::col(kSelectedColour, kSelectedSecondColour);
-    lbm::println(options[row]);
-    if (row == mainchoose) lbm::col(kTextColour, kTextSecondColour);
-  }
-  lbm::println("");
-  lbm::print("SOUND IS ");
-  lbm::println(sound ? "ON" : "OFF");
-}
-
 void actOnMenuKey(std::uint16_t key) {
   switch (key) {
     case key::kUp:
@@ -121,6 +102,23 @@ void actOnMenuKey(std::uint16_t key) {
 }
 
 }  // namespace
+
+void drawMenu() {
+  lbm::xyc(kTitleColumn, kTitleRow, kTextColour, kTextSecondColour);
+  lbm::println(kTitleLine);
+  lbm::println("");
+  lbm::println("Updated as of end of the alien war which began year 2176");
+  lbm::println("Select Option");
+  lbm::println("");
+  for (std::uint16_t row = 1; row <= noptions; ++row) {
+    if (row == mainchoose) lbm::col(kSelectedColour, kSelectedSecondColour);
+    lbm::println(options[row]);
+    if (row == mainchoose) lbm::col(kTextColour, kTextSecondColour);
+  }
+  lbm::println("");
+  lbm::print("SOUND IS ");
+  lbm::println(sound ? "ON" : "OFF");
+}
 
 void paintTitlePicture() {
   if (lbm::pictureHeld) {

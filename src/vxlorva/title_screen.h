@@ -26,6 +26,10 @@ extern const std::array<std::string_view, 11> titlePictures;
 // Runs the title screen until the user leaves it; returns in text mode with the picture buffer
 // given back.
 void Starttxt();
+// The version lines, the ten rows with `mainchoose` in the selection colours, and the sound switch.
+// Every line is drawn over what the screen holds, so the row selected before is painted over in the
+// normal colours and the new one in the selection colours.
+void drawMenu();
 // The kept title picture painted again, which wipes every text drawn over it. When the title
 // picture could not be kept there is nothing to paint from, so the screen is cleared to a plain
 // black instead. The menu, the subject index and the viewer all repaint with this.

@@ -16,34 +16,16 @@
 #include "platform/services.h"
 #include "png_export.h"
 #include "scenes.h"
+#include "vxlorva/shell.h"
+#include "vxlorva/title_screen.h"
 
 namespace {
 
+// The program's own topic menu, with the third row selected and the sound on.
 void drawMenu() {
-  const std::vector<std::string> rows = {"VEXL: First Contact/Orbital Siege Year, 2101",
-                                         "VEXL: Tides of Silence, Year 2133",
-                                         "VEXL: Starlance, Part 1, Year 2159",
-                                         "VEXL: Starlance, Part 2, Year 2159",
-                                         "VEXL: Last Citadel, Part 1, Year 2176",
-                                         "VEXL: Last Citadel, Part 2, Year 2176",
-                                         "The history of VEXL, Year 2039-2159",
-                                         "The readme file",
-                                         "Sound off or on",
-                                         "Exit the lorva"};
-  lbm::xyc(115, 5, 241, 240);
-  lbm::println("VEXL: Lorva v1.2");
-  lbm::println("");
-  lbm::println("Updated as of end of the alien war which began year 2176");
-  lbm::println("Select Option");
-  lbm::println("");
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    if (row == 2) lbm::col(97, 96);
-    lbm::println(rows[row]);
-    lbm::col(241, 240);
-  }
-  lbm::println("");
-  lbm::print("SOUND IS ");
-  lbm::println("ON");
+  vxlorva::mainchoose = 3;
+  vxlorva::sound = true;
+  vxlorva::drawMenu();
 }
 
 // A made-up index window: headings, hidden entries, and two selections caught at the dim and the
