@@ -22,7 +22,7 @@ seeds_for() {
   case "$target" in
     picture) cp build/run/lbm/*.lbm build/run/lbm/*.LBM "$out"/ 2>/dev/null || true ;;
     clip) cp build/run/WAVS/*.WAV "$out"/ 2>/dev/null || true ;;
-    volume) python3 scripts/volume_seeds.py build/run "$out" ;;
+    volume) python3 scripts/fuzz_seeds.py build/run "$out" ;;
   esac
 }
 
