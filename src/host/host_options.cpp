@@ -1,9 +1,15 @@
 #include "host/host_options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -38,6 +44,31 @@ std::optional<platform::TimeOfDay> timeOfDay(const std::string& text) {
                              static_cast<std::uint8_t>(second), 0};
 }
 
+// The key script in the file `path`, or why it cannot be read. Only a regular file is read, and
+// only up to the limit: a FIFO, a device or a folder named by mistake neither waits nor fills memory.
+std::string readKeyScript(const std::string& path, std::string& text) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return "cannot read the key script " + path + ": " + std::strerror(errno);
+  struct stat info {};
+  std::string error;
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "cannot read the key script " + path + ": not a regular file";
+  } else {
+    std::array<char, 65536> block{};
+    ssize_t got = 0;
+    while (error.empty() && (got = ::read(descriptor, block.data(), block.size())) > 0) {
+      text.append(block.data(), static_cast<std::size_t>(got));
+      if (text.size() > kLargestKeyScript) {
+        error = "the key script " + path + " is too large (over " + std::to_string(kLargestKeyScript) + " bytes)";
+      }
+    }
+    if (error.empty() && got < 0) error = "cannot read the key script " + path + ": " + std::strerror(errno);
+  }
+  ::close(descriptor);
+  if (!error.empty()) text.clear();
+  return error;
+}
+
 }  // namespace
 
 ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
@@ -55,11 +86,7 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       {"keys-file",
        [&](const std::string& v) {
          if (!options.keys.empty()) return std::string("give the key script once: --keys or --keys-file");
-         std::ifstream in(v);
-         std::stringstream text;
-         text << in.rdbuf();
-         if (!in) return "cannot read the key script " + v;
-         options.keys = text.str();
+         if (std::string error = readKeyScript(v, options.keys); !error.empty()) return error;
          return options.keys.empty() ? "the key script " + v + " is empty" : std::string();
        }},
       {"clock",

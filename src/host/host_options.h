@@ -2,6 +2,7 @@
 // argument reaches the program's DOS-style command line unchanged and in order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ struct ParsedOptions {
   HostOptions options;
   std::string error;  // empty when the command line was understood
 };
+
+// The longest key script --keys-file reads (a soak of 30,000 keys takes about 200 KB).
+inline constexpr std::size_t kLargestKeyScript = 16U << 20;
 
 ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
 std::string hostUsage();

@@ -70,12 +70,17 @@ std::string notRegular(mode_t mode) {
 
 std::string openFailure(int error) {
   switch (error) {
-    case ELOOP: return "a symlink loop";
-    case ENOENT: return "a symlink to nothing";
-    case ENXIO: return "a socket, not a regular file";
+    case ELOOP:
+      return "a symlink loop";
+    case ENOENT:
+      return "a symlink to nothing";
+    case ENXIO:
+      return "a socket, not a regular file";
     case EACCES:
-    case EPERM: return "permission denied";
-    default: return std::strerror(error);
+    case EPERM:
+      return "permission denied";
+    default:
+      return std::strerror(error);
   }
 }
 

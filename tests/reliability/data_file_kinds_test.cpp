@@ -1,15 +1,16 @@
 // Every kind of data file replaced by something that is there but is not a regular file: the
 // reader ends with its own "not found" message, and the host's line on stderr names the file and
 // says why it could not be read. Nothing is read from a FIFO or a device, so no run waits.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/host_options.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -51,8 +52,7 @@ const std::vector<StandIn>& standIns() {
       {"a link to /dev/zero", "a device, not a regular file",
        [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
       {"a symlink loop", "a symlink loop", [](const fs::path& at) { fs::create_symlink(at.filename(), at); }},
-      {"a link to nothing", "a symlink to nothing",
-       [](const fs::path& at) { fs::create_symlink("no-such-file", at); }},
+      {"a link to nothing", "a symlink to nothing", [](const fs::path& at) { fs::create_symlink("no-such-file", at); }},
   };
   return kinds;
 }
@@ -109,6 +109,35 @@ TEST(DataFileKinds, AFileThatMayNotBeReadSaysPermissionDenied) {
   EXPECT_EQ(run.out, "Bloody, lorva file not found!\n");
   EXPECT_EQ(run.err, "vxlorva: DATA\\VX1LORVA.TXT (" + (pack / "DATA/VX1LORVA.TXT").string() +
                          ") cannot be read: permission denied\n");
+}
+
+// The host's own outside file: a key script named by --keys-file is read only from a regular file
+// and only up to its limit, so none of these waits or fills memory.
+TEST(DataFileKinds, AKeyScriptFileThatIsNotARegularFileOrTooLargeIsRefused) {
+  const testing_support::ScratchFolder folder("kinds-keys");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+  fs::create_directory(folder / "folder");
+  { std::ofstream(folder / "large") << ""; }
+  fs::resize_file(folder / "large", host::kLargestKeyScript + 1);
+  const struct {
+    std::string file;
+    std::string error;
+  } cases[] = {
+      {"/dev/zero", "cannot read the key script /dev/zero: not a regular file"},
+      {(folder / "fifo").string(), "cannot read the key script " + (folder / "fifo").string() + ": not a regular file"},
+      {(folder / "folder").string(),
+       "cannot read the key script " + (folder / "folder").string() + ": not a regular file"},
+      {(folder / "large").string(),
+       "the key script " + (folder / "large").string() + " is too large (over 16777216 bytes)"},
+  };
+  for (const auto& [file, error] : cases) {
+    SCOPED_TRACE(file);
+    const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys-file", file}, folder.path(), {},
+                                                std::chrono::seconds(30));
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "vxlorva: " + error);
+  }
 }
 
 }  // namespace
