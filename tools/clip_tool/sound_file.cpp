@@ -27,14 +27,19 @@ MonoSound readMono(const std::filesystem::path& path, double seconds) {
          (got = sf_readf_float(file.get(), frames.data(),
                                static_cast<sf_count_t>(std::min<std::size_t>(4096, wanted - sound.samples.size())))) >
              0) {
-    for (sf_count_t f = 0; f < got; ++f) {
-      float sum = 0;
-      for (std::size_t c = 0; c < channels; ++c) sum += frames[static_cast<std::size_t>(f) * channels + c];
-      sound.samples.push_back(sum / static_cast<float>(channels));
-    }
+    mixDown(std::span<const float>(frames).first(static_cast<std::size_t>(got) * channels), channels, sound.samples);
   }
   if (sf_error(file.get()) != SF_ERR_NO_ERROR) throw std::runtime_error(sf_strerror(file.get()));
   return sound;
+}
+
+void mixDown(std::span<const float> interleaved, std::size_t channels, std::vector<float>& into) {
+  if (channels == 0) return;
+  for (std::size_t at = 0; at + channels <= interleaved.size(); at += channels) {
+    float sum = 0;
+    for (std::size_t c = 0; c < channels; ++c) sum += interleaved[at + c];
+    into.push_back(sum / static_cast<float>(channels));
+  }
 }
 
 }  // namespace clip_tool

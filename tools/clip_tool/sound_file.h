@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,9 @@ struct MonoSound {
 // used). Every channel weighs the same in the mix. Throws std::runtime_error with libsndfile's
 // reason when the file cannot be read.
 MonoSound readMono(const std::filesystem::path& path, double seconds);
+
+// Whole frames of `channels` interleaved samples, each mixed to one sample (every channel weighs
+// the same), appended to `into`; a part frame at the end is left out.
+void mixDown(std::span<const float> interleaved, std::size_t channels, std::vector<float>& into);
 
 }  // namespace clip_tool
