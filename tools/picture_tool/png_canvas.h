@@ -2,8 +2,11 @@
 // brought to 320 x 200 by averaging the source pixels each screen pixel covers, in linear light.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "rgb_image.h"
@@ -22,6 +25,14 @@ struct PngCanvas {
   int height = 0;
 };
 
+// The most memory a decoded source may take, at 3 bytes a pixel (about 89 million pixels, say
+// 10,000 x 8,900): a PNG that declares more is refused from its header, before any is allocated.
+inline constexpr std::uint64_t kLargestSourceBytes = 256ULL << 20;
+
 PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit);
+
+// Decoded 8-bit RGB pixels, row after row, brought to the screen's size. `rgb` holds
+// sourceWidth x sourceHeight x 3 bytes, each side at least 1.
+pictures::RgbImage scaleToScreen(std::span<const std::uint8_t> rgb, int sourceWidth, int sourceHeight, Fit fit);
 
 }  // namespace picture_tool
