@@ -1,0 +1,36 @@
+// Any command line for the host: the input's bytes split at each NUL into arguments. The parser
+// never throws; on success the program's arguments are the others in order, none of them a host
+// option, and every value taken lies in its range. --keys-file and --data name outside paths: the
+// input can name any file (/dev/zero, a FIFO, a folder), and a key script is read only from a
+// regular file and only up to its limit, so no run waits or takes unbounded memory.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "host/host_options.h"
+#include "platform/heap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> arguments(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) arguments.emplace_back();
+    else arguments.back() += static_cast<char>(data[i]);
+  }
+  const host::ParsedOptions parsed = host::parseHostOptions(arguments);
+  if (!parsed.error.empty()) return 0;
+  const host::HostOptions& options = parsed.options;
+  std::size_t from = 0;
+  for (const std::string& argument : options.programArguments) {
+    if (argument.rfind("--", 0) == 0 && argument.size() > 2) fuzzing::broken("a host option reached the program");
+    while (from < arguments.size() && arguments[from] != argument) ++from;
+    if (from == arguments.size()) fuzzing::broken("the program's arguments are not the others in order");
+    ++from;
+  }
+  if (options.scale < 1 || options.scale > 16) fuzzing::broken("a scale out of range");
+  if (options.heapBytes && *options.heapBytes > platform::Heap::kMaxBytes) fuzzing::broken("a heap out of range");
+  if (options.keys.size() > host::kLargestKeyScript) fuzzing::broken("a key script over its limit");
+  if (host::hostUsage().empty()) fuzzing::broken("no usage text");
+  return 0;
+}
