@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
-#include "support/recording_host.h"
 
 namespace {
 

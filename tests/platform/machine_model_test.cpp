@@ -6,11 +6,11 @@
 #include <fstream>
 #include <utility>
 
+#include "host/recording/recording_host.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/exit_code.h"
-#include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
 namespace {

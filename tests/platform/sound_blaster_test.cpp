@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "support/recording_host.h"
+#include "host/recording/recording_host.h"
 
 namespace {
 

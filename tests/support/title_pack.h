@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/screenshot.h"
+#include "host/headless/screenshot.h"
 #include "pbm/pbm_writer.h"
 #include "support/scratch_folder.h"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/recording/recording_host.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/exit_code.h"
-#include "support/recording_host.h"
 #include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
 

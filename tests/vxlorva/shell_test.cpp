@@ -1,10 +1,10 @@
 // The program shell: command line, key codes, text cells, cursor control, fatal error report.
 #include <gtest/gtest.h>
 
+#include "host/recording/recording_host.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/exit_code.h"
-#include "support/recording_host.h"
 #include "vxlorva/vxlorva.h"
 
 namespace {

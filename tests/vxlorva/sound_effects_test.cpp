@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "clip_fixture.h"
+#include "host/recording/recording_host.h"
+#include "support/clip_fixture.h"
 #include "support/exit_code.h"
-#include "support/recording_host.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 

@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
-#include "host/program_runner.h"
+#include "host/core/program_runner.h"
+#include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"
 #include "platform/services.h"
-#include "support/recording_host.h"
-#include "title_pack.h"
+#include "support/title_pack.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "pbm/pbm_writer.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/exit_code.h"
-#include "support/recording_host.h"
 #include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"

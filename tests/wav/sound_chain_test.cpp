@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "clip_fixture.h"
-#include "support/recording_host.h"
+#include "host/recording/recording_host.h"
+#include "support/clip_fixture.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/sample_buffer.h"
 #include "wav/wav.h"

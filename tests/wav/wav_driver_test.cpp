@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "clip_fixture.h"
+#include "host/recording/recording_host.h"
+#include "support/clip_fixture.h"
 #include "support/exit_code.h"
-#include "support/recording_host.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 

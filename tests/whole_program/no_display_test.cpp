@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_binary.h"
-#include "title_screen/title_pack.h"
+#include "support/title_pack.h"
 
 namespace {
 

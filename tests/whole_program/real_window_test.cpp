@@ -5,9 +5,9 @@
 
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
+#include "support/title_pack.h"
+#include "support/x_display.h"
 #include "terminal_session.h"
-#include "title_screen/title_pack.h"
-#include "x_display.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/run_binary.h"
+#include "support/title_pack.h"
 #include "terminal_session.h"
-#include "title_screen/title_pack.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "support/file_contents.h"
 #include "support/run_binary.h"
-#include "title_pack.h"
+#include "support/title_pack.h"
 
 namespace {
 

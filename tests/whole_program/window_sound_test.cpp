@@ -22,7 +22,7 @@
 #include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
-#include "window/x_display.h"
+#include "support/x_display.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "host/browser_host.h"
+#include "host/browser/browser_host.h"
 
 #include <cstring>
 
-#include "host/browser_keys.h"
-#include "host/browser_page.h"
-#include "host/dac_widening.h"
-#include "host/local_time.h"
+#include "host/browser/browser_keys.h"
+#include "host/browser/browser_page.h"
+#include "host/core/dac_widening.h"
+#include "host/core/local_time.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_changes.h"
-#include "host/host_options.h"
+#include "host/core/frame_changes.h"
+#include "host/core/host_options.h"
 #include "platform/host.h"
 
 namespace host {

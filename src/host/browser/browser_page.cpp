@@ -1,4 +1,4 @@
-#include "host/browser_page.h"
+#include "host/browser/browser_page.h"
 
 // The page exists only in a browser: elsewhere this file is empty, and nothing calls the page.
 #if defined(__EMSCRIPTEN__)

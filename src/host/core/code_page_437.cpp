@@ -1,4 +1,4 @@
-#include "host/code_page_437.h"
+#include "host/core/code_page_437.h"
 
 #include <array>
 #include <map>

@@ -1,4 +1,4 @@
-#include "host/data_folder.h"
+#include "host/core/data_folder.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "host/frame_changes.h"
+#include "host/core/frame_changes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "host/frame_scaler.h"
+#include "host/core/frame_scaler.h"
 
 namespace host {
 

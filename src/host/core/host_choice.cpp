@@ -1,4 +1,4 @@
-#include "host/host_choice.h"
+#include "host/core/host_choice.h"
 
 #include <iostream>
 
@@ -6,13 +6,13 @@
 // in this process, or the SDL window as a program of its own beside this one, so that a headless
 // run never loads the window's libraries.
 #if defined(VXL_BROWSER_HOST)
-#include "host/browser_host.h"
+#include "host/browser/browser_host.h"
 #else
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #if defined(VXL_SDL_WINDOW_HOST)
-#include "host/sdl_window_host.h"
+#include "host/window/sdl_window_host.h"
 #elif defined(VXL_WINDOW_PROGRAM)
-#include "host/window_program.h"
+#include "host/launcher/window_program.h"
 #endif
 #endif
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host_options.h"
+#include "host/core/host_options.h"
 #include "platform/host.h"
 
 namespace host {

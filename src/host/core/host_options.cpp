@@ -1,4 +1,4 @@
-#include "host/host_options.h"
+#include "host/core/host_options.h"
 
 #include <charconv>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "host/key_table.h"
+#include "host/core/key_table.h"
 #include "platform/heap.h"
 
 namespace host {

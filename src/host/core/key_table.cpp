@@ -1,4 +1,4 @@
-#include "host/key_table.h"
+#include "host/core/key_table.h"
 
 namespace host {
 

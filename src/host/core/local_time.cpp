@@ -1,4 +1,4 @@
-#include "host/local_time.h"
+#include "host/core/local_time.h"
 
 #include <time.h>
 

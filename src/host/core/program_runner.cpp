@@ -1,4 +1,4 @@
-#include "host/program_runner.h"
+#include "host/core/program_runner.h"
 
 #include <exception>
 #include <iostream>

@@ -1,13 +1,13 @@
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include <zlib.h>
 
 #include <cstdio>
 #include <iostream>
 
-#include "host/interrupt_signal.h"
-#include "host/port_log.h"
-#include "host/screenshot.h"
+#include "host/core/interrupt_signal.h"
+#include "host/headless/port_log.h"
+#include "host/headless/screenshot.h"
 #include "platform/pc.h"
 
 namespace host {

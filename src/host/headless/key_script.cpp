@@ -1,10 +1,10 @@
-#include "host/key_script.h"
+#include "host/headless/key_script.h"
 
 #include <charconv>
 #include <optional>
 #include <sstream>
 
-#include "host/key_table.h"
+#include "host/core/key_table.h"
 
 namespace host {
 

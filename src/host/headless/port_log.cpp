@@ -1,4 +1,4 @@
-#include "host/port_log.h"
+#include "host/headless/port_log.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,10 +1,10 @@
-#include "host/screenshot.h"
+#include "host/headless/screenshot.h"
 
 #include <png.h>
 
 #include <fstream>
 
-#include "host/code_page_437.h"
+#include "host/core/code_page_437.h"
 
 namespace host {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/code_page_437.h"
-#include "host/dac_widening.h"
+#include "host/core/code_page_437.h"
+#include "host/core/dac_widening.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/window_program.h"
+#include "host/launcher/window_program.h"
 
 #include <unistd.h>
 

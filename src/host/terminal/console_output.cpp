@@ -1,10 +1,10 @@
-#include "host/console_output.h"
+#include "host/terminal/console_output.h"
 
 #include <unistd.h>
 
 #include <iostream>
 
-#include "host/terminal_screen.h"
+#include "host/terminal/terminal_screen.h"
 
 namespace host {
 

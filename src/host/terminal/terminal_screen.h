@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/console_output.h"
+#include "host/terminal/console_output.h"
 #include "platform/memory.h"
 
 namespace host {

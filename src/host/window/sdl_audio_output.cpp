@@ -1,4 +1,4 @@
-#include "host/sdl_audio_output.h"
+#include "host/window/sdl_audio_output.h"
 
 #if defined(VXL_WITH_SDL)
 

@@ -1,4 +1,4 @@
-#include "host/sdl_event_wait.h"
+#include "host/window/sdl_event_wait.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

@@ -1,11 +1,11 @@
-#include "host/sdl_keys.h"
+#include "host/window/sdl_keys.h"
 
 #include <map>
 #include <optional>
 #include <string>
 
-#include "host/code_page_437.h"
-#include "host/key_table.h"
+#include "host/core/code_page_437.h"
+#include "host/core/key_table.h"
 
 namespace host {
 

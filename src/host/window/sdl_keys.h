@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/code_page_437.h"
+#include "host/core/code_page_437.h"
 #include "platform/keyboard.h"
 
 namespace host {

@@ -1,11 +1,11 @@
-#include "host/sdl_window.h"
+#include "host/window/sdl_window.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "host/dac_widening.h"
+#include "host/core/dac_widening.h"
 
 namespace host {
 

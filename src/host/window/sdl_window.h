@@ -12,8 +12,8 @@
 #include <span>
 #include <string>
 
-#include "host/frame_changes.h"
-#include "host/frame_scaler.h"
+#include "host/core/frame_changes.h"
+#include "host/core/frame_scaler.h"
 
 namespace host {
 

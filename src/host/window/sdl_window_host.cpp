@@ -1,4 +1,4 @@
-#include "host/sdl_window_host.h"
+#include "host/window/sdl_window_host.h"
 
 #include <SDL2/SDL.h>
 
@@ -6,12 +6,12 @@
 #include <iostream>
 #include <string>
 
-#include "host/console_output.h"
-#include "host/local_time.h"
-#include "host/sdl_audio_output.h"
-#include "host/sdl_keys.h"
-#include "host/sdl_video.h"
-#include "host/sdl_window.h"
+#include "host/core/local_time.h"
+#include "host/terminal/console_output.h"
+#include "host/window/sdl_audio_output.h"
+#include "host/window/sdl_keys.h"
+#include "host/window/sdl_video.h"
+#include "host/window/sdl_window.h"
 #include "platform/pc.h"
 
 namespace host {

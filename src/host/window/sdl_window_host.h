@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "host/host_options.h"
-#include "host/sdl_event_wait.h"
+#include "host/core/host_options.h"
+#include "host/window/sdl_event_wait.h"
 #include "platform/host.h"
 
 union SDL_Event;

@@ -2,7 +2,7 @@
 // graphics mode; a burst of keys larger than the BIOS buffer waits on the page instead of being
 // lost; a key read sleeps until a key comes and a delay for its time; the end is told with the
 // console's text.
-#include "host/browser_host.h"
+#include "host/browser/browser_host.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/browser_keys.h"
-#include "host/browser_page.h"
+#include "host/browser/browser_keys.h"
+#include "host/browser/browser_page.h"
 #include "platform/pc.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // The key table is the one list of key names: the key script takes every name in it, no name is
 // there twice, and the README lists the same names in the same order; the browser page's keys and
 // its on-screen keys all reach the table.
-#include "host/key_table.h"
+#include "host/core/key_table.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
-#include "host/browser_keys.h"
-#include "host/key_script.h"
+#include "host/browser/browser_keys.h"
+#include "host/headless/key_script.h"
 #include "support/file_contents.h"
 
 namespace {

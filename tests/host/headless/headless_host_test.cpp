@@ -1,13 +1,13 @@
 // The headless host: the key script, virtual time, screenshots and the sound log.
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "host/key_script.h"
-#include "host/screenshot.h"
+#include "host/headless/key_script.h"
+#include "host/headless/screenshot.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"

@@ -1,14 +1,14 @@
 // Text mode on the terminal: the cells with their colours on the alternate screen, the cursor as
 // the CRT controller says, messages left on the normal screen at the end, and the terminal put
 // back as it was.
-#include "host/terminal_screen.h"
+#include "host/terminal/terminal_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "host/recording/recording_host.h"
 #include "platform/services.h"
-#include "support/recording_host.h"
 #include "vxlorva/shell.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/sdl_audio_output.h"
+#include "host/window/sdl_audio_output.h"
 #include "support/file_contents.h"
 #include "support/scratch_folder.h"
 

@@ -1,6 +1,6 @@
 // Keys of the window as the BIOS gives them to the program: a character code, or 0 and the scan
 // code of an extended key; Ctrl-C and Ctrl-Break as Ctrl-Break; Alt+Enter for the window itself.
-#include "host/sdl_keys.h"
+#include "host/window/sdl_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The window host in-process on SDL's offscreen video: the window shows the same pixels as a
 // headless screenshot, appears only at a wait point in graphics mode, and turns window events
 // into BIOS keys and Ctrl-Break.
-#include "host/sdl_window_host.h"
+#include "host/window/sdl_window_host.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/frame_scaler.h"
-#include "host/screenshot.h"
-#include "host/sdl_window.h"
+#include "host/core/frame_scaler.h"
+#include "host/headless/screenshot.h"
+#include "host/window/sdl_window.h"
 #include "platform/pc.h"
 #include "platform/services.h"
 #include "support/scratch_folder.h"
-#include "x_display.h"
+#include "support/x_display.h"
 
 namespace {
 

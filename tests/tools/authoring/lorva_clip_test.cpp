@@ -9,7 +9,7 @@
 #include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
-#include "wav_fixture.h"
+#include "support/wav_fixture.h"
 
 namespace {
 

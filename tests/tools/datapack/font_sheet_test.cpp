@@ -6,9 +6,9 @@
 #include <string>
 
 #include "glyph_art.h"
+#include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "support/file_contents.h"
-#include "support/recording_host.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 

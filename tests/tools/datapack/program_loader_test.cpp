@@ -8,11 +8,11 @@
 #include <iterator>
 #include <string>
 
-#include "iff_test_reader.h"
+#include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "platform/services.h"
 #include "support/file_contents.h"
-#include "support/recording_host.h"
+#include "support/iff_test_reader.h"
 
 namespace {
 

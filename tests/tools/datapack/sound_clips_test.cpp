@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "netpbm_tools.h"
 #include "support/file_contents.h"
+#include "support/netpbm_tools.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 

@@ -8,12 +8,12 @@
 #include <iterator>
 #include <string>
 
-#include "iff_test_reader.h"
 #include "interface_palette.h"
 #include "lbm/glyph_tables.h"
 #include "legibility.h"
-#include "netpbm_tools.h"
 #include "support/file_contents.h"
+#include "support/iff_test_reader.h"
+#include "support/netpbm_tools.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "wav_fixture.h"
+#include "support/wav_fixture.h"
 
 namespace {
 

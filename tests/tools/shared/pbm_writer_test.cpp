@@ -8,9 +8,9 @@
 #include <iterator>
 #include <random>
 
-#include "iff_test_reader.h"
-#include "netpbm_tools.h"
 #include "support/file_contents.h"
+#include "support/iff_test_reader.h"
+#include "support/netpbm_tools.h"
 #include "support/scratch_folder.h"
 
 namespace {

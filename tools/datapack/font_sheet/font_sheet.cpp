@@ -1,7 +1,7 @@
 #include "font_sheet.h"
 
 #include "lbm/glyph_tables.h"
-#include "pictures/interface_palette.h"
+#include "title_art/interface_palette.h"
 
 namespace font_sheet {
 

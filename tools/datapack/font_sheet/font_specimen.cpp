@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/screenshot.h"
-#include "host/still_host.h"
+#include "host/core/still_host.h"
+#include "host/headless/screenshot.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"

@@ -26,7 +26,7 @@ import re
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-ROOT = HERE.parent.parent
+ROOT = HERE.parent.parent.parent
 OUT = ROOT / "assets" / "volumes" / "DATA"
 GLYPHS = ROOT / "src" / "lbm" / "glyph_tables.h"
 
