@@ -1,4 +1,4 @@
-// Synthesises the nine interface sound clips into a folder: vxl_clips FOLDER.
+// Synthesises the nine interface sound clips into a folder: vxl-sound-clips FOLDER.
 #include <cstdio>
 #include <exception>
 #include <filesystem>

@@ -1,4 +1,4 @@
-// font-sheet ART OUTPUT: turns the glyph art into the font sheet picture.
+// vxl-font-sheet ART OUTPUT: turns the glyph art into the font sheet picture.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,12 +8,12 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: font-sheet GLYPH-ART OUTPUT.LBM\n";
+    std::cerr << "usage: vxl-font-sheet GLYPH-ART OUTPUT.LBM\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
-    std::cerr << "font-sheet: cannot read " << argv[1] << "\n";
+    std::cerr << "vxl-font-sheet: cannot read " << argv[1] << "\n";
     return 1;
   }
   std::ostringstream text;

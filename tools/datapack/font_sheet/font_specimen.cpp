@@ -1,4 +1,4 @@
-// font-specimen RUN-FOLDER OUTPUT.PNG [SCALE [PICTURE]]: the whole character set and some lines of
+// vxl-font-specimen RUN-FOLDER OUTPUT.PNG [SCALE [PICTURE]]: the whole character set and some lines of
 // text, drawn with the program's own println from RUN-FOLDER's font sheet, as the screen shows
 // them, over a dark sky or over PICTURE (a DOS name in RUN-FOLDER, say "lbm\1.lbm") in its own
 // palette, as the program shows text over a title picture. The PNG is scaled up by SCALE
@@ -81,7 +81,7 @@ void drawSpecimen() {
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 5) {
-    std::cerr << "usage: font-specimen RUN-FOLDER OUTPUT.PNG [SCALE [PICTURE]]\n";
+    std::cerr << "usage: vxl-font-specimen RUN-FOLDER OUTPUT.PNG [SCALE [PICTURE]]\n";
     return 2;
   }
   const int scale = argc >= 4 ? std::stoi(argv[3]) : 3;
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     lbm::loadfont();
     lbm::Setmode(lbm::kGraphicsMode);
     if (argc == 5) {
-      if (!lbm::loadlbm(argv[4], 0)) std::cerr << "font-specimen: " << argv[4] << " is not a picture\n";
+      if (!lbm::loadlbm(argv[4], 0)) std::cerr << "vxl-font-specimen: " << argv[4] << " is not a picture\n";
     } else {
       paintDarkPicture();
       setInterfaceColours();
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!host::writePng(argv[2], scaled, width, 200 * scale, error)) {
-    std::cerr << "font-specimen: " << error << "\n";
+    std::cerr << "vxl-font-specimen: " << error << "\n";
     return 1;
   }
   return 0;

@@ -1,4 +1,4 @@
-// Paints the ten title pictures into a folder: vxl_title_pictures FOLDER [--png PNG-FOLDER [SCALE]],
+// Paints the ten title pictures into a folder: vxl-title-pictures FOLDER [--png PNG-FOLDER [SCALE]],
 // with PNG copies as the screen shows them when asked. Every picture is made and measured first;
 // nothing is written unless all ten fit the loader and keep the text area dark enough to read on.
 #include <cstdio>

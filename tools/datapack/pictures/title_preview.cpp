@@ -1,4 +1,4 @@
-// title-preview RUN-FOLDER OUTPUT-FOLDER [SCALE]: each title picture of RUN-FOLDER with text drawn
+// vxl-title-preview RUN-FOLDER OUTPUT-FOLDER [SCALE]: each title picture of RUN-FOLDER with text drawn
 // over it by the program's own loader and font, as the topic menu, the subject index and the
 // article viewer lay it out, written as PNGs (N-menu.png, N-index.png, N-viewer.png) to judge by
 // eye whether the text reads over the art.
@@ -89,7 +89,7 @@ void drawViewer() {
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::cerr << "usage: title-preview RUN-FOLDER OUTPUT-FOLDER [SCALE]\n";
+    std::cerr << "usage: vxl-title-preview RUN-FOLDER OUTPUT-FOLDER [SCALE]\n";
     return 2;
   }
   const int scale = argc == 4 ? std::stoi(argv[3]) : 1;
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       };
       for (const Screen screen : {Screen{"menu", drawMenu}, Screen{"index", drawIndex}, Screen{"viewer", drawViewer}}) {
         lbm::Setmode(lbm::kGraphicsMode);
-        if (!lbm::loadlbm(picture, 0)) std::cerr << "title-preview: " << picture << " is not a picture\n";
+        if (!lbm::loadlbm(picture, 0)) std::cerr << "vxl-title-preview: " << picture << " is not a picture\n";
         screen.draw();
         pictures::writeRgbPng(output / (stem + "-" + screen.name + ".png"), host::frameRgb(pc), 320, 200, scale);
       }
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
   } catch (const std::exception& e) {
-    std::cerr << "title-preview: " << e.what() << "\n";
+    std::cerr << "vxl-title-preview: " << e.what() << "\n";
     return 1;
   }
   return 0;
