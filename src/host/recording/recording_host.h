@@ -28,7 +28,7 @@ class RecordingHost : public platform::Host {
   std::string console;                          // everything written to the console, line ends as "\n"
   std::vector<std::uint8_t> consoleAttributes;  // one per byte of `console`
   std::vector<PlayedClip> clips;
-  std::uint64_t now = 12 * 3600 * 1000;  // virtual time of day in milliseconds
+  std::uint64_t now = 12ULL * 3600 * 1000;  // virtual time of day in milliseconds
   std::uint64_t keyTests = 0;
   std::uint64_t keyReads = 0;
   std::uint64_t delays = 0;
