@@ -27,7 +27,7 @@ inline constexpr std::array<std::string_view, noptions + 1> options{
     "Sound off or on",
     "Exit the lorva",
 };
-extern std::uint16_t mainchoose;                                  // the selected row, 1 to noptions
+extern std::uint16_t mainchoose;  // the selected row, 1 to noptions
 
 // The volume each of the rows 1 to 8 opens, [1] to [8]. Rows 3 and 4 open the volumes numbered
 // 4, rows 5 and 6 those numbered 3.
