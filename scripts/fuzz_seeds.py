@@ -185,6 +185,22 @@ def clip_making_seeds():
     }
 
 
+ADDRESSES = ["vx4lorva", "vx4lorva/Name", "vx4lorva/Name~2", "vx1lorva/Caf%C3%A9%20noir~65535", "vx1lorva/a~65536",
+             "vx1lorva/a~02", "/x", "v/", "v/%4", "v/%zz", "v/~2", "%2F%2f/%7E~3"]
+
+
+def address_seeds(pack, limits):
+    seeds = {f"address-{n}": b"\0" + a.encode() for n, a in enumerate(ADDRESSES)}
+    for volume in sorted(pack.glob("DATA/*.TXT")) + sorted(pack.glob("README.TXT")):
+        seeds[f"volume-{volume.stem}"] = b"\1" + volume.read_bytes()
+    if limits:
+        for size in (LARGEST_VOLUME, LARGEST_VOLUME + 1):
+            seeds[f"volume-bytes-{size}"] = b"\1" + volume_of_size(size)
+        for feeds in (MOST_LINE_FEEDS, MOST_LINE_FEEDS + 1):
+            seeds[f"volume-line-feeds-{feeds}"] = b"\1" + volume_of_line_feeds(feeds)
+    return seeds
+
+
 def main() -> None:
     parser = argparse.ArgumentParser()
     parser.add_argument("--no-limits", action="store_true")
@@ -200,6 +216,7 @@ def main() -> None:
         "host_options": {f"line-{n}": b"\0".join(a.encode() for a in args) for n, args in enumerate(COMMAND_LINES)},
         "picture_import": picture_import_seeds(),
         "clip_making": clip_making_seeds(),
+        "address": address_seeds(options.pack, limits),
     }
     for target, seeds in targets.items():
         folder = options.out / target
