@@ -7,13 +7,13 @@
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "input_file.h"
+#include "output_file.h"
 #include "picture_check.h"
 #include "png_canvas.h"
 #include "png_export.h"
@@ -40,12 +40,26 @@ int usageError(const std::string& why) {
   return 2;
 }
 
-std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// A picture file named on the command line, read no further than one byte past what the program
+// loads; the reason it cannot be read, or is too large, is printed as FILE: REASON.
+std::optional<tool_files::InputFile> readPicture(const std::string& path, const char* refused) {
+  tool_files::InputFile file = tool_files::readInputFile(path, picture_tool::kLargestPictureFile);
+  if (!file.error.empty()) {
+    std::printf("%s: cannot read: %s\n", path.c_str(), file.error.c_str());
+    return std::nullopt;
+  }
+  if (file.tooLarge(picture_tool::kLargestPictureFile)) {
+    std::printf("%s: %s%s\n", path.c_str(), refused, picture_tool::tooLargeRefusal(file.size).c_str());
+    return std::nullopt;
+  }
+  return file;
+}
+
+// An output that is the input itself (by another name or a link too) would be lost as it is read.
+bool outputIsInput(const std::string& input, const std::string& output) {
+  if (!tool_files::sameFile(input, output)) return false;
+  std::printf("%s: refused: the output is the input file %s; nothing written\n", output.c_str(), input.c_str());
+  return true;
 }
 
 std::optional<double> number(const std::string& text) {
@@ -88,9 +102,10 @@ int runImport(const std::vector<std::string>& args) {
     }
   }
   if (files.size() != 2) return usageError("import takes one PNG and one picture file");
+  if (outputIsInput(files[0], files[1])) return 1;
   const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
   if (!png.canvas) {
-    std::printf("%s: cannot read it as a PNG: %s\n", files[0].c_str(), png.error.c_str());
+    std::printf("%s: %s\n", files[0].c_str(), png.error.c_str());
     return 1;
   }
   const pictures::ImportedPicture imported = pictures::importCanvas(*png.canvas, options);
@@ -110,12 +125,10 @@ int runImport(const std::vector<std::string>& args) {
 
 int runExport(const std::vector<std::string>& args) {
   if (args.size() != 2) return usageError("export takes one picture file and one PNG");
-  const auto bytes = readBytes(args[0]);
-  if (!bytes) {
-    std::printf("%s: cannot read the file\n", args[0].c_str());
-    return 1;
-  }
-  const picture_tool::ShowResult shown = picture_tool::showAsTheProgramDoes(*bytes);
+  if (outputIsInput(args[0], args[1])) return 1;
+  const auto file = readPicture(args[0], "refused: ");
+  if (!file) return 1;
+  const picture_tool::ShowResult shown = picture_tool::showAsTheProgramDoes(file->bytes);
   std::optional<std::string> refusal;
   if (!shown.shown) refusal = shown.refusal;
   else refusal = picture_tool::cutShort(*shown.shown);
@@ -130,15 +143,15 @@ int runExport(const std::vector<std::string>& args) {
 int runCheck(const std::vector<std::string>& args) {
   if (args.empty()) return usageError("check takes one picture file or more");
   bool clean = true;
+  // Every file named is checked: one that cannot be read, or is too large, gets its line and the run goes on.
   for (const std::string& name : args) {
-    const auto bytes = readBytes(name);
-    if (!bytes) {
-      std::printf("%s: cannot read the file\n", name.c_str());
+    const auto file = readPicture(name, "");
+    if (!file) {
       clean = false;
       continue;
     }
-    const picture_tool::PictureCheck check = picture_tool::checkPicture(*bytes);
-    std::string summary = name + ": " + std::to_string(bytes->size()) + " bytes";
+    const picture_tool::PictureCheck check = picture_tool::checkPicture(file->bytes);
+    std::string summary = name + ": " + std::to_string(file->bytes.size()) + " bytes";
     if (check.brightest) {
       std::array<char, 80> text{};
       std::snprintf(text.data(), text.size(), ", brightest text block %.3f at %d,%d", check.brightest->meanLuminance,

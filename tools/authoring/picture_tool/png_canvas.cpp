@@ -1,12 +1,20 @@
 #include "png_canvas.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "input_file.h"
 
 namespace picture_tool {
 namespace {
@@ -45,10 +53,26 @@ std::string megabytes(std::uint64_t bytes) {
 
 PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit) {
   PngCanvas result;
+  // Only a regular file is read: opened without waiting, so that a FIFO is refused, not waited on.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info {};
+  if (descriptor < 0 || ::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.error =
+        "cannot read: " + (descriptor < 0 ? tool_files::errorWords(errno) : tool_files::notRegular(info.st_mode));
+    if (descriptor >= 0) ::close(descriptor);
+    return result;
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(descriptor, "rb"), std::fclose);
+  if (!file) {
+    result.error = "cannot read: " + tool_files::errorWords(errno);
+    ::close(descriptor);
+    return result;
+  }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    result.error = image.message;
+  if (png_image_begin_read_from_stdio(&image, file.get()) == 0) {
+    result.error = std::string("cannot read it as a PNG: ") + image.message;
     png_image_free(&image);
     return result;
   }
@@ -57,9 +81,9 @@ PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit) {
   // Sized in 64 bits from the header alone: a file can declare any size in a few bytes.
   const std::uint64_t bytes = std::uint64_t{image.width} * image.height * 3;
   if (bytes > kLargestSourceBytes) {
-    result.error = std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels take " +
-                   megabytes(bytes) + " to decode, over the " + megabytes(kLargestSourceBytes) +
-                   " this tool allows; scale the picture down first";
+    result.error = "too large: " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                   " pixels take " + megabytes(bytes) + " to decode, over the " + megabytes(kLargestSourceBytes) +
+                   " (100 million pixels) this tool takes; scale it down first";
     png_image_free(&image);
     return result;
   }
@@ -68,7 +92,7 @@ PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(bytes));
   const png_color black{0, 0, 0};
   if (png_image_finish_read(&image, &black, rgb.data(), 0, nullptr) == 0) {
-    result.error = image.message;
+    result.error = std::string("cannot read it as a PNG: ") + image.message;
     png_image_free(&image);
     return result;
   }

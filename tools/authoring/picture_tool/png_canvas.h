@@ -20,14 +20,14 @@ enum class Fit {
 
 struct PngCanvas {
   std::optional<pictures::RgbImage> canvas;
-  std::string error;  // why the file could not be read, when there is no canvas
+  std::string error;  // why there is no canvas, in one line: "cannot read: ...", "not a PNG: ...", its size
   int width = 0;      // the source's size
   int height = 0;
 };
 
-// The most memory a decoded source may take, at 3 bytes a pixel (about 89 million pixels, say
-// 10,000 x 8,900): a PNG that declares more is refused from its header, before any is allocated.
-inline constexpr std::uint64_t kLargestSourceBytes = 256ULL << 20;
+// The most memory a decoded source may take, at 3 bytes a pixel: 100 million pixels, say 10,000 x
+// 10,000. A PNG that declares more is refused from its header, before any is allocated.
+inline constexpr std::uint64_t kLargestSourceBytes = 300'000'000;
 
 PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit);
 
