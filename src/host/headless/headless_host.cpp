@@ -8,6 +8,7 @@
 #include "host/core/interrupt_signal.h"
 #include "host/headless/port_log.h"
 #include "host/headless/screenshot.h"
+#include "host/terminal/console_choice.h"
 #include "platform/pc.h"
 
 namespace host {
