@@ -1,10 +1,16 @@
 #include "host/core/host_options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "host/core/key_table.h"
@@ -35,6 +41,31 @@ std::optional<platform::TimeOfDay> timeOfDay(const std::string& text) {
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
   return platform::TimeOfDay{static_cast<std::uint8_t>(hour), static_cast<std::uint8_t>(minute),
                              static_cast<std::uint8_t>(second), 0};
+}
+
+// The key script in the file `path`, or why it cannot be read. Only a regular file is read, and
+// only up to the limit: a FIFO, a device or a folder named by mistake neither waits nor fills memory.
+std::string readKeyScript(const std::string& path, std::string& text) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return "cannot read the key script " + path + ": " + std::strerror(errno);
+  struct stat info {};
+  std::string error;
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "cannot read the key script " + path + ": not a regular file";
+  } else {
+    std::array<char, 65536> block{};
+    ssize_t got = 0;
+    while (error.empty() && (got = ::read(descriptor, block.data(), block.size())) > 0) {
+      text.append(block.data(), static_cast<std::size_t>(got));
+      if (text.size() > kLargestKeyScript) {
+        error = "the key script " + path + " is too large (over " + std::to_string(kLargestKeyScript) + " bytes)";
+      }
+    }
+    if (error.empty() && got < 0) error = "cannot read the key script " + path + ": " + std::strerror(errno);
+  }
+  ::close(descriptor);
+  if (!error.empty()) text.clear();
+  return error;
 }
 
 constexpr std::size_t kHelpIndent = 24;
@@ -96,11 +127,7 @@ std::vector<HostOption> makeTable() {
       {"keys-file", "FILE", "headless key script read from FILE", "the key script read from a file",
        [](HostOptions& options, const std::string& value) {
          if (!options.keys.empty()) return std::string(kKeyScriptOnce);
-         std::ifstream in(value);
-         std::stringstream text;
-         text << in.rdbuf();
-         if (!in) return "cannot read the key script " + value;
-         options.keys = text.str();
+         if (std::string error = readKeyScript(value, options.keys); !error.empty()) return error;
          return options.keys.empty() ? "the key script " + value + " is empty" : std::string();
        }},
       {"clock", "HH:MM:SS", "headless time of day at start (default 12:00:00)",
