@@ -47,7 +47,7 @@ std::optional<platform::TimeOfDay> timeOfDay(const std::string& text) {
 // only up to the limit: a FIFO, a device or a folder named by mistake neither waits nor fills memory.
 std::string readKeyScript(const std::string& path, std::string& text) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return "cannot read the key script " + path + ": " + std::strerror(errno);
+  if (descriptor < 0) return "cannot read the key script " + path;
   struct stat info {};
   std::string error;
   if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
