@@ -40,6 +40,9 @@ void walkEveryEntry(std::span<const std::uint8_t> bytes) {
     return;
   }
   for (const catalogue::Entry& entry : volume.entries) {
+    // An entry line with nothing after its marker has the address "vol/", which the parser refuses
+    // as an empty name: such an entry cannot be reached by address (kept in fuzz/regressions/).
+    if (entry.name.empty()) continue;
     const catalogue::ParsedAddress parsed = catalogue::parseAddress(entry.address);
     if (!parsed.parts || parsed.parts->volume != "vol" || parsed.parts->name != catalogue::utf8Of(entry.name) ||
         parsed.parts->occurrence != entry.occurrence) {

@@ -17,9 +17,10 @@
 
 namespace {
 
-// The tool takes sources up to kLargestSourceBytes; a fuzzed one is kept to 4 million pixels so
-// that each run is quick. Widths and heights still reach 65,536 (a 65,536 x 64 strip, say).
-constexpr std::size_t kLargestFuzzedPixels = std::size_t{1} << 22;
+// The tool takes sources up to kLargestSourceBytes; a fuzzed one is kept to a million pixels so
+// that each run is quick under the sanitizers. Widths and heights still reach 65,536 (a 65,536 x 16
+// strip, say).
+constexpr std::size_t kLargestFuzzedPixels = std::size_t{1} << 20;
 static_assert(kLargestFuzzedPixels * 3 <= picture_tool::kLargestSourceBytes);
 constexpr std::size_t kHeaderBytes = 7;
 

@@ -153,9 +153,9 @@ def picture_import_seeds():
         "screen-cropped-dithered": picture_import_input(320, 200, 1, 208, 255, gradient),
         "one-pixel": picture_import_input(1, 1, 0, 2, 0, b"\xff\x80\x00"),
         "one-colour": picture_import_input(640, 400, 2, 16, 128, b"\x10\x20\x30"),
-        "wide-strip-at-the-bound": picture_import_input(65536, 64, 0, 208, 0, gradient),
-        "tall-strip-at-the-bound": picture_import_input(64, 65536, 1, 64, 64, gradient),
-        "one-past-the-bound": picture_import_input(65536, 65, 0, 208, 0, gradient),
+        "wide-strip-at-the-bound": picture_import_input(65536, 16, 0, 208, 0, gradient),
+        "tall-strip-at-the-bound": picture_import_input(16, 65536, 1, 64, 64, gradient),
+        "one-past-the-bound": picture_import_input(65536, 17, 0, 208, 0, gradient),
     }
 
 

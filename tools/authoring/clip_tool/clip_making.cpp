@@ -86,6 +86,12 @@ MadeClip makeClip(MonoSound sound, const MakeOptions& options) {
   length = std::min(length, clips::kMaxClipSamples);
   made.samples = resample(sound.samples, sound.rate, length);
   made.samples.resize(std::min(made.samples.size(), length));
+  // Samples near the largest a float holds (a float file may hold any) overflow in the filter.
+  if (!std::all_of(made.samples.begin(), made.samples.end(), [](float s) { return std::isfinite(s); })) {
+    throw std::runtime_error(
+        "its samples are too loud to resample: far beyond full scale, near the largest number "
+        "a float holds");
+  }
   // A sound of a few samples at a high rate can come out of the resampler as none at all.
   if (made.samples.empty()) throw std::runtime_error("it is too short to give one sample at the card's rate");
   if (options.normalise) {
