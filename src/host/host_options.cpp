@@ -47,20 +47,19 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
   const std::map<std::string, Setter> withValue{
       {"keys",
        [&](const std::string& v) {
-         if (!options.keys.empty()) return std::string("give the key script once: --keys or --keys-file");
+         if (options.keyScriptGiven) return std::string("give the key script once: --keys or --keys-file");
          options.keys = v;
+         options.keyScriptGiven = true;
          return std::string();
        }},
       // A long script (a soak runs tens of thousands of keys) does not fit one command-line argument.
+      // The file is read by the headless host: one that cannot be read is not a usage error.
       {"keys-file",
        [&](const std::string& v) {
-         if (!options.keys.empty()) return std::string("give the key script once: --keys or --keys-file");
-         std::ifstream in(v);
-         std::stringstream text;
-         text << in.rdbuf();
-         if (!in) return "cannot read the key script " + v;
-         options.keys = text.str();
-         return options.keys.empty() ? "the key script " + v + " is empty" : std::string();
+         if (options.keyScriptGiven) return std::string("give the key script once: --keys or --keys-file");
+         options.keysFile = v;
+         options.keyScriptGiven = true;
+         return std::string();
        }},
       {"clock",
        [&](const std::string& v) {

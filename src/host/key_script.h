@@ -28,4 +28,9 @@ struct ParsedScript {
 // char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH; break.
 ParsedScript parseKeyScript(std::string_view script);
 
+// The text of the key script file `path`; false, with `error` saying why ("the key script k.txt
+// cannot be read: not found", "...: it is a folder", "...: not readable (reason)", "...: it is
+// empty"), when it cannot be read or holds no token.
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error);
+
 }  // namespace host
