@@ -50,7 +50,8 @@ for command in reader web bench test; do
   mapfile -t wanted < <(scripts/setup.sh --packages "$command")
   recommends=()
   [[ $command == reader || $command == web ]] && recommends=(--no-install-recommends)
-  summary=$(chroot "$root" apt-get install --assume-no "${recommends[@]}" "${wanted[@]}" 2>/dev/null |
+  # apt-get says what it would do, then ends with 1 at the question that --assume-no answers.
+  summary=$({ chroot "$root" apt-get install --assume-no "${recommends[@]}" "${wanted[@]}" 2>/dev/null || true; } |
     sed -n -e 's/.* \([0-9]*\) newly installed.*/\1 packages/p' -e 's/^Need to get \(.*\) of archives.*/\1 to download/p' \
       -e 's/^After this operation, \(.*\) of additional.*/\1 on disk/p' | paste -sd, -)
   case $command in
