@@ -1,0 +1,101 @@
+#include "host/headless/key_script.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "host/core/key_table.h"
+
+namespace host {
+
+namespace {
+
+std::optional<std::uint32_t> number(std::string_view text, std::uint32_t low, std::uint32_t high) {
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<ScriptToken> token(std::string_view word) {
+  const auto key = [](std::uint8_t character, std::uint8_t scan) {
+    return ScriptToken{ScriptToken::Kind::key, {character, scan}, 0, {}};
+  };
+  if (auto named = namedKey(word)) return key(named->character, named->scan);
+  if (word == "break") return ScriptToken{ScriptToken::Kind::ctrlBreak, {}, 0, {}};
+  if (word.size() == 1 && word[0] > 32 && word[0] < 127) return key(static_cast<std::uint8_t>(word[0]), 0);
+  const auto after = [&](std::string_view prefix) -> std::optional<std::string_view> {
+    if (word.substr(0, prefix.size()) != prefix) return std::nullopt;
+    return word.substr(prefix.size());
+  };
+  if (auto n = after("char:")) {
+    if (auto code = number(*n, 1, 255)) return key(static_cast<std::uint8_t>(*code), 0);
+    return std::nullopt;
+  }
+  if (auto n = after("scan:")) {
+    if (auto code = number(*n, 0, 255)) return key(0, static_cast<std::uint8_t>(*code));
+    return std::nullopt;
+  }
+  if (auto n = after("wait:")) {
+    if (auto ms = number(*n, 0, 24U * 3600 * 1000)) return ScriptToken{ScriptToken::Kind::wait, {}, *ms, {}};
+    return std::nullopt;
+  }
+  if (auto path = after("shot:"); path && !path->empty()) {
+    return ScriptToken{ScriptToken::Kind::shot, {}, 0, std::string(*path)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedScript parseKeyScript(std::string_view script) {
+  ParsedScript parsed;
+  std::istringstream words{std::string(script)};
+  std::string word;
+  while (words >> word) {
+    auto next = token(word);
+    if (!next) {
+      parsed.error = "key script: cannot read the token '" + word + "'";
+      return parsed;
+    }
+    parsed.tokens.push_back(std::move(*next));
+  }
+  return parsed;
+}
+
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
+  const std::string cannot = "the key script " + path + " cannot be read: ";
+  std::error_code status;
+  if (!std::filesystem::exists(path, status)) {
+    error = cannot + (status && status != std::errc::no_such_file_or_directory ? status.message() : "not found");
+    return false;
+  }
+  if (std::filesystem::is_directory(path, status)) {
+    error = cannot + "it is a folder";
+    return false;
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) {
+    error = cannot + "not readable (" + std::strerror(errno) + ")";
+    return false;
+  }
+  text.clear();
+  char buffer[4096];
+  for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, got);
+  if (std::ferror(file.get()) != 0) {
+    error = cannot + "not readable (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (text.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
+    error = cannot + "it is empty";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host
