@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/far_ptr.h"
+#include "platform/text_layer.h"
 #include "platform/text_rules.h"
 
 namespace platform {
@@ -83,6 +84,11 @@ std::uint16_t closeFile(DosFile& file);
 // --- trace ------------------------------------------------------------------------------------
 // A line for the host's debug log, when it keeps one; the program's behaviour never depends on it.
 void debugTrace(std::string_view line);
+
+// --- the screen's text -------------------------------------------------------------------------
+// Where the program's text output tells what it draws, for the host (see text_layer.h); nothing
+// the program does depends on it.
+TextLayer& screenText();
 
 // --- exit ---------------------------------------------------------------------------------------
 [[noreturn]] void halt(std::uint8_t code);
