@@ -9,32 +9,23 @@ namespace {
 constexpr std::uint32_t kScreenWidth = 320;
 }  // namespace
 
-void TextLayer::glyph(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2,
-                      std::uint8_t width) {
-  const bool goesOn = open_ != kNone && runs_[open_].pen == x && runs_[open_].y == y && runs_[open_].c == c &&
-                      runs_[open_].c2 == c2;
-  if (!goesOn) {
-    const auto same = std::find_if(runs_.begin(), runs_.end(), [&](const TextRun& run) { return run.x == x && run.y == y; });
-    if (same == runs_.end()) {
-      runs_.push_back(TextRun{});
-      open_ = runs_.size() - 1;
-    } else {
-      open_ = static_cast<std::size_t>(same - runs_.begin());
-    }
-    TextRun& run = runs_[open_];
-    run.x = x;
-    run.y = y;
-    run.c = c;
-    run.c2 = c2;
-    run.text.clear();
-    run.right = x;
+void TextLayer::startRun(std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2) {
+  const auto same =
+      std::find_if(runs_.begin(), runs_.end(), [&](const TextRun& run) { return run.x == x && run.y == y; });
+  if (same == runs_.end()) {
+    runs_.push_back(TextRun{});
+    open_ = runs_.size() - 1;
+  } else {
+    open_ = static_cast<std::size_t>(same - runs_.begin());
   }
   TextRun& run = runs_[open_];
-  if (width > 0) {
-    run.text += static_cast<char>(character);
-    run.right = std::max(run.right, static_cast<std::uint16_t>(x + width));
-  }
-  run.pen = static_cast<std::uint16_t>(x + width - 1);
+  run.x = x;
+  run.y = y;
+  run.c = c;
+  run.c2 = c2;
+  run.text.clear();
+  run.right = x;
+  run.pen = x;
 }
 
 void TextLayer::painted(std::uint32_t pixels) {

@@ -26,8 +26,18 @@ class TextLayer {
   // x + width - 1. A width of 0 draws nothing but moves the pen all the same, so the run goes on.
   // A glyph that does not go on from the pen of the run drawn last starts a run; a run started
   // where another one started (a row drawn again in place, to recolour it) takes that one's place.
+  // Told for every glyph of every text the program draws, so the common case (the next glyph of
+  // the run drawn last) is inline.
   void glyph(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2,
-             std::uint8_t width);
+             std::uint8_t width) {
+    if (open_ == kNone || !goesOn(runs_[open_], x, y, c, c2)) startRun(x, y, c, c2);
+    TextRun& run = runs_[open_];
+    if (width > 0) {
+      run.text += static_cast<char>(character);
+      if (x + width > run.right) run.right = static_cast<std::uint16_t>(x + width);
+    }
+    run.pen = static_cast<std::uint16_t>(x + width - 1);
+  }
   // The frame was painted over from its first pixel on, `pixels` of it (a picture decoded onto the
   // screen): the runs that start there are gone.
   void painted(std::uint32_t pixels);
@@ -41,6 +51,12 @@ class TextLayer {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<TextRun> runs_;
   std::size_t open_ = kNone;  // the run the next glyph may go on with
+
+  static bool goesOn(const TextRun& run, std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2) {
+    return run.pen == x && run.y == y && run.c == c && run.c2 == c2;
+  }
+  // Opens an empty run at (x, y): the one that started there, or a new one.
+  void startRun(std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2);
 };
 
 }  // namespace platform

@@ -151,9 +151,9 @@ TEST_F(ScreenText, AnIndexGivesTheNamesOfItsWindowAndTheViewerItsTitleAndPage) {
   const auto names = volume.names();
   ASSERT_GT(names.size(), 23u);
   // Eleven steps down from entry 1, as the README's pictures go, then two pages down.
-  const auto result = run(
-      "Enter wait:40 text:index Down Down Down Down Down Down Down Down Down Down Down Enter text:page1 PgDn PgDn "
-      "text:page3 Esc Esc Esc");
+  const auto result =
+      run("Enter wait:40 text:index Down Down Down Down Down Down Down Down Down Down Down Enter text:page1 PgDn PgDn "
+          "text:page3 Esc Esc Esc");
   ASSERT_EQ(result.exitCode, 0) << result.err;
 
   const auto index = runs("index");
@@ -196,10 +196,10 @@ TEST_F(ScreenText, AnIndexGivesTheNamesOfItsWindowAndTheViewerItsTitleAndPage) {
 // played the long sound.
 TEST_F(ScreenText, AFileThatCannotBeWrittenEndsTheRunThere) {
   const fs::path soundLog = folder_ / "sound.log";
-  const auto result = testing_support::runBinary(
-      VXL_BINARY,
-      {"--headless", "--keys", "text:/no/such/folder/menu.txt Enter Esc Esc", "--sound-log", soundLog.string(), "/P", "3"},
-      pack_);
+  const auto result = testing_support::runBinary(VXL_BINARY,
+                                                 {"--headless", "--keys", "text:/no/such/folder/menu.txt Enter Esc Esc",
+                                                  "--sound-log", soundLog.string(), "/P", "3"},
+                                                 pack_);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("cannot write /no/such/folder/menu.txt"), std::string::npos) << result.err;
   EXPECT_EQ(fileText(soundLog), "");

@@ -31,8 +31,8 @@ std::vector<std::string> texts(const TextLayer& layer) {
 TEST(TextLayer, GlyphsAlongOnePenLineInOnePairAreOneRun) {
   TextLayer layer;
   tell(layer, "SOUND IS ", 5, 133);
-  tell(layer, "ON", 5 + 9 * 5, 133);  // where the pen stopped: print goes on
-  tell(layer, "a_b", 5, 141);          // no glyph for "_": nothing drawn, the pen one column back
+  tell(layer, "ON", 5 + 9 * 5, 133);    // where the pen stopped: print goes on
+  tell(layer, "a_b", 5, 141);           // no glyph for "_": nothing drawn, the pen one column back
   tell(layer, "red", 13, 141, 97, 96);  // from the pen, but in another pair: a run of its own
   tell(layer, "far", 200, 141);         // a jump of the pen is another run
   const auto runs = layer.runs();
