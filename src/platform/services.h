@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/far_ptr.h"
+#include "platform/host.h"
 #include "platform/text_layer.h"
 #include "platform/text_rules.h"
 
@@ -84,6 +85,8 @@ std::uint16_t closeFile(DosFile& file);
 // --- trace ------------------------------------------------------------------------------------
 // A line for the host's debug log, when it keeps one; the program's behaviour never depends on it.
 void debugTrace(std::string_view line);
+// Where the reader is, for the host; the program's behaviour never depends on it.
+void reportReaderPlace(const ReaderPlace& place);
 
 // --- the screen's text -------------------------------------------------------------------------
 // Where the program's text output tells what it draws, for the host (see text_layer.h); nothing
