@@ -143,7 +143,8 @@ namespace {
 std::string keyScriptWords() {
   constexpr std::size_t kIndent = 24;
   constexpr std::size_t kWidth = 100;
-  const std::string words = namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, text:PATH, break";
+  const std::string words =
+      namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, text:PATH, break";
   std::string text;
   std::string line(kIndent, ' ');
   std::istringstream in(words);

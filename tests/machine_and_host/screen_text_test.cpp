@@ -175,14 +175,14 @@ TEST_F(ScreenText, AnIndexGivesTheNamesOfItsWindowAndTheViewerItsTitleAndPage) {
   ASSERT_FALSE(name.empty()) << "no entry is called " << title;
   const auto body = volume.body(name);
   ASSERT_GT(body.size(), 42u) << name << " is too short to page through";
-  for (const auto& [screen, first] : {std::pair{"page1", 0}, std::pair{"page3", 20}}) {
+  for (const auto& [screen, first] : {std::pair{"page1", std::size_t{0}}, std::pair{"page3", std::size_t{20}}}) {
     std::vector<std::string> expected{title};
     std::vector<int> rows{5};
-    for (int r = 0; r < 22; ++r) {
-      const std::string& line = body[static_cast<std::size_t>(first + r)];
+    for (std::size_t r = 0; r < 22; ++r) {
+      const std::string& line = body[first + r];
       if (line.find_first_not_of(' ') == std::string::npos) continue;
       expected.push_back(line);
-      rows.push_back(15 + 8 * r);
+      rows.push_back(15 + 8 * static_cast<int>(r));
     }
     const auto shown = runs(screen);
     EXPECT_EQ(textsOf(shown), expected) << screen;
