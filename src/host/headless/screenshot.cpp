@@ -5,15 +5,19 @@
 #include <fstream>
 
 #include "host/core/code_page_437.h"
+#include "host/core/screen_text.h"
 
 namespace host {
 
 std::vector<std::uint8_t> frameRgb(const platform::Pc& pc) {
   const auto frame = pc.memory.frameBuffer();
-  const auto& dac = pc.vga.dac();
+  const std::array<Rgb, 256> colours = dacColours(pc.vga.dac());
   std::vector<std::uint8_t> rgb(frame.size() * 3);
   for (std::size_t i = 0; i < frame.size(); ++i) {
-    for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = widenDac(dac[std::size_t{frame[i]} * 3 + c]);
+    const Rgb& colour = colours[frame[i]];
+    rgb[i * 3] = colour.red;
+    rgb[i * 3 + 1] = colour.green;
+    rgb[i * 3 + 2] = colour.blue;
   }
   return rgb;
 }
@@ -42,15 +46,28 @@ bool writePng(const std::string& path, std::span<const std::uint8_t> rgb, int wi
   return true;
 }
 
-bool writeScreenshot(const platform::Pc& pc, const std::string& path, std::string& error) {
-  if (pc.vga.graphics()) return writePng(path, frameRgb(pc), 320, 200, error);
+namespace {
+
+bool writeText(const std::string& text, const std::string& path, std::string& error) {
   std::ofstream out(path, std::ios::binary);
-  out << textScreenUtf8(pc);
+  out << text;
+  out.close();
   if (!out) {
     error = "cannot write " + path;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool writeScreenshot(const platform::Pc& pc, const std::string& path, std::string& error) {
+  if (pc.vga.graphics()) return writePng(path, frameRgb(pc), 320, 200, error);
+  return writeText(textScreenUtf8(pc), path, error);
+}
+
+bool writeScreenText(const platform::Pc& pc, const std::string& path, std::string& error) {
+  return writeText(pc.vga.graphics() ? textRunLines(pc.screenText.runs()) : textScreenUtf8(pc), path, error);
 }
 
 }  // namespace host
