@@ -105,6 +105,21 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
          options.portLog = v;
          return std::string();
        }},
+      {"open",
+       [&](const std::string& v) {
+         options.openAddress = v;
+         return v.empty() ? std::string("--open wants an address, such as vx4lorva/The Lance drive") : std::string();
+       }},
+      {"find",
+       [&](const std::string& v) {
+         options.findWords = v;
+         return v.empty() ? std::string("--find wants the words to look for") : std::string();
+       }},
+      {"print",
+       [&](const std::string& v) {
+         options.printAddress = v;
+         return v.empty() ? std::string("--print wants an address, such as vx4lorva/The Lance drive") : std::string();
+       }},
   };
   const std::map<std::string, bool*> flags{
       {"headless", &options.headless}, {"fullscreen", &options.fullscreen}, {"help", &options.help}};
@@ -134,6 +149,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       return {options, "unknown option --" + name};
     }
   }
+  const int commands = !options.openAddress.empty() + !options.findWords.empty() + !options.printAddress.empty();
+  if (commands > 1) return {options, "give one of --open, --find and --print"};
   return parsed;
 }
 
@@ -176,6 +193,9 @@ std::string hostUsage() {
          "  --port-log FILE       headless: every port read and write of the run, in order\n"
          "  --scale N             window: integer scale of the 320 x 240 picture (default 3)\n"
          "  --fullscreen          window: start in full screen (Alt+Enter toggles)\n"
+         "  --open ADDRESS        start at an entry (vx4lorva/The Lance drive) or a volume's index (vx4lorva)\n"
+         "  --find \"WORDS\"       list every entry that holds all the words: address, name, snippet\n"
+         "  --print ADDRESS       write an entry's name and lines as UTF-8 text\n"
          "  --help                this text\n";
 }
 
