@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "host/code_page_437.h"
+#include "host/core/code_page_437.h"
 
 namespace catalogue {
 
