@@ -134,8 +134,8 @@ std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std
     std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
     return nullptr;
   }
-  auto host =
-      std::make_unique<SdlWindowHost>(std::move(video), std::move(window), std::make_unique<SdlAudioOutput>(), makeConsoleOutput());
+  auto host = std::make_unique<SdlWindowHost>(std::move(video), std::move(window), std::make_unique<SdlAudioOutput>(),
+                                              makeConsoleOutput());
   host->travel(options.openingKeys);
   return host;
 }
