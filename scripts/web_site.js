@@ -4,7 +4,7 @@
 //   node scripts/web_site.js SITE [--pack DIR] [--worker FILE]
 //
 // With --pack, the data pack's files are copied into SITE/data/ (files no longer in the pack are
-// removed) and the app icons, icon-192.png and icon-512.png, are cut from the pack's title picture
+// removed) and the icons, icon-48.png (the page's) and icon-192.png and icon-512.png (the app's), are cut from the pack's title picture
 // as the package's icon is. Then, from whatever SITE holds: site.js (the build's name and the data
 // pack's files, for the page), service-worker.js (the worker of --worker, by default web/'s, with
 // the build's name and the list of every file filled in), and a .br and a .gz beside every file
@@ -64,7 +64,7 @@ function copyPack(pack, site) {
 // (packaging/CMakeLists.txt); the app icons are the same square at their sizes.
 function makeIcons(pack, site) {
   const picture = path.join(pack, 'lbm', '5.lbm');
-  for (const size of [192, 512]) {
+  for (const size of [48, 192, 512]) {
     const icon = path.join(site, `icon-${size}.png`);
     if (fs.existsSync(icon) && fs.statSync(icon).mtimeMs >= fs.statSync(picture).mtimeMs) continue;
     const png = execFileSync('bash', ['-o', 'pipefail', '-c',

@@ -20,7 +20,6 @@
   const touchKeys = document.getElementById('touch-keys');
   const keysToggle = document.getElementById('show-keys');
   const statusLine = document.getElementById('status');
-  const startedAt = performance.now();
 
   // --- what other scripts and the tests see ---------------------------------------------------
   const listeners = new Map();
@@ -130,10 +129,17 @@
   const queue = [];
   let wakeOnKey = null;
 
-  // A key aimed at a control of the page (a button, a field, a link) is that control's.
-  const ownKeys = 'input, textarea, select, button, a[href], summary, [contenteditable], [data-own-keys]';
+  // A key aimed at a control of the page is that control's: every key of a field, Enter (and
+  // Space) of a button or a link. The arrows and Esc still reach the reader from a button.
+  const fields = 'input, textarea, select, [contenteditable], [data-own-keys]';
+  const pressables = 'button, a[href], summary';
+  function aimedAtAControl(event) {
+    if (!(event.target instanceof Element) || event.target === canvas) return false;
+    if (event.target.closest(fields)) return true;
+    return (event.key === 'Enter' || event.key === ' ') && event.target.closest(pressables) !== null;
+  }
   function keyCode(event) {
-    if (event.target instanceof Element && event.target !== canvas && event.target.closest(ownKeys)) return null;
+    if (aimedAtAControl(event)) return null;
     if (keyTests.some((test) => test(event))) return null;
     if (event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey) {
       if (event.key === 'Pause' || event.key === 'Cancel') return CTRL_BREAK;
@@ -245,7 +251,7 @@
     }
     context.putImageData(image, 0, 0, 0, first, 320, count);
     if (reader.firstFrameMs === null) {
-      reader.firstFrameMs = performance.now() - startedAt;
+      reader.firstFrameMs = performance.now();  // since the navigation started
       statusLine.textContent = '';
       statusLine.hidden = true;
       emit('firstframe', { ms: reader.firstFrameMs });
@@ -271,8 +277,11 @@
   }
   keysToggle.addEventListener('click', () => showKeys(touchKeys.hidden));
   // On a phone the words about the page fold away, and the on-screen keys show.
+  // Elsewhere they fold when the frame is larger without them, until a person opens or folds them.
   const about = document.getElementById('about');
+  let aboutByHand = false;
   if (touchScreen && Math.min(screen.width, screen.height) < 600) about.open = false;
+  about.addEventListener('click', () => { aboutByHand = true; });
   about.addEventListener('toggle', () => fit());
 
   // The frame is shown at 4:3 at the largest whole multiple of 320 x 240 device pixels that fits
@@ -295,15 +304,20 @@
     page.classList.toggle('sideways', keysShown && width > height);
     const keysBelow = keysShown && width <= height ? touchKeys.offsetHeight : 0;
     const keysBeside = keysShown && width > height ? touchKeys.offsetWidth : 0;
+    const wasOpen = about.open;
+    const tries = full ? [['full', wasOpen]] : [['above', wasOpen], ['beside', wasOpen]];
+    if (!full && wasOpen && !aboutByHand) tries.push(['above', false]);
     let best = null;
-    for (const layout of full ? ['full'] : ['above', 'beside']) {
+    for (const [layout, open] of tries) {
       page.dataset.layout = layout;
+      about.open = open;
       const introBelow = layout === 'above' ? intro.offsetHeight : 0;
       const introBeside = layout === 'beside' ? intro.offsetWidth : 0;
       const frame = frameWidthIn(width - keysBeside - introBeside, height - keysBelow - introBelow);
-      if (!best || frame > best.frame) best = { layout, frame };
+      if (!best || frame > best.frame) best = { layout, open, frame };
     }
     page.dataset.layout = best.layout;
+    about.open = best.open;
     canvas.style.width = best.frame + 'px';
     canvas.style.height = (best.frame * 3 / 4) + 'px';
   }
@@ -410,8 +424,13 @@
     reader.ended = { code, message };
     statusLine.hidden = true;
     if (playing) playing.source.stop();
+    // An option the program refuses comes with the usage of the command line; the page's own list
+    // is the one that means something here.
+    let report = message.replace(/\s+$/, '');
+    const usage = report.indexOf('\nusage: ');
+    if (code === 2 && usage >= 0) report = report.slice(0, usage) + '\n\n' + queryUsage();
     showDialog({ heading: 'The reader has ended', text: 'The reader has ended with exit code ' + code + '.',
-                 report: message.replace(/\s+$/, ''), button: 'Start again', action: reload });
+                 report, button: 'Start again', action: reload });
     emit('ended', reader.ended);
   }
 
@@ -447,6 +466,9 @@
     const fontSheet = dataFile('lbm/FONT.LBM');
     const firstData = fontSheet ? loadData(fontSheet) : Promise.resolve(null);
     const program = fetchOrFail('vxlorva.wasm');
+    // Their failures are told once the program's loader asks for them.
+    firstData.catch(() => {});
+    program.catch(() => {});
     const Module = {
       arguments: query.args,
       canvas,
@@ -493,7 +515,9 @@
   }
 
   if (!site) {
-    loadFailed(new LoadFailure('site.js', window.vxlSiteMissing ? 'the server did not send it' : 'it is not a site.js of this page'));
+    statusLine.hidden = true;
+    fetchOrFail('site.js', { cache: 'no-store' }).then(
+      () => loadFailed(new LoadFailure('site.js', 'it does not say which files the site has')), loadFailed);
   } else if (query.help) {
     statusLine.hidden = true;
     showDialog({ heading: 'What the page takes', text: 'The address can say how the reader starts.',

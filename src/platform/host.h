@@ -1,6 +1,7 @@
 // What the modelled PC needs from the outside world. A host (a window, a headless run, a test)
 // implements this; it is reached only at the program's wait points, when the card starts a clip
-// and before a file is opened, and it holds no types of any toolkit, so a new host needs no change to the PC or program.
+// and before a file is opened, and it holds no types of any toolkit, so a new host needs no change
+// to the PC or program.
 #pragma once
 
 #include <cstdint>
