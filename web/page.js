@@ -3,7 +3,7 @@
 // the program opens them), draws the frame rows the host sends onto the canvas, queues the keys
 // the reader's screens act on until the program takes them, plays the card's clips through
 // WebAudio, and says when the program has ended or a file could not be loaded. The program reaches
-// it only through Module.page (src/host/browser_page.cpp).
+// it only through Module.page (src/host/browser/browser_page.cpp).
 //
 // Other features of the page are scripts of their own, loaded after this one; they reach the page
 // through window.reader: on(name, listener) for 'start', 'frame', 'firstframe' and 'ended';

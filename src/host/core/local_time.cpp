@@ -1,0 +1,21 @@
+#include "host/core/local_time.h"
+
+#include <time.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace host {
+
+platform::TimeOfDay localTimeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return platform::TimeOfDay{static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
+                             static_cast<std::uint8_t>(local.tm_sec),
+                             static_cast<std::uint8_t>(milliseconds % 1000 / 10)};
+}
+
+}  // namespace host
