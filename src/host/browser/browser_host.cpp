@@ -56,8 +56,9 @@ void BrowserHost::present(const platform::Pc& pc) {
   const auto& dac = pc.vga.dac();
   const std::vector<RowSpan> runs = changes_.take(frame, dac);
   if (runs.empty()) return;
+  const std::array<Rgb, 256> colours = dacColours(dac);
   for (std::size_t i = 0; i < colours_.size(); ++i) {
-    const std::uint8_t rgba[4] = {widenDac(dac[i * 3]), widenDac(dac[i * 3 + 1]), widenDac(dac[i * 3 + 2]), 255};
+    const std::uint8_t rgba[4] = {colours[i].red, colours[i].green, colours[i].blue, 255};
     std::memcpy(&colours_[i], rgba, sizeof rgba);
   }
   auto* pixels = reinterpret_cast<std::uint32_t*>(rgba_.data());

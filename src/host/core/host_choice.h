@@ -1,5 +1,7 @@
-// The one place where a run's host is chosen: headless when asked for, else the build's
-// interactive host (a window on the desktop, the page in a browser).
+// The one place where a run's host is chosen: headless when asked for, else the program's
+// interactive host (a window on the desktop, the page in a browser). Each reader program links
+// exactly one host-choice library, which defines chooseHost for the interactive host it has:
+// vxl_host_choice_window, _launcher, _browser or _headless (none).
 #pragma once
 
 #include <memory>

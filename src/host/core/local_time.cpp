@@ -18,4 +18,11 @@ platform::TimeOfDay localTimeOfDay() {
                              static_cast<std::uint8_t>(milliseconds % 1000 / 10)};
 }
 
+platform::TimeOfDay timeOfDayAt(std::uint64_t milliseconds) {
+  constexpr std::uint64_t kDay = 24ULL * 3600 * 1000;
+  const std::uint64_t ms = milliseconds % kDay;
+  return platform::TimeOfDay{static_cast<std::uint8_t>(ms / 3600000), static_cast<std::uint8_t>(ms / 60000 % 60),
+                             static_cast<std::uint8_t>(ms / 1000 % 60), static_cast<std::uint8_t>(ms / 10 % 100)};
+}
+
 }  // namespace host

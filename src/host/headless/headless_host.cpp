@@ -6,15 +6,13 @@
 #include <iostream>
 
 #include "host/core/interrupt_signal.h"
+#include "host/core/local_time.h"
 #include "host/headless/port_log.h"
 #include "host/headless/screenshot.h"
+#include "host/terminal/console_choice.h"
 #include "platform/pc.h"
 
 namespace host {
-
-namespace {
-constexpr std::uint64_t kDay = 24ULL * 3600 * 1000;
-}  // namespace
 
 HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                            const std::string& debugLogPath, std::unique_ptr<ConsoleOutput> console,
@@ -84,11 +82,7 @@ void HeadlessHost::takeTokens(platform::Pc& pc, bool blocking) {
   }
 }
 
-platform::TimeOfDay HeadlessHost::timeOfDay() {
-  const std::uint64_t ms = (startMilliseconds_ + now_) % kDay;
-  return platform::TimeOfDay{static_cast<std::uint8_t>(ms / 3600000), static_cast<std::uint8_t>(ms / 60000 % 60),
-                             static_cast<std::uint8_t>(ms / 1000 % 60), static_cast<std::uint8_t>(ms / 10 % 100)};
-}
+platform::TimeOfDay HeadlessHost::timeOfDay() { return timeOfDayAt(startMilliseconds_ + now_); }
 
 void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                                std::uint8_t volume) {

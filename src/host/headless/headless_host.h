@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "host/core/console_output.h"
 #include "host/core/host_options.h"
 #include "host/headless/key_script.h"
-#include "host/terminal/console_output.h"
 #include "platform/host.h"
 
 namespace host {

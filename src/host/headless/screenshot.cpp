@@ -10,10 +10,13 @@ namespace host {
 
 std::vector<std::uint8_t> frameRgb(const platform::Pc& pc) {
   const auto frame = pc.memory.frameBuffer();
-  const auto& dac = pc.vga.dac();
+  const std::array<Rgb, 256> colours = dacColours(pc.vga.dac());
   std::vector<std::uint8_t> rgb(frame.size() * 3);
   for (std::size_t i = 0; i < frame.size(); ++i) {
-    for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = widenDac(dac[std::size_t{frame[i]} * 3 + c]);
+    const Rgb& colour = colours[frame[i]];
+    rgb[i * 3] = colour.red;
+    rgb[i * 3 + 1] = colour.green;
+    rgb[i * 3 + 2] = colour.blue;
   }
   return rgb;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/local_time.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 
@@ -67,11 +68,7 @@ class RecordingHost : public platform::Host {
     keys.pop_front();
   }
 
-  platform::TimeOfDay timeOfDay() override {
-    const std::uint64_t ms = now % (24ULL * 3600 * 1000);
-    return platform::TimeOfDay{static_cast<std::uint8_t>(ms / 3600000), static_cast<std::uint8_t>(ms / 60000 % 60),
-                               static_cast<std::uint8_t>(ms / 1000 % 60), static_cast<std::uint8_t>(ms / 10 % 100)};
-  }
+  platform::TimeOfDay timeOfDay() override { return host::timeOfDayAt(now); }
 
   void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                    std::uint8_t volume) override {

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 
 #include "host/core/code_page_437.h"
+#include "host/terminal/crash_guard.h"
 #include "platform/pc.h"
 
 namespace host {
@@ -27,36 +27,6 @@ constexpr const char* kShowCursor = "\x1b[?25h";
 // The text-mode colours 0 to 7 (black, blue, green, cyan, red, magenta, brown, grey) in the
 // terminal's order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr std::array<int, 8> kTerminalColour{0, 4, 2, 6, 1, 5, 3, 7};
-
-// --- putting the terminal back after a crash --------------------------------------------------
-// Only what a signal handler may do: one write of a fixed text, then the signal goes on to
-// whatever handled it before (the default action, or a sanitizer's report).
-volatile std::sig_atomic_t terminalChanged = 0;
-constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-std::array<struct sigaction, kCrashSignals.size()> previousActions{};
-
-void putBackAfterCrash(int signal) {
-  if (terminalChanged != 0) {
-    static constexpr char kPutBack[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
-    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, kPutBack, sizeof kPutBack - 1);
-  }
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    if (kCrashSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
-  }
-  std::raise(signal);
-}
-
-void guardAgainstCrashes() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    struct sigaction action {};
-    action.sa_handler = putBackAfterCrash;
-    sigemptyset(&action.sa_mask);
-    sigaction(kCrashSignals[i], &action, &previousActions[i]);
-  }
-}
 
 }  // namespace
 
@@ -105,7 +75,7 @@ void TerminalScreen::enter() {
   onAlternateScreen_ = true;
   if (isStandardOutput_) {
     guardAgainstCrashes();
-    terminalChanged = 1;
+    markTerminalChanged(true);
   }
 }
 
@@ -162,7 +132,7 @@ void TerminalScreen::end() {
   for (const auto& [text, attribute] : kept_) writeColoured(text, attribute);
   kept_.clear();
   out_ << std::flush;
-  if (isStandardOutput_) terminalChanged = 0;
+  if (isStandardOutput_) markTerminalChanged(false);
 }
 
 }  // namespace host

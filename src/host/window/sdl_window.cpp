@@ -70,8 +70,9 @@ void SdlWindow::adopt(SDL_Surface* surface) {
 void SdlWindow::mapColours(const std::array<std::uint8_t, 768>& dac) {
   if (mappedDac_ == dac) return;
   const SDL_PixelFormat* format = (canvas_ != nullptr ? canvas_ : surface_)->format;
-  for (std::size_t i = 0; i < 256; ++i) {
-    colours_[i] = SDL_MapRGB(format, widenDac(dac[i * 3]), widenDac(dac[i * 3 + 1]), widenDac(dac[i * 3 + 2]));
+  const std::array<Rgb, 256> colours = dacColours(dac);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours_[i] = SDL_MapRGB(format, colours[i].red, colours[i].green, colours[i].blue);
   }
   mappedDac_ = dac;
 }

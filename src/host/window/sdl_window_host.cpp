@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/core/local_time.h"
-#include "host/terminal/console_output.h"
+#include "host/terminal/console_choice.h"
 #include "host/window/sdl_audio_output.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/sdl_video.h"

@@ -32,7 +32,4 @@ class PlainConsole final : public ConsoleOutput {
   void end() override;
 };
 
-// A terminal screen when standard output is a terminal, else plain lines.
-std::unique_ptr<ConsoleOutput> makeConsoleOutput();
-
 }  // namespace host

@@ -1,4 +1,4 @@
-#include "host/terminal/console_output.h"
+#include "host/terminal/console_choice.h"
 
 #include <unistd.h>
 
@@ -7,10 +7,6 @@
 #include "host/terminal/terminal_screen.h"
 
 namespace host {
-
-void PlainConsole::write(std::string_view text, std::uint8_t) { std::cout << text << std::flush; }
-
-void PlainConsole::end() { std::cout << std::flush; }
 
 std::unique_ptr<ConsoleOutput> makeConsoleOutput() {
 #if defined(__EMSCRIPTEN__)
