@@ -1,6 +1,6 @@
 # The two WebAssembly builds of the reader: the headless host under Node (vxlorva-node.js, the
 # same program as the native headless one, for the tests), and the site for a browser in
-# build/web/: index.html with vxlorva.js, vxlorva.wasm and the data pack in vxlorva.data.
+# build/web/: index.html with vxlorva.js, vxlorva.wasm and the data pack a file at a time in data/.
 
 vxl_reader_executable(vxlorva-node CHOICE vxl_host_choice_headless)
 set_target_properties(vxlorva-node PROPERTIES SUFFIX .js)
