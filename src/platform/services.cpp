@@ -46,6 +46,7 @@ void setVideoMode(std::uint8_t mode) {
   Pc& pc = machine();
   pc.vga.setMode(mode);
   pc.console.home();
+  pc.screenText.clear();
 }
 
 void portOut(std::uint16_t port, std::uint8_t value) { machine().ports.out(port, value); }
@@ -164,6 +165,7 @@ std::uint16_t closeFile(DosFile& file) {
 
 void debugTrace(std::string_view line) { machine().host.debugLine(line); }
 
+TextLayer& screenText() { return machine().screenText; }
 void reportReaderPlace(const ReaderPlace& place) { machine().host.readerAt(place); }
 
 void halt(std::uint8_t code) { throw ProgramExit{code}; }

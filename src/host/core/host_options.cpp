@@ -42,7 +42,8 @@ constexpr std::size_t kHelpWidth = 100;
 
 // The words of a key script, wrapped to the width of --help's descriptions.
 std::string keyScriptWords() {
-  const std::string words = namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, break";
+  const std::string words =
+      namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, text:PATH, break";
   std::string text;
   std::string line;
   std::istringstream in(words);
@@ -83,7 +84,8 @@ std::vector<HostOption> makeTable() {
       {"keys", "\"SCRIPT\"", "headless key script:\n" + keyScriptWords(),
        "the headless key script: a key by its name, `" + namedKeyList() +
            "`, a single character, `char:N`, `scan:N` (0 then scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 "
-           "PNG in graphics mode, the text screen as UTF-8 in text mode), `break`; `wait:MS` holds every later "
+           "PNG in graphics mode, the text screen as UTF-8 in text mode), `text:PATH` (the screen's text, see \"The "
+           "screen's text\" below), `break`; `wait:MS` holds every later "
            "token, shots and further waits included, until that much virtual time has passed, so `wait:20 shot:a "
            "wait:20 shot:b` shows the index's pulse one pass apart; when the script runs out the program gets "
            "Ctrl-Break",

@@ -11,6 +11,7 @@
 #include "host/headless/screenshot.h"
 #include "host/terminal/console_choice.h"
 #include "platform/pc.h"
+#include "platform/program_exit.h"
 
 namespace host {
 
@@ -53,6 +54,13 @@ bool HeadlessHost::takeTimedTokens(platform::Pc& pc) {
     } else if (next.kind == ScriptToken::Kind::shot) {
       std::string error;
       if (!writeScreenshot(pc, next.path, error)) std::cerr << "vxlorva: " << error << '\n';
+    } else if (next.kind == ScriptToken::Kind::text) {
+      std::string error;
+      if (!writeScreenText(pc, next.path, error)) {
+        // A test reading the file would take an old one, or none, for this screen's text.
+        std::cerr << "vxlorva: " << error << '\n';
+        throw platform::ProgramExit{1};
+      }
     } else {
       return true;
     }
