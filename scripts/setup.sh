@@ -2,7 +2,7 @@
 # Installs the missing Debian packages of one command's groups in scripts/packages.txt, then
 # configures and builds what that command needs into build/. Sourced from the checkout's root:
 #   source scripts/setup.sh reader    ./run: the reader and its data pack (target `reader`)
-#   source scripts/setup.sh web       ./run --web: the same, and the browser build's packages
+#   source scripts/setup.sh web       ./run --web: the same packages and the browser build's; the data pack
 #   source scripts/setup.sh bench     ./bench: the packages only (it builds into build-bench/)
 #   source scripts/setup.sh package   scripts/package.sh: the whole build tree
 #   source scripts/setup.sh test      ./test: every package, the whole build tree
@@ -106,7 +106,8 @@ vxl_install_packages() {
 # is never narrowed again.
 vxl_build() {
   local whole=ON target=()
-  [[ "$1" == reader || "$1" == web ]] && whole=OFF && target=(--target reader)
+  [[ "$1" == reader ]] && whole=OFF && target=(--target reader)
+  [[ "$1" == web ]] && whole=OFF && target=(--target datapack)
   if [[ ! -f build/build.ninja ]]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DVXL_WHOLE_TREE=$whole" >&2
   elif [[ $whole == ON ]] && grep -qx 'VXL_WHOLE_TREE:BOOL=OFF' build/CMakeCache.txt; then

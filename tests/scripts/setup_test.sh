@@ -77,6 +77,7 @@ all_installed
 sed -i -e 's/^emscripten installed/emscripten not-installed/' -e 's/^xvfb installed/xvfb not-installed/' "$scratch/status.txt"
 setup web || fail "setup web: exit $?"
 [[ "$(installs)" == "emscripten" ]] || fail "web installs '$(installs)'"
+grep -q 'cmake --build build --target datapack' "$scratch/calls.txt" || fail "web builds: $(cat "$scratch/calls.txt")"
 
 # ./test widens a tree configured for the reader alone to the whole tree; with everything
 # installed it calls no apt at all. An update that finds the lists locked is tried again.
