@@ -1,8 +1,7 @@
 // Any command line for the host: the input's bytes split at each NUL into arguments. The parser
 // never throws; on success the program's arguments are the others in order, none of them a host
-// option, and every value taken lies in its range. --keys-file and --data name outside paths: the
-// input can name any file (/dev/zero, a FIFO, a folder), and a key script is read only from a
-// regular file and only up to its limit, so no run waits or takes unbounded memory.
+// option, and every value taken lies in its range. --data names an outside path that is only
+// looked at (any file or folder, /dev/zero or a FIFO among them); --keys-file is only kept.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (options.scale < 1 || options.scale > 16) fuzzing::broken("a scale out of range");
   if (options.heapBytes && *options.heapBytes > platform::Heap::kMaxBytes) fuzzing::broken("a heap out of range");
-  if (options.keys.size() > host::kLargestKeyScript) fuzzing::broken("a key script over its limit");
   if (host::hostUsage().empty()) fuzzing::broken("no usage text");
   return 0;
 }

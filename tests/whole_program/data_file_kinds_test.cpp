@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/host_options.h"
+#include "host/headless/key_script.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -119,16 +119,19 @@ TEST(DataFileKinds, AKeyScriptFileThatIsNotARegularFileOrTooLargeIsRefused) {
   fs::create_directory(folder / "folder");
   { std::ofstream(folder / "large") << ""; }
   fs::resize_file(folder / "large", host::kLargestKeyScript + 1);
+  const auto cannot = [](const std::string& file, const std::string& why) {
+    return "the key script " + file + " cannot be read: " + why;
+  };
+  const std::string fifo = (folder / "fifo").string();
+  const std::string large = (folder / "large").string();
   const struct {
     std::string file;
     std::string error;
   } cases[] = {
-      {"/dev/zero", "cannot read the key script /dev/zero: not a regular file"},
-      {(folder / "fifo").string(), "cannot read the key script " + (folder / "fifo").string() + ": not a regular file"},
-      {(folder / "folder").string(),
-       "cannot read the key script " + (folder / "folder").string() + ": not a regular file"},
-      {(folder / "large").string(),
-       "the key script " + (folder / "large").string() + " is too large (over 16777216 bytes)"},
+      {"/dev/zero", cannot("/dev/zero", "it is not a regular file")},
+      {fifo, cannot(fifo, "it is not a regular file")},
+      {(folder / "folder").string(), cannot((folder / "folder").string(), "it is a folder")},
+      {large, cannot(large, "it is too large (over 16777216 bytes)")},
   };
   for (const auto& [file, error] : cases) {
     SCOPED_TRACE(file);

@@ -1,16 +1,10 @@
 #include "host/core/host_options.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "host/core/key_table.h"
@@ -43,37 +37,13 @@ std::optional<platform::TimeOfDay> timeOfDay(const std::string& text) {
                              static_cast<std::uint8_t>(second), 0};
 }
 
-// The key script in the file `path`, or why it cannot be read. Only a regular file is read, and
-// only up to the limit: a FIFO, a device or a folder named by mistake neither waits nor fills memory.
-std::string readKeyScript(const std::string& path, std::string& text) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return "cannot read the key script " + path;
-  struct stat info {};
-  std::string error;
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = "cannot read the key script " + path + ": not a regular file";
-  } else {
-    std::array<char, 65536> block{};
-    ssize_t got = 0;
-    while (error.empty() && (got = ::read(descriptor, block.data(), block.size())) > 0) {
-      text.append(block.data(), static_cast<std::size_t>(got));
-      if (text.size() > kLargestKeyScript) {
-        error = "the key script " + path + " is too large (over " + std::to_string(kLargestKeyScript) + " bytes)";
-      }
-    }
-    if (error.empty() && got < 0) error = "cannot read the key script " + path + ": " + std::strerror(errno);
-  }
-  ::close(descriptor);
-  if (!error.empty()) text.clear();
-  return error;
-}
-
 constexpr std::size_t kHelpIndent = 24;
 constexpr std::size_t kHelpWidth = 100;
 
 // The words of a key script, wrapped to the width of --help's descriptions.
 std::string keyScriptWords() {
-  const std::string words = namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, break";
+  const std::string words =
+      namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, text:PATH, break";
   std::string text;
   std::string line;
   std::istringstream in(words);
@@ -114,21 +84,29 @@ std::vector<HostOption> makeTable() {
       {"keys", "\"SCRIPT\"", "headless key script:\n" + keyScriptWords(),
        "the headless key script: a key by its name, `" + namedKeyList() +
            "`, a single character, `char:N`, `scan:N` (0 then scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 "
-           "PNG in graphics mode, the text screen as UTF-8 in text mode), `break`; `wait:MS` holds every later "
+           "PNG in graphics mode, the text screen as UTF-8 in text mode), `text:PATH` (the screen's text, see \"The "
+           "screen's text\" below), `break`; `wait:MS` holds every later "
            "token, shots and further waits included, until that much virtual time has passed, so `wait:20 shot:a "
            "wait:20 shot:b` shows the index's pulse one pass apart; when the script runs out the program gets "
-           "Ctrl-Break",
+           "Ctrl-Break; a shot that cannot be written ends the run there with exit code 1. A key script needs "
+           "`--headless`: without it the run is refused (exit code 2), since a window takes its keys from the "
+           "keyboard",
        [](HostOptions& options, const std::string& value) {
-         if (!options.keys.empty()) return std::string(kKeyScriptOnce);
+         if (options.keyScriptGiven) return std::string(kKeyScriptOnce);
          options.keys = value;
+         options.keyScriptGiven = true;
          return std::string();
        }},
       // A long script (a soak runs tens of thousands of keys) does not fit one command-line argument.
-      {"keys-file", "FILE", "headless key script read from FILE", "the key script read from a file",
+      // The file is read by the headless host: one that cannot be read is not a usage error.
+      {"keys-file", "FILE", "headless key script read from FILE",
+       "the key script read from a file; one that is not found, is a folder, is not readable or is empty ends the "
+       "run at once with exit code 1 and the reason",
        [](HostOptions& options, const std::string& value) {
-         if (!options.keys.empty()) return std::string(kKeyScriptOnce);
-         if (std::string error = readKeyScript(value, options.keys); !error.empty()) return error;
-         return options.keys.empty() ? "the key script " + value + " is empty" : std::string();
+         if (options.keyScriptGiven) return std::string(kKeyScriptOnce);
+         options.keysFile = value;
+         options.keyScriptGiven = true;
+         return std::string();
        }},
       {"clock", "HH:MM:SS", "headless time of day at start (default 12:00:00)",
        "headless: the time of day at the start (default 12:00:00), which seeds the random choices",
@@ -156,7 +134,9 @@ std::vector<HostOption> makeTable() {
          return std::string();
        }},
       {"sound-log", "FILE", "headless: one line per clip the card plays",
-       "headless: one line for every clip the card plays", keptAsGiven(&HostOptions::soundLog)},
+       "headless: one line for every clip the card plays (a log, like a shot, that cannot be written ends the run "
+       "there with exit code 1)",
+       keptAsGiven(&HostOptions::soundLog)},
       {"debug-log", "FILE", "headless: the program's trace lines (heap on every visit of the menu)",
        "headless: the program's trace lines, such as the largest free block at every visit of the topic menu",
        keptAsGiven(&HostOptions::debugLog)},
@@ -175,6 +155,18 @@ std::vector<HostOption> makeTable() {
        }},
       {"fullscreen", "", "window: start in full screen (Alt+Enter toggles)", "window: start in full screen",
        switchOn(&HostOptions::fullscreen)},
+      {"open", "ADDRESS", "start at an entry (vx4lorva/The Lance drive) or an index (vx4lorva)",
+       "start at an entry or a volume's index by its address (see Addresses), as the keys a user would type "
+       "take the reader there, with nothing shown or heard on the way; a bad address ends with exit code 2",
+       keptAsGiven(&HostOptions::openAddress)},
+      {"find", "\"WORDS\"", "list the entries that hold all the words: address, name, snippet",
+       "write every entry of every volume that holds all the words, one line each: address, name and snippet "
+       "separated by tabs, best first; exit code 0 with results, 1 without",
+       keptAsGiven(&HostOptions::findWords)},
+      {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text",
+       "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
+       "exit code 2",
+       keptAsGiven(&HostOptions::printAddress)},
       {"help", "", "this text", "the list of options", switchOn(&HostOptions::help)},
   };
 }
@@ -223,7 +215,13 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
+    if (!option->value.empty() && value->empty() && (name == "open" || name == "find" || name == "print")) {
+      return {options, "--" + name + " wants " + option->value};
+    }
   }
+  const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
+                       static_cast<int>(!options.printAddress.empty());
+  if (commands > 1) return {options, "give one of --open, --find and --print"};
   return parsed;
 }
 

@@ -3,7 +3,6 @@
 // options gives the parsing, `--help` and the README's table of options.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,12 +10,15 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keyboard.h"
 
 namespace host {
 
 struct HostOptions {
   bool headless = false;
-  std::string keys;                          // --keys, or the text of --keys-file: the key script
+  std::string keys;                          // --keys SCRIPT: the key script
+  std::string keysFile;                      // --keys-file FILE: the key script is read from FILE
+  bool keyScriptGiven = false;               // --keys or --keys-file, which need --headless
   std::optional<platform::TimeOfDay> clock;  // --clock HH:MM:SS
   std::optional<std::uint32_t> heapBytes;    // --heap BYTES
   int scale = 3;                             // --scale N
@@ -26,6 +28,12 @@ struct HostOptions {
   std::string portLog;                       // --port-log FILE
   std::string dataFolder;                    // --data DIR: where the program's DOS paths lead
   bool help = false;                         // --help
+  std::string openAddress;                   // --open ADDRESS: start at that entry or index
+  std::string findWords;                     // --find "WORDS": list the entries that hold them
+  std::string printAddress;                  // --print ADDRESS: write that entry's text
+  // The keys that take the program to --open's address, found by the reader's entry from the
+  // catalogue; the host types them before any other.
+  std::vector<platform::KeyStroke> openingKeys;
   std::vector<std::string> programArguments;
 };
 
@@ -47,9 +55,6 @@ struct HostOption {
 
 // Every host option, in the order --help and the README list them.
 const std::vector<HostOption>& hostOptionTable();
-
-// The longest key script --keys-file reads (a soak of 30,000 keys takes about 200 KB).
-inline constexpr std::size_t kLargestKeyScript = 16U << 20;
 
 ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
 // The text of --help.

@@ -5,35 +5,52 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/core/host_failure.h"
 #include "host/core/interrupt_signal.h"
 #include "host/core/local_time.h"
 #include "host/headless/port_log.h"
 #include "host/headless/screenshot.h"
 #include "host/terminal/console_choice.h"
 #include "platform/pc.h"
+#include "platform/program_exit.h"
 
 namespace host {
 
 HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                            const std::string& debugLogPath, std::unique_ptr<ConsoleOutput> console,
-                           const std::string& portLogPath)
+                           const std::string& portLogPath, const std::vector<platform::KeyStroke>& openingKeys)
     : script_(std::move(script)),
       startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U),
+      soundLogPath_(soundLogPath),
+      debugLogPath_(debugLogPath),
       portLogPath_(portLogPath),
       console_(std::move(console)) {
   if (!soundLogPath.empty()) {
     soundLog_ = std::make_unique<std::ofstream>(soundLogPath, std::ios::app);
   }
   if (!debugLogPath.empty()) debugLog_ = std::make_unique<std::ofstream>(debugLogPath, std::ios::app);
+  travel_.start(openingKeys);
+  recordPortsOnArrival_ = travel_.travelling() && !portLogPath_.empty();
 }
 
 void HeadlessHost::debugLine(std::string_view line) {
-  if (debugLog_) *debugLog_ << "t=" << now_ << ' ' << line << '\n' << std::flush;
+  if (!debugLog_) return;
+  *debugLog_ << "t=" << now_ << ' ' << line << '\n' << std::flush;
+  if (!*debugLog_) throw HostFailure{"cannot write the debug log " + debugLogPath_};
 }
 
 void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
-  console_->show(pc);
   if (takeInterrupt()) pc.keyboard.pressBreak();
+  // On the way to --open's address time passes as it would for the same keys typed by a script.
+  if (travel_.onTheWay(pc, point)) {
+    if (point == platform::WaitPoint::delay) now_ += milliseconds;
+    return;
+  }
+  if (recordPortsOnArrival_) {
+    pc.ports.startRecording();
+    recordPortsOnArrival_ = false;
+  }
+  console_->show(pc);
   if (point == platform::WaitPoint::delay) {
     now_ += milliseconds;  // the key test after it takes what has come due
     return;
@@ -52,7 +69,11 @@ bool HeadlessHost::takeTimedTokens(platform::Pc& pc) {
       afterWait_ = true;
     } else if (next.kind == ScriptToken::Kind::shot) {
       std::string error;
-      if (!writeScreenshot(pc, next.path, error)) std::cerr << "vxlorva: " << error << '\n';
+      if (!writeScreenshot(pc, next.path, error)) throw HostFailure{error};
+    } else if (next.kind == ScriptToken::Kind::text) {
+      // A test reading the file would take an old one, or none, for this screen's text.
+      std::string error;
+      if (!writeScreenText(pc, next.path, error)) throw HostFailure{error};
     } else {
       return true;
     }
@@ -86,24 +107,35 @@ platform::TimeOfDay HeadlessHost::timeOfDay() { return timeOfDayAt(startMillisec
 
 void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                                std::uint8_t volume) {
-  if (!soundLog_) return;
+  if (!soundLog_ || travel_.travelling()) return;
   const auto crc = crc32(crc32(0L, Z_NULL, 0), samples.data(), static_cast<uInt>(samples.size()));
   char line[128];
   std::snprintf(line, sizeof line, "t=%llu rate=%u volume=0x%02X bytes=%zu crc32=%08lx\n",
                 static_cast<unsigned long long>(now_), samplesPerSecond, volume, samples.size(),
                 static_cast<unsigned long>(crc));
   *soundLog_ << line << std::flush;
+  if (!*soundLog_) throw HostFailure{"cannot write the sound log " + soundLogPath_};
 }
 
 void HeadlessHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
 
 void HeadlessHost::programEnded(platform::Pc& pc, int) {
   console_->end();
-  if (!portLogPath_.empty()) writePortLog(pc.ports.recorded(), portLogPath_);
+  if (!portLogPath_.empty() && !writePortLog(pc.ports.recorded(), portLogPath_)) {
+    throw HostFailure{"cannot write the port log " + portLogPath_};
+  }
 }
 
 std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
-  ParsedScript script = parseKeyScript(options.keys);
+  std::string keys = options.keys;
+  if (!options.keysFile.empty()) {
+    std::string error;
+    if (!readKeyScriptFile(options.keysFile, keys, error)) {
+      std::cerr << "vxlorva: " << error << '\n';
+      return nullptr;
+    }
+  }
+  ParsedScript script = parseKeyScript(keys);
   if (!script.error.empty()) {
     std::cerr << "vxlorva: " << script.error << '\n';
     return nullptr;
@@ -119,7 +151,7 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
   catchInterrupts();
   return std::make_unique<HeadlessHost>(std::move(script.tokens),
                                         options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
-                                        options.debugLog, makeConsoleOutput(), options.portLog);
+                                        options.debugLog, makeConsoleOutput(), options.portLog, options.openingKeys);
 }
 
 }  // namespace host

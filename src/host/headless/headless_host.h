@@ -1,6 +1,7 @@
 // The headless host: no window and no sleeping. Keys come from a script, time is virtual (a delay
 // only moves the clock on), screenshots are written where the script asks, and every clip the
-// card starts can be logged.
+// card starts can be logged. A screenshot or log line that cannot be written ends the run there
+// (a HostFailure).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "host/core/console_output.h"
 #include "host/core/host_options.h"
+#include "host/core/travel.h"
 #include "host/headless/key_script.h"
 #include "platform/host.h"
 
@@ -21,7 +23,7 @@ class HeadlessHost : public platform::Host {
   HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                const std::string& debugLogPath = {},
                std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>(),
-               const std::string& portLogPath = {});
+               const std::string& portLogPath = {}, const std::vector<platform::KeyStroke>& openingKeys = {});
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
   platform::TimeOfDay timeOfDay() override;
@@ -46,8 +48,13 @@ class HeadlessHost : public platform::Host {
   bool afterWait_ = false;  // no key since the last wait: a wait now starts where that one ends
   std::unique_ptr<std::ofstream> soundLog_;
   std::unique_ptr<std::ofstream> debugLog_;
+  std::string soundLogPath_;
+  std::string debugLogPath_;
   std::string portLogPath_;
   std::unique_ptr<ConsoleOutput> console_;
+  // --open's keys: the sound and port logs begin where they lead.
+  Travel travel_;
+  bool recordPortsOnArrival_ = false;
 };
 
 // A headless host from the options, or nothing with the reason on stderr.

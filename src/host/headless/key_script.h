@@ -2,6 +2,7 @@
 // program's key tests and key reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -12,11 +13,11 @@
 namespace host {
 
 struct ScriptToken {
-  enum class Kind { key, wait, shot, ctrlBreak };
+  enum class Kind { key, wait, shot, text, ctrlBreak };
   Kind kind;
   platform::KeyStroke key{};     // kind key
   std::uint32_t milliseconds{};  // kind wait
-  std::string path;              // kind shot
+  std::string path;              // kinds shot and text
 };
 
 struct ParsedScript {
@@ -25,7 +26,17 @@ struct ParsedScript {
 };
 
 // Tokens: the name of a key in the key table (Enter, Esc, Up, ...); one printable character;
-// char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH; break.
+// char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH; text:PATH;
+// break.
 ParsedScript parseKeyScript(std::string_view script);
+
+// The longest key script file that is read (a soak of 30,000 keys takes about 200 KB).
+inline constexpr std::size_t kLargestKeyScript = 16U << 20;
+
+// The text of the key script file `path`; false, with `error` saying why ("the key script k.txt
+// cannot be read: not found", "...: it is a folder", "...: it is not a regular file" (a FIFO, a
+// device), "...: it is too large (over 16777216 bytes)", "...: not readable (reason)", "...: it is
+// empty"), when it cannot be read or holds no token.
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace host
