@@ -1,6 +1,7 @@
 // Any text as a headless key script. The parser either takes every white-space-separated word as
 // one token or names the first word it cannot read; every token it makes is one the host can run:
-// a key with a character or a scan code, a wait within a day, a shot with a path of its own.
+// a key with a character or a scan code, a wait within a day, a shot or a screen's text with a
+// path of its own.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -38,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case host::ScriptToken::Kind::shot:
         if (token.path.empty() || words[i] != "shot:" + token.path) fuzzing::broken("a shot's path is not its word's");
+        break;
+      case host::ScriptToken::Kind::text:
+        if (token.path.empty() || words[i] != "text:" + token.path) fuzzing::broken("a text's path is not its word's");
         break;
       case host::ScriptToken::Kind::ctrlBreak:
         if (words[i] != "break") fuzzing::broken("a break from another word");

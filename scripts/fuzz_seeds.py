@@ -120,7 +120,7 @@ def clip_seeds(pack, limits):
 
 
 KEY_SCRIPTS = [
-    "Down Down Enter shot:menu.png wait:20 shot:b Esc Esc",
+    "Down Down Enter shot:menu.png wait:20 shot:b text:screen.txt Esc Esc",
     "Enter Esc Up Down Left Right Home End PgUp PgDn Space Tab Backspace ShiftTab Insert Delete",
     "F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 a Z 9 ~ char:1 char:255 scan:0 scan:255 break",
     "wait:0 wait:86400000 wait:86400001",
