@@ -201,6 +201,24 @@ def address_seeds(pack, limits):
     return seeds
 
 
+QUERIES = [b"fleet", b"the fleet gate", b"Caf\xc3\xa9 STRASSE", b"stra\xc3\x9fe", b"a", b"", b"\xff\xfe bad utf8",
+           b"line text entry", b"9 2101"]
+
+
+def search_seeds(pack, limits):
+    volumes = sorted(pack.glob("DATA/*.TXT")) + sorted(pack.glob("README.TXT"))
+    seeds = {}
+    for n, query in enumerate(QUERIES):
+        volume = volumes[n % len(volumes)].read_bytes() if volumes else b""
+        seeds[f"query-{n}"] = bytes([n & 1, len(query)]) + query + volume
+    if limits:
+        seeds["volume-bytes-65535"] = bytes([0, 4]) + b"text" + volume_of_size(LARGEST_VOLUME)
+        seeds["volume-bytes-65536"] = bytes([1, 3]) + b"lin" + volume_of_size(LARGEST_VOLUME + 1)
+        seeds["volume-line-feeds-2000"] = bytes([0, 4]) + b"text" + volume_of_line_feeds(MOST_LINE_FEEDS)
+        seeds["query-255"] = bytes([0, 255]) + b"word " * 51 + volume_of_size(2000)
+    return seeds
+
+
 def main() -> None:
     parser = argparse.ArgumentParser()
     parser.add_argument("--no-limits", action="store_true")
@@ -217,6 +235,7 @@ def main() -> None:
         "picture_import": picture_import_seeds(),
         "clip_making": clip_making_seeds(),
         "address": address_seeds(options.pack, limits),
+        "search": search_seeds(options.pack, limits),
     }
     for target, seeds in targets.items():
         folder = options.out / target
