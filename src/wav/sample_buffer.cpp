@@ -1,7 +1,7 @@
 #include "wav/sample_buffer.h"
 
+#include "platform/dma_controller.h"
 #include "platform/services.h"
-#include "wav/dma_ports.h"
 #include "wav/wav.h"
 
 namespace wav {
@@ -45,7 +45,8 @@ SampleSpace takeSampleBuffer() {
 void cutOffClip() {
   if (WavBuffer == platform::kNil) return;
   // Masking the channel ends the transfer on the spot; only then may the buffer be reused.
-  platform::portOut(kDmaMaskPort, static_cast<std::uint8_t>(Channel + kDmaMaskBit));
+  platform::portOut(platform::DmaController::kMaskPort,
+                    static_cast<std::uint8_t>(Channel + platform::DmaController::kMaskBit));
   releaseSampleBuffer();
 }
 
