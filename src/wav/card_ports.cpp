@@ -7,8 +7,6 @@
 
 namespace wav {
 
-bool CardSilent = false;
-
 namespace {
 
 using platform::DmaController;
@@ -72,7 +70,5 @@ void DMAPlay(std::uint16_t aSegment, std::uint16_t anOffset, std::int16_t aLengt
   WavWrite(lowByte(Length));
   WavWrite(highByte(Length));
 }
-
-void resetCardPorts() { CardSilent = false; }
 
 }  // namespace wav

@@ -6,8 +6,6 @@
 
 namespace wav {
 
-platform::FarPtr WavBuffer = platform::kNil;
-
 namespace {
 
 // The larger of the two parts of a straddling block that lie each within one page.
@@ -55,7 +53,5 @@ void releaseSampleBuffer() {
   platform::freeMem(WavBuffer, kBufferBytes);
   WavBuffer = platform::kNil;
 }
-
-void resetSampleBuffer() { WavBuffer = platform::kNil; }
 
 }  // namespace wav
