@@ -8,8 +8,8 @@
 
 #include "input_file.h"
 #include "output_file.h"
-#include "volume_layout.h"
 #include "tool_usage/usage_error.h"
+#include "volume_layout.h"
 #include "volume_wrap.h"
 #include "vxlorva/line_table.h"
 
