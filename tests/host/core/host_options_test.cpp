@@ -21,7 +21,8 @@ TEST(HostOptions, TheReadmeTableIsTheOptionTable) {
 TEST(HostOptions, TheManualPageListsWhatHelpSays) {
   const std::string page = testing_support::fileText(std::string(VXL_SOURCE_DIR) + "/docs/man/vxlorva.1");
   EXPECT_NE(page.find("before the program sees it:\n" + host::hostOptionsManual() + ".SH"), std::string::npos)
-      << "the manual page's host options (from the line \"...before the program sees it:\" to the next section) are not:\n"
+      << "the manual page's host options (from the line \"...before the program sees it:\" to the next section) are "
+         "not:\n"
       << host::hostOptionsManual();
   for (const char* name : {"port\\-log", "ShiftTab", "Insert", "Delete", "F1 ", "F12", "text:PATH"}) {
     EXPECT_NE(host::hostOptionsManual().find(name), std::string::npos) << name;
