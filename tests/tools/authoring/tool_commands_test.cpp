@@ -130,8 +130,22 @@ TEST_F(ToolCommand, WrapReportsAWordTooWideAndStillWrapsTheRest) {
   write("WORD.TXT", crlfLines({"@A", "short " + std::string(70, 'w'), "@B", "@End"}));
   const testing_support::BinaryRun run = wrap({"-i", "WORD.TXT"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("WORD.TXT:2: a word is wider than the screen"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("WORD.TXT:2: a word wider than the screen cannot be wrapped"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("WORD.TXT: 1 line wrapped, 1 line added; 1 line with a word that cannot be wrapped"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(read("WORD.TXT"), crlfLines({"@A", "short", std::string(70, 'w'), "@B", "@End"}));
+}
+
+TEST_F(ToolCommand, WrapLeavesALineOfOneWordTooWideAsItIsAndSaysSo) {
+  const std::string volume = crlfLines({"@A", std::string(70, 'w'), "@B", "@End"});
+  write("WORD.TXT", volume);
+  const testing_support::BinaryRun run = wrap({"-i", "WORD.TXT"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "WORD.TXT:2: a word wider than the screen (it reaches column 425) cannot be wrapped; the line is left as it "
+            "is\nWORD.TXT: no line wrapped; 1 line with a word that cannot be wrapped\n");
+  EXPECT_EQ(read("WORD.TXT"), volume);
 }
 
 TEST_F(ToolCommand, WrapUsageErrors) {

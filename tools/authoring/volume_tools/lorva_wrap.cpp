@@ -33,12 +33,18 @@ void reportChanges(const std::string& name, const volume_tools::WrapOutcome& out
   for (const volume_tools::Problem& problem : outcome.stillTooWide) {
     std::fprintf(stderr, "%s\n", volume_tools::formatProblem(name, problem).c_str());
   }
-  if (outcome.wrapped.empty()) {
+  const std::string unwrappable =
+      outcome.stillTooWide.empty()
+          ? std::string()
+          : "; " + volume_tools::counted(outcome.stillTooWide.size(), "line") + " with a word that cannot be wrapped";
+  if (outcome.wrapped.empty() && outcome.stillTooWide.empty()) {
     std::fprintf(stderr, "%s: every body line fits the screen; nothing to wrap\n", name.c_str());
+  } else if (outcome.wrapped.empty()) {
+    std::fprintf(stderr, "%s: no line wrapped%s\n", name.c_str(), unwrappable.c_str());
   } else {
-    std::fprintf(stderr, "%s: %s wrapped, %s added\n", name.c_str(),
+    std::fprintf(stderr, "%s: %s wrapped, %s added%s\n", name.c_str(),
                  volume_tools::counted(outcome.wrapped.size(), "line").c_str(),
-                 volume_tools::counted(added, "line").c_str());
+                 volume_tools::counted(added, "line").c_str(), unwrappable.c_str());
   }
 }
 
