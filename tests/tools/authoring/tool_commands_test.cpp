@@ -142,9 +142,10 @@ TEST_F(ToolCommand, WrapLeavesALineOfOneWordTooWideAsItIsAndSaysSo) {
   write("WORD.TXT", volume);
   const testing_support::BinaryRun run = wrap({"-i", "WORD.TXT"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err,
-            "WORD.TXT:2: a word wider than the screen (it reaches column 425) cannot be wrapped; the line is left as it "
-            "is\nWORD.TXT: no line wrapped; 1 line with a word that cannot be wrapped\n");
+  EXPECT_EQ(
+      run.err,
+      "WORD.TXT:2: a word wider than the screen (it reaches column 425) cannot be wrapped; the line is left as it "
+      "is\nWORD.TXT: no line wrapped; 1 line with a word that cannot be wrapped\n");
   EXPECT_EQ(read("WORD.TXT"), volume);
 }
 
