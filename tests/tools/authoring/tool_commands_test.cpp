@@ -79,8 +79,8 @@ TEST_F(ToolCommand, LintPrintsEachFileAndEachProblemOnItsLine) {
             "BAD.TXT:2: body line is too wide: it reaches column 416, past the screen's last column 319 "
             "(lorva-wrap rewraps it)\n"
             "CLEAN.TXT: 110 bytes, 8 lines, 4 entry lines (2 normal, 1 hidden, 1 heading), closing entry 3, "
-            "0 problems\n"
-            "GONE.TXT: cannot read: No such file or directory\n");
+            "0 problems\n");
+  EXPECT_EQ(run.err, "GONE.TXT: cannot read: No such file or directory\n");
 }
 
 TEST_F(ToolCommand, WrapWritesToStandardOutputAndLeavesTheFile) {
@@ -156,7 +156,7 @@ TEST_F(ToolCommand, WrapUsageErrors) {
        {std::vector<std::string>{}, {"-i"}, {"A.TXT", "B.TXT"}, {"--width", "A.TXT"}}) {
     const testing_support::BinaryRun run = wrap(arguments);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("usage: lorva-wrap"), std::string::npos);
+    EXPECT_NE(run.err.find("see lorva-wrap --help"), std::string::npos);
   }
   EXPECT_EQ(wrap({"MISSING.TXT"}).exitCode, 1);
 }

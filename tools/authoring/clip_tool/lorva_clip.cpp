@@ -1,6 +1,7 @@
 // lorva-clip make [--normalise] [--cut] IN OUT.WAV: any sound file into a clip the reader plays as
 // meant. lorva-clip check FILE.WAV...: whether the reader plays each file as it sounds elsewhere.
-// Exit code 0 when all went well, 1 when an input is bad, 2 on a usage error.
+// What it made and what it found on standard output; an input it cannot read or use on standard
+// error. Exit code 0 when all went well, 1 when an input is bad or a problem was found, 2 on a usage error.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -30,8 +31,9 @@ constexpr std::string_view kUsage =
     "check  says for each file whether the reader plays it as it sounds elsewhere.\n"
     "Exit code: 0 all well, 1 a bad input or a problem found, 2 usage error.\n";
 
+// One line with the reason and one pointing to --help, so that the reason is not scrolled away.
 int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-clip: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+  std::fprintf(stderr, "lorva-clip: %s\nsee lorva-clip --help\n", why.c_str());
   return 2;
 }
 
@@ -123,7 +125,7 @@ bool checkFile(const std::string& name) {
   std::string why;
   const auto bytes = readBytes(name, why);
   if (!bytes) {
-    std::printf("%s: cannot read: %s\n", name.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), why.c_str());
     return false;
   }
   const clips::ClipCheck check = clips::checkClip(*bytes);

@@ -35,8 +35,9 @@ constexpr std::string_view kUsage =
     "check    says what the data pack's rules find in each picture, as FILE: MESSAGE.\n"
     "Exit code: 0 done, 1 a bad input or a problem found, 2 usage error.\n";
 
+// One line with the reason and one pointing to --help, so that the reason is not scrolled away.
 int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-pic: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+  std::fprintf(stderr, "lorva-pic: %s\nsee lorva-pic --help\n", why.c_str());
   return 2;
 }
 
@@ -90,14 +91,15 @@ int runImport(const std::vector<std::string>& args) {
   if (files.size() != 2) return usageError("import takes one PNG and one picture file");
   const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
   if (!png.canvas) {
-    std::printf("%s: cannot read it as a PNG: %s\n", files[0].c_str(), png.error.c_str());
+    std::fprintf(stderr, "%s: cannot read it as a PNG: %s\n", files[0].c_str(), png.error.c_str());
     return 1;
   }
   const pictures::ImportedPicture imported = pictures::importCanvas(*png.canvas, options);
   for (const std::string& step : imported.steps) std::printf("%s: %s\n", files[1].c_str(), step.c_str());
   if (!imported.fits) {
-    std::printf("%s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
-                files[1].c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
+    std::fprintf(stderr,
+                 "%s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
+                 files[1].c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
     return 1;
   }
   pbm::writeFile(files[1], imported.file);
@@ -112,7 +114,7 @@ int runExport(const std::vector<std::string>& args) {
   if (args.size() != 2) return usageError("export takes one picture file and one PNG");
   const auto bytes = readBytes(args[0]);
   if (!bytes) {
-    std::printf("%s: cannot read the file\n", args[0].c_str());
+    std::fprintf(stderr, "%s: cannot read the file\n", args[0].c_str());
     return 1;
   }
   const picture_tool::ShowResult shown = picture_tool::showAsTheProgramDoes(*bytes);
@@ -120,7 +122,7 @@ int runExport(const std::vector<std::string>& args) {
   if (!shown.shown) refusal = shown.refusal;
   else refusal = picture_tool::cutShort(*shown.shown);
   if (refusal) {
-    std::printf("%s: refused: %s\n", args[0].c_str(), refusal->c_str());
+    std::fprintf(stderr, "%s: refused: %s\n", args[0].c_str(), refusal->c_str());
     return 1;
   }
   pictures::writeScreenPng(args[1], shown.shown->picture);
@@ -133,7 +135,7 @@ int runCheck(const std::vector<std::string>& args) {
   for (const std::string& name : args) {
     const auto bytes = readBytes(name);
     if (!bytes) {
-      std::printf("%s: cannot read the file\n", name.c_str());
+      std::fprintf(stderr, "%s: cannot read the file\n", name.c_str());
       clean = false;
       continue;
     }
@@ -168,7 +170,7 @@ int main(int argc, char** argv) {
     if (command == "export") return runExport(args);
     if (command == "check") return runCheck(args);
   } catch (const std::exception& e) {
-    std::printf("lorva-pic: %s\n", e.what());
+    std::fprintf(stderr, "lorva-pic: %s\n", e.what());
     return 1;
   }
   return usageError("unknown command '" + command + "'");

@@ -1,5 +1,6 @@
 // lorva-lint [--strict] FILE...: checks volumes as the reader will read and draw them.
-// Exit code 0 when every file is clean, 1 when any has a problem, 2 on a usage error.
+// Summaries and findings on standard output, a file that cannot be read on standard error.
+// Exit code 0 when every file is clean, 1 when any has a problem or cannot be read, 2 on a usage error.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ constexpr std::string_view kUsage =
     "  --strict  also report every entry the reader can open that has no line of text\n"
     "Exit code: 0 clean, 1 problems found, 2 usage error.\n";
 
+// One line with the reason and one pointing to --help, so that the reason is not scrolled away.
 int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-lint: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+  std::fprintf(stderr, "lorva-lint: %s\nsee lorva-lint --help\n", why.c_str());
   return 2;
 }
 
@@ -26,7 +28,7 @@ int usageError(const std::string& why) {
 bool lintFile(const std::string& name, volume_tools::LintOptions options) {
   const volume_tools::FileBytes file = volume_tools::readFileBytes(name);
   if (!file.error.empty()) {
-    std::printf("%s: cannot read: %s\n", name.c_str(), file.error.c_str());
+    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), file.error.c_str());
     return false;
   }
   const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, options);

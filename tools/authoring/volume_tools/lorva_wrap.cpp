@@ -18,8 +18,9 @@ constexpr std::string_view kUsage =
     "output, or back to FILE with -i; reports what it changed on standard error.\n"
     "Exit code: 0 done, 1 refused or a line still too wide, 2 usage error.\n";
 
+// One line with the reason and one pointing to --help, so that the reason is not scrolled away.
 int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-wrap: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+  std::fprintf(stderr, "lorva-wrap: %s\nsee lorva-wrap --help\n", why.c_str());
   return 2;
 }
 
