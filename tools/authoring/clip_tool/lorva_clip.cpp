@@ -1,6 +1,7 @@
 // lorva-clip make [--normalise] [--cut] IN OUT.WAV: any sound file into a clip the reader plays as
 // meant. lorva-clip check FILE.WAV...: whether the reader plays each file as it sounds elsewhere.
-// Exit code 0 when all went well, 1 when an input is bad, 2 on a usage error.
+// What it made and what it found on standard output; an input it cannot read or use on standard
+// error. Exit code 0 when all went well, 1 when an input is bad or a problem was found, 2 on a usage error.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -69,7 +70,7 @@ std::optional<Arguments> splitArguments(const std::vector<std::string>& argument
 int make(const std::vector<std::string>& arguments) {
   std::string unknown;
   const auto split = splitArguments(arguments, {"--normalise", "--normalize", "--cut"}, unknown);
-  if (!split) return usageError(kTool, kUsage, "unknown option '" + unknown + "'");
+  if (!split) return usageError(kTool, "unknown option '" + unknown + "'");
   clip_tool::MakeOptions options;
   for (const std::string& option : split->options) {
     if (option == "--cut") {
@@ -79,7 +80,7 @@ int make(const std::vector<std::string>& arguments) {
     }
   }
   const std::vector<std::string>& files = split->files;
-  if (files.size() != 2) return usageError(kTool, kUsage, "make takes one input and one output file");
+  if (files.size() != 2) return usageError(kTool, "make takes one input and one output file");
   const std::string& in = files[0];
   const std::string& out = files[1];
   // An output that is the input itself (by another name or a link too) would be lost as it is read.
@@ -118,16 +119,17 @@ constexpr std::size_t kLargestCheckedFile = 1 << 20;
 bool checkFile(const std::string& name) {
   const tool_files::InputFile file = tool_files::readInputFile(name, kLargestCheckedFile);
   if (!file.error.empty()) {
-    std::printf("%s: cannot read: %s\n", name.c_str(), file.error.c_str());
+    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), file.error.c_str());
     return false;
   }
   if (file.tooLarge(kLargestCheckedFile)) {
-    std::printf(
-        "%s: too large: %s bytes, over the %s this check reads; the reader plays at most the %s bytes "
-        "after the header (%s)\n",
-        name.c_str(), clips::withThousands(file.size).c_str(), clips::withThousands(kLargestCheckedFile).c_str(),
-        clips::withThousands(clips::kMaxSampleBytes).c_str(),
-        secondsText(clips::kMaxSampleBytes, clips::kCardRate).c_str());
+    std::fprintf(stderr,
+                 "%s: too large: %s bytes, over the %s this check reads; the reader plays at most the %s bytes "
+                 "after the header (%s)\n",
+                 name.c_str(), clips::withThousands(file.size).c_str(),
+                 clips::withThousands(kLargestCheckedFile).c_str(),
+                 clips::withThousands(clips::kMaxSampleBytes).c_str(),
+                 secondsText(clips::kMaxSampleBytes, clips::kCardRate).c_str());
     return false;
   }
   const clips::ClipCheck check = clips::checkClip(file.bytes);
@@ -143,9 +145,9 @@ bool checkFile(const std::string& name) {
 int check(const std::vector<std::string>& arguments) {
   std::string unknown;
   const auto split = splitArguments(arguments, {}, unknown);
-  if (!split) return usageError(kTool, kUsage, "unknown option '" + unknown + "'");
+  if (!split) return usageError(kTool, "unknown option '" + unknown + "'");
   const std::vector<std::string>& files = split->files;
-  if (files.empty()) return usageError(kTool, kUsage, "no clip named");
+  if (files.empty()) return usageError(kTool, "no clip named");
   bool clean = true;
   for (const std::string& name : files) clean = checkFile(name) && clean;
   return clean ? 0 : 1;
@@ -155,7 +157,7 @@ int check(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) return usageError(kTool, kUsage, "no command");
+  if (arguments.empty()) return usageError(kTool, "no command");
   const std::string& command = arguments.front();
   if (command == "-h" || command == "--help") {
     std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
@@ -164,5 +166,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "make") return make(rest);
   if (command == "check") return check(rest);
-  return usageError(kTool, kUsage, "unknown command '" + command + "'");
+  return usageError(kTool, "unknown command '" + command + "'");
 }

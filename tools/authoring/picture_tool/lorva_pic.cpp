@@ -40,15 +40,18 @@ constexpr std::string_view kUsage =
     "Exit code: 0 done, 1 a bad input or a problem found, 2 usage error.\n";
 
 // A picture file named on the command line, read no further than one byte past what the program
-// loads; the reason it cannot be read, or is too large, is printed as FILE: REASON.
-std::optional<tool_files::InputFile> readPicture(const std::string& path, const char* refused) {
+// loads. Why it cannot be read stops the tool's work on it (standard error); a file too large is a
+// finding of `check` (standard output) and stops `export` (its refusal on standard error).
+std::optional<tool_files::InputFile> readPicture(const std::string& path, bool tooLargeIsAFinding) {
   tool_files::InputFile file = tool_files::readInputFile(path, picture_tool::kLargestPictureFile);
   if (!file.error.empty()) {
-    std::printf("%s: cannot read: %s\n", path.c_str(), file.error.c_str());
+    std::fprintf(stderr, "%s: cannot read: %s\n", path.c_str(), file.error.c_str());
     return std::nullopt;
   }
   if (file.tooLarge(picture_tool::kLargestPictureFile)) {
-    std::printf("%s: %s%s\n", path.c_str(), refused, picture_tool::tooLargeRefusal(file.size).c_str());
+    const std::string refusal = picture_tool::tooLargeRefusal(file.size);
+    if (tooLargeIsAFinding) std::printf("%s: %s\n", path.c_str(), refusal.c_str());
+    else std::fprintf(stderr, "%s: refused: %s\n", path.c_str(), refusal.c_str());
     return std::nullopt;
   }
   return file;
@@ -57,7 +60,8 @@ std::optional<tool_files::InputFile> readPicture(const std::string& path, const 
 // An output that is the input itself (by another name or a link too) would be lost as it is read.
 bool outputIsInput(const std::string& input, const std::string& output) {
   if (!tool_files::sameFile(input, output)) return false;
-  std::printf("%s: refused: the output is the input file %s; nothing written\n", output.c_str(), input.c_str());
+  std::fprintf(stderr, "%s: refused: the output is the input file %s; nothing written\n", output.c_str(),
+               input.c_str());
   return true;
 }
 
@@ -83,35 +87,36 @@ int runImport(const std::vector<std::string>& args) {
     } else if (arg == "--no-darken") {
       options.darken = false;
     } else if (arg == "--dither" || arg == "--colours") {
-      if (i + 1 >= args.size()) return usageError(kTool, kUsage, arg + " needs a value");
+      if (i + 1 >= args.size()) return usageError(kTool, arg + " needs a value");
       const std::optional<double> value = number(args[++i]);
       if (arg == "--dither") {
-        if (!value || *value < 0 || *value > 1) return usageError(kTool, kUsage, "--dither takes a level from 0 to 1");
+        if (!value || *value < 0 || *value > 1) return usageError(kTool, "--dither takes a level from 0 to 1");
         options.reduction.dithering = static_cast<float>(*value);
       } else {
         if (!value || *value != static_cast<int>(*value) || *value < 2 || *value > 208) {
-          return usageError(kTool, kUsage, "--colours takes a whole number from 2 to 208");
+          return usageError(kTool, "--colours takes a whole number from 2 to 208");
         }
         options.reduction.colours = static_cast<int>(*value);
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError(kTool, kUsage, "unknown option '" + arg + "'");
+      return usageError(kTool, "unknown option '" + arg + "'");
     } else {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) return usageError(kTool, kUsage, "import takes one PNG and one picture file");
+  if (files.size() != 2) return usageError(kTool, "import takes one PNG and one picture file");
   if (outputIsInput(files[0], files[1])) return 1;
   const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
   if (!png.canvas) {
-    std::printf("%s: %s\n", files[0].c_str(), png.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", files[0].c_str(), png.error.c_str());
     return 1;
   }
   const pictures::ImportedPicture imported = pictures::importCanvas(*png.canvas, options);
   for (const std::string& step : imported.steps) std::printf("%s: %s\n", files[1].c_str(), step.c_str());
   if (!imported.fits) {
-    std::printf("%s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
-                files[1].c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
+    std::fprintf(stderr,
+                 "%s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
+                 files[1].c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
     return 1;
   }
   pbm::writeFile(files[1], imported.file);
@@ -123,16 +128,16 @@ int runImport(const std::vector<std::string>& args) {
 }
 
 int runExport(const std::vector<std::string>& args) {
-  if (args.size() != 2) return usageError(kTool, kUsage, "export takes one picture file and one PNG");
+  if (args.size() != 2) return usageError(kTool, "export takes one picture file and one PNG");
   if (outputIsInput(args[0], args[1])) return 1;
-  const auto file = readPicture(args[0], "refused: ");
+  const auto file = readPicture(args[0], false);
   if (!file) return 1;
   const picture_tool::ShowResult shown = picture_tool::showAsTheProgramDoes(file->bytes);
   std::optional<std::string> refusal;
   if (!shown.shown) refusal = shown.refusal;
   else refusal = picture_tool::cutShort(*shown.shown);
   if (refusal) {
-    std::printf("%s: refused: %s\n", args[0].c_str(), refusal->c_str());
+    std::fprintf(stderr, "%s: refused: %s\n", args[0].c_str(), refusal->c_str());
     return 1;
   }
   pictures::writeScreenPng(args[1], shown.shown->picture);
@@ -140,11 +145,11 @@ int runExport(const std::vector<std::string>& args) {
 }
 
 int runCheck(const std::vector<std::string>& args) {
-  if (args.empty()) return usageError(kTool, kUsage, "check takes one picture file or more");
+  if (args.empty()) return usageError(kTool, "check takes one picture file or more");
   bool clean = true;
   // Every file named is checked: one that cannot be read, or is too large, gets its line and the run goes on.
   for (const std::string& name : args) {
-    const auto file = readPicture(name, "");
+    const auto file = readPicture(name, true);
     if (!file) {
       clean = false;
       continue;
@@ -168,7 +173,7 @@ int runCheck(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usageError(kTool, kUsage, "no command");
+  if (argc < 2) return usageError(kTool, "no command");
   const std::string command = argv[1];
   if (command == "-h" || command == "--help") {
     std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
@@ -180,8 +185,8 @@ int main(int argc, char** argv) {
     if (command == "export") return runExport(args);
     if (command == "check") return runCheck(args);
   } catch (const std::exception& e) {
-    std::printf("lorva-pic: %s\n", e.what());
+    std::fprintf(stderr, "lorva-pic: %s\n", e.what());
     return 1;
   }
-  return usageError(kTool, kUsage, "unknown command '" + command + "'");
+  return usageError(kTool, "unknown command '" + command + "'");
 }
