@@ -1,5 +1,6 @@
 // The modelled PC on its own: heap, port bus, VGA, keyboard, files, command line, text rules.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -214,6 +215,31 @@ TEST_F(DosFilesTest, MissingFileFolderAndEscapesAreRefused) {
   EXPECT_NE(files.open((root.parent_path() / "vxl-outside" / "secret.txt").string(), handle), 0);
   EXPECT_NE(files.open("C:\\DATA\\VX1LORVA.TXT", handle), 0);
   EXPECT_EQ(files.openFiles(), 0u);
+}
+
+// A name spelled as the files are is opened at once; what it finds there is judged as a name
+// looked up without regard to case would be: only a regular file opens, a pipe is refused without
+// waiting for a writer, and the limit of open files holds.
+TEST_F(DosFilesTest, ANameSpelledAsTheFilesAreOpensOnlyARegularFileWithinTheLimit) {
+  ASSERT_EQ(mkfifo((root / "Data" / "PIPE").c_str(), 0600), 0);
+  platform::DosFiles files(root);
+  int handle = -1;
+  ASSERT_EQ(files.open("Data\\Vx1Lorva.txt", handle), 0);
+  std::int32_t size = 0;
+  EXPECT_EQ(files.size(handle, size), 0);
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(files.close(handle), 0);
+  EXPECT_EQ(files.open("Data\\PIPE", handle), platform::dos_status::kAccessDenied);
+  EXPECT_EQ(files.open("Data", handle), platform::dos_status::kAccessDenied);
+  std::vector<int> handles;
+  for (int opened = 0; files.open(opened % 2 == 0 ? "Data\\Vx1Lorva.txt" : "DATA\\VX1LORVA.TXT", handle) == 0;) {
+    handles.push_back(handle);
+    ++opened;
+  }
+  EXPECT_EQ(handles.size(), 15u);
+  EXPECT_EQ(files.open("Data\\Vx1Lorva.txt", handle), platform::dos_status::kTooManyOpenFiles);
+  EXPECT_EQ(files.open("DATA\\VX1LORVA.TXT", handle), platform::dos_status::kTooManyOpenFiles);
+  for (const int open : handles) EXPECT_EQ(files.close(open), 0);
 }
 
 TEST(CommandLine, ParametersAreSeparatedByBytesUpTo0x20) {
