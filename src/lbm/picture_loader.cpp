@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "lbm/byte_runs.h"
 #include "lbm/lbm.h"
 #include "lbm/screen.h"
 #include "platform/services.h"
@@ -107,12 +108,12 @@ class DecodeCursor {
   explicit DecodeCursor(std::span<std::uint8_t> frame) : frame_(frame) {}
   void put(std::span<const std::uint8_t> pixels) {
     const std::size_t count = std::min(pixels.size(), frame_.size() - at_);
-    std::copy_n(pixels.begin(), count, frame_.begin() + static_cast<std::ptrdiff_t>(at_));
+    copyRun(frame_.data() + at_, pixels.data(), count);
     at_ += count;
   }
   void repeat(std::uint8_t pixel, std::size_t times) {
     const std::size_t count = std::min(times, frame_.size() - at_);
-    std::fill_n(frame_.begin() + static_cast<std::ptrdiff_t>(at_), count, pixel);
+    fillRun(frame_.data() + at_, pixel, count);
     at_ += count;
   }
   bool complete() const { return at_ == frame_.size(); }
