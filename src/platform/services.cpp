@@ -160,6 +160,8 @@ std::uint16_t closeFile(DosFile& file) {
 
 void debugTrace(std::string_view line) { machine().host.debugLine(line); }
 
+void reportReaderPlace(const ReaderPlace& place) { machine().host.readerAt(place); }
+
 void halt(std::uint8_t code) { throw ProgramExit{code}; }
 
 void runError(std::uint16_t code) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/far_ptr.h"
+#include "platform/host.h"
 #include "platform/text_rules.h"
 
 namespace platform {
@@ -83,6 +84,8 @@ std::uint16_t closeFile(DosFile& file);
 // --- trace ------------------------------------------------------------------------------------
 // A line for the host's debug log, when it keeps one; the program's behaviour never depends on it.
 void debugTrace(std::string_view line);
+// Where the reader is, for the host; the program's behaviour never depends on it.
+void reportReaderPlace(const ReaderPlace& place);
 
 // --- exit ---------------------------------------------------------------------------------------
 [[noreturn]] void halt(std::uint8_t code);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "lbm/font.h"
+#include "platform/services.h"
 #include "platform/text_rules.h"
 #include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
@@ -158,6 +159,11 @@ void Vrael(std::int16_t m) {
   view.m = m;
   view.redraw();
   do {
+    platform::reportReaderPlace({.screen = platform::ReaderPlace::Screen::viewer,
+                                 .menuRow = mainchoose,
+                                 .entry = choose,
+                                 .firstLine = view.x,
+                                 .lastLine = view.y});
     tast = GetTast();
   } while (view.actOn(tast));
 }

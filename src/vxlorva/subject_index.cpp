@@ -6,6 +6,7 @@
 #include "lbm/font.h"
 #include "platform/services.h"
 #include "vxlorva/article_viewer.h"
+#include "vxlorva/index_selection.h"
 #include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
@@ -23,8 +24,6 @@ constexpr std::uint16_t kNameColumn = 5;
 constexpr std::uint16_t kFirstRowY = 8;
 constexpr std::uint16_t kRowNameBytes = 75;
 constexpr std::uint16_t kPassDelayMilliseconds = 20;
-constexpr std::int16_t kPageSteps = 10;
-constexpr std::uint16_t kPgUpTop = 10;  // PgUp from this entry or above jumps to entry 1
 constexpr std::int16_t kPulseTop = 12;
 
 // The nearest entry line above `line`; the walk stops at line 0.
@@ -75,34 +74,18 @@ std::optional<std::uint16_t> entryLineOf(std::uint16_t entry) {
 void IndexPass::Up(std::int16_t b) {
   Playdot();
   for (std::int16_t step = 0; step < b; ++step) {
-    if (choose == 0) continue;
-    --choose;
-    const std::int16_t above = entryLineAbove(n);
-    if (!isHeadingLine(above)) {
-      n = above;
-    } else if (choose < 2) {
-      ++choose;  // no heading is passed over onto entry 0 or next to it: the step is undone
-    } else {
-      --choose;
-      n = entryLineAbove(above);
-    }
+    const std::uint16_t from = choose;
+    choose = selectionAbove(choose, [&](std::uint16_t) { return isHeadingLine(entryLineAbove(n)); });
+    for (std::uint16_t moved = choose; moved < from; ++moved) n = entryLineAbove(n);
   }
 }
 
 void IndexPass::Down(std::int16_t b) {
   Playdot();
   for (std::int16_t step = 0; step < b; ++step) {
-    if (choose + 1 >= subjects) continue;
-    ++choose;
-    const std::int16_t below = entryLineBelow(n);
-    if (!isHeadingLine(below)) {
-      n = below;
-    } else if (choose + 2 > subjects) {
-      --choose;  // the closing entry line is never selected: the step is undone
-    } else {
-      ++choose;
-      n = entryLineBelow(below);
-    }
+    const std::uint16_t from = choose;
+    choose = selectionBelow(choose, subjects, [&](std::uint16_t) { return isHeadingLine(entryLineBelow(n)); });
+    for (std::uint16_t moved = from; moved < choose; ++moved) n = entryLineBelow(n);
   }
 }
 
@@ -137,21 +120,20 @@ void IndexPass::actOn(std::uint16_t code) {
       Down(1);
       break;
     case key::kPgUp:
-      if (choose <= kPgUpTop) choose = 1;
-      else Up(kPageSteps);
+      if (pageUpJumpsToFirst(choose)) choose = firstSelection();
+      else Up(kIndexPageSteps);
       break;
     case key::kPgDn:
-      // Below ten entries the unsigned difference wraps to a large number: ten steps are made.
-      if (choose < static_cast<std::uint16_t>(subjects - kPageSteps)) Down(kPageSteps);
-      else choose = static_cast<std::uint16_t>(subjects - 1);
+      if (pageDownJumpsToLast(choose, subjects)) choose = lastSelection(subjects);
+      else Down(kIndexPageSteps);
       break;
     case key::kHome:
       Playdot();
-      choose = 1;
+      choose = firstSelection();
       break;
     case key::kEnd:
       Playdot();
-      choose = static_cast<std::uint16_t>(subjects - 1);
+      choose = lastSelection(subjects);
       break;
     case key::kEsc:
       slutt = true;
@@ -192,6 +174,7 @@ void Main() {
   }
   lbm::xy(kNameColumn, kFirstRowY);
   pass.drawRows();
+  platform::reportReaderPlace({.screen = platform::ReaderPlace::Screen::index, .menuRow = mainchoose, .entry = choose});
   platform::delay(kPassDelayMilliseconds);
   if (!platform::keyPressed()) return;
   tast = GetTast();

@@ -14,34 +14,7 @@
 
 namespace vxlorva {
 
-const std::array<std::string_view, noptions + 1> options{
-    "",
-    "VEXL: First Contact/Orbital Siege Year, 2101",
-    "VEXL: Tides of Silence, Year 2133",
-    "VEXL: Starlance, Part 1, Year 2159",
-    "VEXL: Starlance, Part 2, Year 2159",
-    "VEXL: Last Citadel, Part 1, Year 2176",
-    "VEXL: Last Citadel, Part 2, Year 2176",
-    "The history of VEXL, Year 2039-2159",
-    "The readme file",
-    "Sound off or on",
-    "Exit the lorva",
-};
-
 std::uint16_t mainchoose = 0;
-
-// Rows 3 and 4 open the volumes numbered 4, rows 5 and 6 those numbered 3.
-const std::array<std::string_view, 9> volumeFiles{
-    "",
-    "DATA\\VX1LORVA.TXT",
-    "DATA\\VX2LORVA.TXT",
-    "DATA\\VX4LORVA.TXT",
-    "DATA\\VX4LORVB.TXT",
-    "DATA\\VX3LORVA.TXT",
-    "DATA\\VX3LORVB.TXT",
-    "DATA\\HIST.TXT",
-    "README.TXT",
-};
 
 const std::array<std::string_view, 11> titlePictures{
     "",
@@ -151,6 +124,7 @@ void Starttxt() {
     paintTitlePicture();
     do {
       drawMenu();
+      platform::reportReaderPlace({.screen = platform::ReaderPlace::Screen::menu, .menuRow = mainchoose});
       tast = GetTast();
       actOnMenuKey(tast);
     } while (!slutt && choose == kNoVolumeOpened);

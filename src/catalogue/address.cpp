@@ -1,0 +1,205 @@
+#include "catalogue/address.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace catalogue {
+
+namespace {
+
+constexpr std::uint32_t kMostOccurrence = 65535;
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), 0);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string closestList(const std::vector<std::string>& closest) {
+  std::string list;
+  for (const std::string& name : closest) list += (list.empty() ? "" : ", ") + inQuotes(name);
+  return list;
+}
+
+}  // namespace
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '%') {
+      decoded += text[at];
+      continue;
+    }
+    const int high = at + 1 < text.size() ? hexValue(text[at + 1]) : -1;
+    const int low = at + 2 < text.size() ? hexValue(text[at + 2]) : -1;
+    if (high < 0 || low < 0) return std::nullopt;
+    decoded += static_cast<char>(high << 4 | low);
+    at += 2;
+  }
+  return decoded;
+}
+
+ParsedAddress parseAddress(std::string_view address) {
+  if (address.empty()) return {std::nullopt, "the address is empty"};
+  const std::size_t slash = address.find('/');
+  const std::string_view volumePart = address.substr(0, slash);
+  if (volumePart.empty()) return {std::nullopt, "the address names no volume"};
+  const auto volume = percentDecoded(volumePart);
+  if (!volume) return {std::nullopt, "the address has a malformed escape (a '%' not followed by two hex digits)"};
+  if (slash == std::string_view::npos) return {AddressParts{*volume, std::nullopt, 1}, {}};
+  std::string_view namePart = address.substr(slash + 1);
+  std::uint16_t occurrence = 1;
+  if (const std::size_t tilde = namePart.find('~'); tilde != std::string_view::npos) {
+    const std::string_view digits = namePart.substr(tilde + 1);
+    const bool number = !digits.empty() && digits.size() <= 5 && digits[0] != '0' &&
+                        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::uint32_t value = number ? static_cast<std::uint32_t>(std::stoul(std::string(digits))) : 0;
+    if (!number || value < 2 || value > kMostOccurrence) {
+      return {std::nullopt, "a '~' in an address only ends it, as ~2, ~3, ... for a later entry of the same name"};
+    }
+    occurrence = static_cast<std::uint16_t>(value);
+    namePart = namePart.substr(0, tilde);
+  }
+  if (namePart.empty()) return {std::nullopt, "the address has an empty entry name after the '/'"};
+  auto name = percentDecoded(namePart);
+  if (!name) return {std::nullopt, "the address has a malformed escape (a '%' not followed by two hex digits)"};
+  return {AddressParts{*volume, std::move(name), occurrence}, {}};
+}
+
+std::vector<std::string> closestNames(std::string_view wanted, const std::vector<std::string>& names,
+                                      std::size_t count) {
+  const std::string lowWanted = lowerCase(wanted);
+  std::vector<std::pair<std::size_t, std::string>> scored;
+  for (const std::string& name : names) {
+    const std::string low = lowerCase(name);
+    // A name that holds what was asked for (or is held by it) comes before any spelling away.
+    const bool holds =
+        !lowWanted.empty() && (low.find(lowWanted) != std::string::npos || lowWanted.find(low) != std::string::npos);
+    const std::size_t score = holds ? 0 : 1 + editDistance(lowWanted, low);
+    if (std::none_of(scored.begin(), scored.end(), [&](const auto& s) { return s.second == name; })) {
+      scored.emplace_back(score, name);
+    }
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> closest;
+  for (std::size_t i = 0; i < scored.size() && i < count; ++i) closest.push_back(scored[i].second);
+  return closest;
+}
+
+Destination findAddress(const Catalogue& catalogue, std::string_view address) {
+  Destination destination;
+  const ParsedAddress parsed = parseAddress(address);
+  if (!parsed.parts) {
+    destination.error = parsed.error + ": " + std::string(address);
+    return destination;
+  }
+  const AddressParts& parts = *parsed.parts;
+  const Volume* volume = catalogue.volume(parts.volume);
+  if (volume == nullptr) {
+    std::vector<std::string> names;
+    for (const Volume& v : catalogue.volumes()) names.push_back(v.name);
+    destination.error = "no volume " + inQuotes(parts.volume) + "; the volumes are " + closestList(names);
+    return destination;
+  }
+  if (!volume->readable()) {
+    destination.error =
+        "the volume " + volume->name + " cannot be read (" + volume->dosPath + ": " + volume->error + ")";
+    return destination;
+  }
+  if (!parts.name) {
+    destination.volume = volume;
+    return destination;
+  }
+  const Entry* wanted = nullptr;
+  for (const Entry& entry : volume->entries) {
+    if (entry.occurrence == parts.occurrence && utf8Of(entry.name) == *parts.name) {
+      wanted = &entry;
+      break;
+    }
+  }
+  if (wanted == nullptr) {
+    std::vector<std::string> names;
+    for (const Entry& entry : volume->entries) {
+      if (entry.openable) names.push_back(utf8Of(entry.name));
+    }
+    const std::string asked = *parts.name + (parts.occurrence > 1 ? "~" + std::to_string(parts.occurrence) : "");
+    destination.error = "no entry " + inQuotes(asked) + " in " + volume->name + "; the closest are " +
+                        closestList(closestNames(*parts.name, names));
+    return destination;
+  }
+  destination.volume = volume;
+  destination.entry = wanted;
+  if (wanted->openable) return destination;
+  const auto after = std::find_if(volume->entries.begin() + wanted->number, volume->entries.end(),
+                                  [](const Entry& entry) { return entry.openable; });
+  const Entry* shown = nullptr;
+  if (after != volume->entries.end()) {
+    shown = &*after;
+  } else {
+    const auto before = std::find_if(volume->entries.rbegin(), volume->entries.rend(),
+                                     [](const Entry& entry) { return entry.openable; });
+    if (before != volume->entries.rend()) shown = &*before;
+  }
+  const std::string why = wanted->kind == EntryKind::heading ? "is a heading"
+                          : wanted->closing                  ? "closes the volume"
+                                                             : "is never selected by the index";
+  destination.entry = shown;
+  destination.note = inQuotes(utf8Of(wanted->name)) + " " + why + "; showing " +
+                     (shown ? inQuotes(utf8Of(shown->name)) : "the volume's index") + " instead";
+  return destination;
+}
+
+std::vector<PathKey> keyPath(const Destination& destination, std::uint16_t fromRow) {
+  std::vector<PathKey> keys;
+  if (!destination.found()) return keys;
+  const std::uint16_t row = destination.volume->menuRow;
+  for (std::uint16_t at = fromRow; at < row; ++at) keys.push_back(PathKey::down);
+  for (std::uint16_t at = fromRow; at > row; --at) keys.push_back(PathKey::up);
+  keys.push_back(PathKey::enter);
+  if (destination.entry == nullptr) return keys;
+  std::vector<PathKey> inIndex{PathKey::enter};
+  for (const Entry* at = destination.entry; at->reachedFrom >= 0;
+       at = &destination.volume->entries[static_cast<std::size_t>(at->reachedFrom)]) {
+    inIndex.push_back(at->reachedBy);
+  }
+  keys.insert(keys.end(), inIndex.rbegin(), inIndex.rend());
+  return keys;
+}
+
+std::string keyScript(const std::vector<PathKey>& keys) {
+  std::string script;
+  for (const PathKey key : keys) {
+    if (!script.empty()) script += ' ';
+    script += keyName(key);
+  }
+  return script;
+}
+
+}  // namespace catalogue

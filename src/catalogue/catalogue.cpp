@@ -1,0 +1,225 @@
+#include "catalogue/catalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "catalogue/address.h"
+#include "host/code_page_437.h"
+#include "platform/dos_files.h"
+#include "vxlorva/index_selection.h"
+#include "vxlorva/line_table.h"
+#include "vxlorva/title_screen.h"
+
+namespace catalogue {
+
+namespace {
+
+constexpr std::uint16_t kIndexNameBytes = 75;  // an index row shows this much of the entry line
+
+// The text of line k from its byte `skip` on, at most `limit` bytes, as the program's reader takes it.
+std::string lineText(std::span<const std::uint8_t> bytes, const vxlorva::LineTable& ltab, std::uint16_t k,
+                     std::size_t skip, std::size_t limit) {
+  const std::size_t start = ltab[k] + skip;
+  if (start >= bytes.size()) return {};
+  const std::size_t length = std::min(limit, vxlorva::textLength(bytes, start));
+  return std::string(reinterpret_cast<const char*>(bytes.data()) + start, length);
+}
+
+EntryKind kindOf(std::uint8_t marker) {
+  if (marker == vxlorva::kHiddenMarker) return EntryKind::hidden;
+  if (marker == vxlorva::kHeadingMarker) return EntryKind::heading;
+  return EntryKind::normal;
+}
+
+// The selection after one key in the index, by the index's own rules.
+std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& volume) {
+  const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
+  const auto up = [&](std::uint16_t from, int steps) {
+    for (int step = 0; step < steps; ++step) from = vxlorva::selectionAbove(from, isHeading);
+    return from;
+  };
+  const auto down = [&](std::uint16_t from, int steps) {
+    for (int step = 0; step < steps; ++step) from = vxlorva::selectionBelow(from, volume.subjects, isHeading);
+    return from;
+  };
+  switch (key) {
+    case PathKey::up:
+      return up(choose, 1);
+    case PathKey::down:
+      return down(choose, 1);
+    case PathKey::pageUp:
+      return vxlorva::pageUpJumpsToFirst(choose) ? vxlorva::firstSelection() : up(choose, vxlorva::kIndexPageSteps);
+    case PathKey::pageDown:
+      return vxlorva::pageDownJumpsToLast(choose, volume.subjects) ? vxlorva::lastSelection(volume.subjects)
+                                                                   : down(choose, vxlorva::kIndexPageSteps);
+    case PathKey::home:
+      return vxlorva::firstSelection();
+    case PathKey::end:
+      return vxlorva::lastSelection(volume.subjects);
+    default:
+      return choose;
+  }
+}
+
+// Every selection the index's keys can reach from the one it opens with, each by its fewest keys.
+void markReach(Volume& volume) {
+  const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
+  volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
+  // Of two ways equally short the one with the plainer keys is kept.
+  constexpr std::array kIndexKeys{PathKey::down, PathKey::up,       PathKey::home,
+                                  PathKey::end,  PathKey::pageDown, PathKey::pageUp};
+  std::deque<std::uint16_t> queue{volume.openingSelection};
+  volume.entries[volume.openingSelection].selectable = true;
+  while (!queue.empty()) {
+    const std::uint16_t from = queue.front();
+    queue.pop_front();
+    for (const PathKey key : kIndexKeys) {
+      const std::uint16_t to = selectionAfter(key, from, volume);
+      if (to >= volume.entries.size() || volume.entries[to].selectable) continue;
+      Entry& reached = volume.entries[to];
+      reached.selectable = true;
+      reached.reachedFrom = from;
+      reached.reachedBy = key;
+      queue.push_back(to);
+    }
+  }
+  for (Entry& entry : volume.entries) entry.openable = entry.selectable && entry.kind != EntryKind::heading;
+}
+
+char hexDigit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
+
+}  // namespace
+
+std::string_view keyName(PathKey key) {
+  switch (key) {
+    case PathKey::up:
+      return "Up";
+    case PathKey::down:
+      return "Down";
+    case PathKey::pageUp:
+      return "PgUp";
+    case PathKey::pageDown:
+      return "PgDn";
+    case PathKey::home:
+      return "Home";
+    case PathKey::end:
+      return "End";
+    case PathKey::enter:
+      return "Enter";
+    case PathKey::esc:
+      return "Esc";
+  }
+  return "";
+}
+
+std::string utf8Of(std::string_view cp437) {
+  std::string text;
+  for (const char byte : cp437) text += host::cp437ToUtf8(static_cast<std::uint8_t>(byte));
+  return text;
+}
+
+std::string volumeNameOf(std::string_view dosPath) {
+  const std::size_t slash = dosPath.find_last_of('\\');
+  std::string_view file = slash == std::string_view::npos ? dosPath : dosPath.substr(slash + 1);
+  file = file.substr(0, file.find('.'));
+  std::string name;
+  std::transform(file.begin(), file.end(), std::back_inserter(name),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return name;
+}
+
+// An entry's address: the volume, a slash and the name in UTF-8 with every byte but letters,
+// digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence).
+std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
+  std::string address(volume);
+  address += '/';
+  for (const char c : utf8Of(cp437Name)) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                       std::string_view("-._!$&'()*+,;=:@/").find(c) != std::string_view::npos;
+    if (plain) {
+      address += c;
+    } else {
+      address += '%';
+      address += hexDigit(byte >> 4);
+      address += hexDigit(byte);
+    }
+  }
+  if (occurrence > 1) address += "~" + std::to_string(occurrence);
+  return address;
+}
+
+Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view dosPath,
+                  std::uint16_t menuRow, std::string_view title) {
+  Volume volume{std::string(name), std::string(dosPath), menuRow, std::string(title)};
+  if (bytes.size() > vxlorva::kMaxVolumeBytes || vxlorva::countLineFeeds(bytes) > vxlorva::kMaxLineFeeds) {
+    volume.error = "Lorva file too large!";
+    return volume;
+  }
+  vxlorva::LineTable ltab{};
+  const std::uint16_t maxln = vxlorva::buildLineTable(bytes, ltab);
+  const std::uint16_t count = vxlorva::countEntryLines(bytes, ltab, maxln);
+  if (count < vxlorva::kMinEntryLines) {
+    volume.error = "Lorva file has too few entries!";
+    return volume;
+  }
+  volume.subjects = static_cast<std::uint16_t>(count - 1);
+  std::map<std::string, std::uint16_t> seen;
+  for (std::uint16_t k = 0; k < maxln; ++k) {
+    if (ltab[k] >= bytes.size() || !vxlorva::isEntryMarker(bytes[ltab[k]])) continue;
+    Entry entry;
+    entry.number = static_cast<std::uint16_t>(volume.entries.size());
+    entry.line = k;
+    entry.kind = kindOf(bytes[ltab[k]]);
+    entry.name = lineText(bytes, ltab, k, 1, kIndexNameBytes);
+    entry.occurrence = ++seen[entry.name];
+    entry.address = entryAddress(volume.name, entry.name, entry.occurrence);
+    entry.closing = entry.number == volume.subjects;
+    for (auto body = static_cast<std::uint16_t>(k + 1);
+         body < maxln && !(ltab[body] < bytes.size() && vxlorva::isEntryMarker(bytes[ltab[body]])); ++body) {
+      entry.lines.push_back(lineText(bytes, ltab, body, 0, vxlorva::kMaxVolumeBytes));
+    }
+    volume.entries.push_back(std::move(entry));
+  }
+  markReach(volume);
+  return volume;
+}
+
+Catalogue Catalogue::read(const std::filesystem::path& dataFolder) {
+  const platform::DosFiles files(dataFolder);
+  std::vector<Volume> volumes;
+  for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) {
+    const std::string_view dosPath = vxlorva::volumeFiles[row];
+    const std::string name = volumeNameOf(dosPath);
+    const std::string_view title = vxlorva::options[row];
+    const auto path = files.resolve(dosPath);
+    std::ifstream in;
+    if (path) in.open(*path, std::ios::binary);
+    if (!in) {
+      Volume missing{name, std::string(dosPath), row, std::string(title)};
+      missing.error = "Bloody, lorva file not found!";
+      volumes.push_back(std::move(missing));
+      continue;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    volumes.push_back(readVolume(bytes, name, dosPath, row, title));
+  }
+  return Catalogue(std::move(volumes));
+}
+
+const Volume* Catalogue::volume(std::string_view name) const {
+  const auto found = std::find_if(volumes_.begin(), volumes_.end(), [&](const Volume& v) { return v.name == name; });
+  return found == volumes_.end() ? nullptr : &*found;
+}
+
+const Volume* Catalogue::volumeAtRow(std::uint16_t menuRow) const {
+  const auto found =
+      std::find_if(volumes_.begin(), volumes_.end(), [&](const Volume& v) { return v.menuRow == menuRow; });
+  return found == volumes_.end() ? nullptr : &*found;
+}
+
+}  // namespace catalogue

@@ -1,0 +1,59 @@
+// The catalogue's key paths against the program itself: for every entry of every volume of the data
+// pack that the index can open, the keys the catalogue gives take the real program there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "catalogue/address.h"
+#include "catalogue/catalogue.h"
+#include "host/key_table.h"
+#include "host/program_runner.h"
+#include "support/recording_host.h"
+#include "vxlorva/vxlorva.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records where the program last said the reader was.
+struct PlaceHost : testing_support::RecordingHost {
+  std::optional<platform::ReaderPlace> place;
+  void readerAt(const platform::ReaderPlace& at) override { place = at; }
+};
+
+platform::ReaderPlace placeAfter(const std::vector<catalogue::PathKey>& keys) {
+  PlaceHost host;
+  platform::Pc pc(host, platform::PcConfig{.currentDirectory = VXL_RUN_DIR, .arguments = {"/P", "3"}});
+  vxlorva::resetProgram();
+  for (const catalogue::PathKey key : keys) host.keys.push_back(*host::namedKey(catalogue::keyName(key)));
+  host::runProgram(pc, vxlorva::programBody);
+  return host.place.value_or(platform::ReaderPlace{});
+}
+
+TEST(KeyPath, ReachesEveryOpenableEntryOfTheDataPack) {
+  const auto catalogue = catalogue::Catalogue::read(VXL_RUN_DIR);
+  ASSERT_EQ(catalogue.volumes().size(), 8U);
+  for (const catalogue::Volume& volume : catalogue.volumes()) {
+    SCOPED_TRACE(volume.name);
+    ASSERT_TRUE(volume.readable()) << volume.error;
+    const platform::ReaderPlace index = placeAfter(catalogue::keyPath(catalogue::findAddress(catalogue, volume.name)));
+    EXPECT_EQ(index.screen, platform::ReaderPlace::Screen::index);
+    EXPECT_EQ(index.menuRow, volume.menuRow);
+    EXPECT_EQ(index.entry, volume.openingSelection);
+    for (const catalogue::Entry& entry : volume.entries) {
+      if (!entry.openable) continue;
+      SCOPED_TRACE(entry.address);
+      const catalogue::Destination destination = catalogue::findAddress(catalogue, entry.address);
+      ASSERT_EQ(destination.entry, &entry) << destination.error;
+      EXPECT_TRUE(destination.note.empty());
+      const platform::ReaderPlace place = placeAfter(catalogue::keyPath(destination));
+      EXPECT_EQ(place.screen, platform::ReaderPlace::Screen::viewer);
+      EXPECT_EQ(place.menuRow, volume.menuRow);
+      EXPECT_EQ(place.entry, entry.number);
+      EXPECT_EQ(place.firstLine, 1);
+    }
+  }
+}
+
+}  // namespace
