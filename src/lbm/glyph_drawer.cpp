@@ -1,5 +1,6 @@
 #include "lbm/glyph_drawer.h"
 
+#include <bit>
 #include <cstring>
 
 #include "lbm/font.h"
@@ -35,6 +36,9 @@ namespace {
 // the frame under a mask of its drawn pixels, with no test per pixel.
 using TwoRows = std::uint8_t __attribute__((vector_size(16)));
 constexpr std::uint32_t kRowBytes = 8;
+// The two rows are put together as two 64-bit words, so that they go straight into one register
+// rather than through memory.
+using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
 constexpr std::uint8_t widestGlyph() {
   std::uint8_t widest = 0;
@@ -43,19 +47,13 @@ constexpr std::uint8_t widestGlyph() {
 }
 static_assert(widestGlyph() <= kRowBytes, "a glyph row fits the eight bytes drawn at once");
 
-// The first `width` bytes of each half set.
+// The first `width` bytes of each half set (the first byte in memory is a word's lowest).
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
 TwoRows columnsOf(std::uint8_t width) {
-  TwoRows mask{};
-  for (std::uint8_t j = 0; j < width; ++j) {
-    mask[j] = 0xFF;
-    mask[j + kRowBytes] = 0xFF;
-  }
-  return mask;
+  const std::uint64_t row = width >= kRowBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8U * width)) - 1;
+  const TwoWords words{row, row};
+  return reinterpret_cast<TwoRows>(words);
 }
-
-// The two rows are put together as two 64-bit words, so that they go straight into one register
-// rather than through memory.
-using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
 std::uint64_t word(const std::uint8_t* bytes) {
   std::uint64_t value = 0;
