@@ -95,10 +95,11 @@ bool hasScreenBitmapHeader(const LoadedFile& file) {
 
 // One index write, then red, green and blue of every colour; the DAC takes 6 bits a component.
 void setPalette(const LoadedFile& file, std::uint16_t colourMap) {
+  std::array<std::uint8_t, kColourMapBytes> components{};
+  for (std::uint32_t i = 0; i < kColourMapBytes; ++i)
+    components[i] = static_cast<std::uint8_t>(file.at(colourMap + i) >> 2);
   platform::portOut(platform::Vga::kDacWriteIndexPort, 0);
-  for (std::uint32_t i = 0; i < kColourMapBytes; ++i) {
-    platform::portOut(platform::Vga::kDacDataPort, static_cast<std::uint8_t>(file.at(colourMap + i) >> 2));
-  }
+  platform::portOutBytes(platform::Vga::kDacDataPort, components);
 }
 
 // The decode cursor as one offset into the frame buffer: x + 320 y, rows one after another, and
