@@ -134,6 +134,33 @@ TEST(Vga, DacMovesToTheNextColourAfterEveryThirdDataWrite) {
   EXPECT_EQ(dac[0], 7);  // past colour 255 the index wraps to colour 0
 }
 
+// A string of writes to a port (the palette as the loader sends it) does what one write at a time
+// does, to the DAC and to any other device, and is recorded write by write.
+TEST(Vga, AStringOfWritesIsTheSameAsOneWriteAtATime) {
+  std::vector<std::uint8_t> values;
+  for (int i = 0; i < 40; ++i) values.push_back(static_cast<std::uint8_t>(i * 37 + 200));  // some above 63
+  for (const std::uint16_t port : {std::uint16_t{0x3C9}, std::uint16_t{0x3D5}}) {
+    TestMachine single;
+    single.pc.ports.startRecording();
+    platform::portOut(0x3C8, 250);  // the string runs past colour 255
+    platform::portOut(0x3D4, 0x0A);
+    for (const std::uint8_t v : values) platform::portOut(port, v);
+    TestMachine string;
+    string.pc.ports.startRecording();
+    platform::portOut(0x3C8, 250);
+    platform::portOut(0x3D4, 0x0A);
+    platform::portOutBytes(port, values);
+    platform::portOut(0x3C9, 9);  // the DAC goes on from where the string left it
+    {
+      platform::MachineScope back(single.pc);
+      platform::portOut(0x3C9, 9);
+    }
+    EXPECT_EQ(string.pc.vga.dac(), single.pc.vga.dac()) << port;
+    EXPECT_EQ(string.pc.vga.crtcRegister(0x0A), single.pc.vga.crtcRegister(0x0A)) << port;
+    EXPECT_EQ(string.pc.ports.recorded(), single.pc.ports.recorded()) << port;
+  }
+}
+
 TEST(Vga, ModeSetClearsTheScreenOfTheNewMode) {
   TestMachine machine;
   platform::writeByte(FarPtr{platform::kVideoSegment, 0}, 100, 9);
