@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "platform/services.h"
-#include "support/recording_host.h"
 #include "vxlorva/vxlorva.h"
 
 namespace bench {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/frame_changes.h"
-#include "host/frame_scaler.h"
+#include "host/core/frame_changes.h"
+#include "host/core/frame_scaler.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <span>
 #include <string>
 
+#include "host/recording/recording_host.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"
-#include "support/recording_host.h"
 
 namespace fuzzing {
 

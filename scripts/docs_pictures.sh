@@ -20,11 +20,11 @@ reader "shot:$out/title-screen.png Esc"
 reader "Enter Down Down Down wait:200 shot:$out/subject-index.png Down Down Down Down Down Down Down Down
         Enter PgDn PgDn shot:$out/article-viewer.png Esc Esc Esc"
 # The character set drawn with the program's text output.
-"$build/tools/font_sheet/font-specimen" "$build/run" "$out/font-specimen.png" >/dev/null
+"$build/tools/vxl-font-specimen" "$build/run" "$out/font-specimen.png" >/dev/null
 # The topic menu over title picture 1, and pictures 5 and 17 at twice their size.
-"$build/tools/pictures/title-preview" "$build/run" "$scratch/preview" 2 >/dev/null
+"$build/tools/vxl-title-preview" "$build/run" "$scratch/preview" 2 >/dev/null
 cp "$scratch/preview/1-menu.png" "$out/title-picture-1-menu.png"
-"$build/tools/pictures/vxl_title_pictures" "$scratch/lbm" --png "$scratch/png" 2 >/dev/null
+"$build/tools/vxl-title-pictures" "$scratch/lbm" --png "$scratch/png" 2 >/dev/null
 cp "$scratch/png/5.png" "$out/title-picture-5.png"
 cp "$scratch/png/17.png" "$out/title-picture-17.png"
 echo "docs pictures drawn into $out" >&2

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The whole-program comparison table.
 
-Runs the reader headless over every key script in tests/run_table/cases.txt and takes a digest of
+Runs the reader headless over every key script in tests/whole_program/run_table/cases.txt and takes a digest of
 everything the run shows: the exit code, what it printed, every screenshot, the sound log, the port
 log and the debug trace. The table shows that a change meant to keep behaviour keeps it byte for byte:
 
-  scripts/run_table.py --check            compare the build with tests/run_table/expected.txt
+  scripts/run_table.py --check            compare the build with tests/whole_program/run_table/expected.txt
   scripts/run_table.py --update           record the build's digests in expected.txt
   scripts/run_table.py --against REV      build REV in a scratch worktree and print both side by side
   scripts/run_table.py --keep DIR         also keep every run's files in DIR to look at
@@ -28,8 +28,8 @@ import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-CASES = ROOT / "tests" / "run_table" / "cases.txt"
-EXPECTED = ROOT / "tests" / "run_table" / "expected.txt"
+CASES = ROOT / "tests" / "whole_program" / "run_table" / "cases.txt"
+EXPECTED = ROOT / "tests" / "whole_program" / "run_table" / "expected.txt"
 MISSING = "-"
 
 

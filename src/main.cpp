@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "host/data_folder.h"
-#include "host/host_choice.h"
-#include "host/host_options.h"
-#include "host/program_runner.h"
+#include "host/core/data_folder.h"
+#include "host/core/host_choice.h"
+#include "host/core/host_options.h"
+#include "host/core/program_runner.h"
 #include "platform/pc.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/title_screen.h"

@@ -1,7 +1,7 @@
 // The page around the reader: it hands the program its options from the query string, draws the
 // frame rows the host sends onto the canvas, queues keys from the keyboard and the on-screen keys
 // until the program takes them, plays the card's clips through WebAudio, and says when the
-// program has ended. The program reaches it only through Module.page (src/host/browser_page.cpp).
+// program has ended. The program reaches it only through Module.page (src/host/browser/browser_page.cpp).
 'use strict';
 
 (function () {

@@ -2,14 +2,14 @@
 # same program as the native headless one, for the tests), and the site for a browser in
 # build/web/: index.html with vxlorva.js, vxlorva.wasm and the data pack in vxlorva.data.
 
-vxl_reader_executable(vxlorva-node LIBRARIES vxl_host_headless)
+vxl_reader_executable(vxlorva-node CHOICE vxl_host_choice_headless)
 set_target_properties(vxlorva-node PROPERTIES SUFFIX .js)
 # Node reads and writes the real files (the data pack in the current folder, screenshots, logs),
 # and the program's exit code becomes the process's.
 target_link_options(vxlorva-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
 
 set(VXL_SITE_DIR ${PROJECT_BINARY_DIR}/../web CACHE PATH "Where the site is written")
-vxl_reader_executable(vxlorva-browser CHOICE VXL_BROWSER_HOST LIBRARIES vxl_host_browser)
+vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser)
 set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VXL_SITE_DIR})
 # The program's blocking key read and its delay yield to the browser through Asyncify: the page
 # sleeps between wait points. The data pack is the native build's, packed as the site's .data.

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "catalogue/address.h"
-#include "host/code_page_437.h"
+#include "host/core/code_page_437.h"
 #include "platform/dos_files.h"
 #include "vxlorva/index_selection.h"
 #include "vxlorva/line_table.h"

@@ -42,7 +42,10 @@ class LoadedFile {
   bool has(std::uint32_t offset, std::uint32_t count) const {
     return pictureHeld && static_cast<std::uint64_t>(offset) + count <= bytes_.size();
   }
-  std::uint8_t at(std::uint32_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
+  // Every byte of the file but the body's is read through m, the module's byte of the buffer.
+  std::uint8_t at(std::uint32_t offset) const {
+    return offset < bytes_.size() ? m(static_cast<std::uint16_t>(offset)) : 0;
+  }
   // Only the low 16 bits of a chunk's length count.
   std::uint32_t chunkLength(std::uint32_t header) const {
     return static_cast<std::uint32_t>(at(header + 6) << 8 | at(header + 7));
@@ -102,11 +105,17 @@ void setPalette(const LoadedFile& file, std::uint16_t colourMap) {
   platform::portOutBytes(platform::Vga::kDacDataPort, components);
 }
 
-// The decode cursor as one offset into the frame buffer: x + 320 y, rows one after another, and
-// the whole screen once the last row is full; pixels past that are dropped.
+// The one rule of where a decoded pixel goes: the decode cursor x, y taken as one offset x + 320 y
+// into the frame buffer, rows one after another, the whole screen once the last row is full (y is
+// then 200); pixels past that are dropped. plotneste places one pixel by it, the body's decoder
+// whole runs.
 class DecodeCursor {
  public:
-  explicit DecodeCursor(std::span<std::uint8_t> frame) : frame_(frame) {}
+  // A cursor where the module's x and y stand.
+  DecodeCursor()
+      : frame_(platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0},
+                                     static_cast<std::uint32_t>(kScreenWidth) * kScreenHeight)),
+        at_(std::min<std::size_t>(x + static_cast<std::size_t>(kScreenWidth) * y, frame_.size())) {}
   void put(std::span<const std::uint8_t> pixels) {
     const std::size_t count = std::min(pixels.size(), frame_.size() - at_);
     copyRun(frame_.data() + at_, pixels.data(), count);
@@ -118,8 +127,8 @@ class DecodeCursor {
     at_ += count;
   }
   bool complete() const { return at_ == frame_.size(); }
-  // Hands the cursor back to the module's x and y.
-  ~DecodeCursor() {
+  // Moves the module's x and y to where this cursor stands.
+  void store() const {
     x = static_cast<std::uint16_t>(at_ % kScreenWidth);
     y = static_cast<std::uint16_t>(at_ / kScreenWidth);
   }
@@ -129,17 +138,14 @@ class DecodeCursor {
   std::size_t at_ = 0;
 };
 
-// ByteRun1 as one stream of pixels across rows, each pixel placed as plotneste places it. Control
-// byte 128 is a run of 129, not a no-op. The end test comes after each whole run, so at least one
-// run is decoded. The file's end is a hard stop: a run that reaches past the last byte loaded
-// decodes what is there and ends the picture.
-void decodeBody(const LoadedFile& file, std::uint16_t body) {
+// ByteRun1 as one stream of pixels across rows. Control byte 128 is a run of 129, not a no-op. The
+// end test comes after each whole run, so at least one run is decoded. The file's end is a hard
+// stop: a run that reaches past the last byte loaded decodes what is there and ends the picture.
+void decodeRuns(const LoadedFile& file, std::uint16_t body, DecodeCursor& cursor) {
   const std::uint32_t end = body + file.chunkLength(body - kChunkHeaderBytes);
   const std::span<const std::uint8_t> bytes = file.bytes();
   const std::size_t size = bytes.size();
   std::size_t at = body;
-  DecodeCursor cursor(platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0},
-                                            static_cast<std::uint32_t>(kScreenWidth) * kScreenHeight));
   do {
     if (at >= size) return;
     const std::uint8_t n = bytes[at];
@@ -155,6 +161,15 @@ void decodeBody(const LoadedFile& file, std::uint16_t body) {
       at += 2;
     }
   } while (!cursor.complete() && at < end);
+}
+
+// The body from the top left corner; the decode cursor is left where its pixels ended.
+void decodeBody(const LoadedFile& file, std::uint16_t body) {
+  x = 0;
+  y = 0;
+  DecodeCursor cursor;
+  decodeRuns(file, body, cursor);
+  cursor.store();
 }
 
 // Palette and body from the picture in the buffer. A colour map shorter than 256 colours refuses
@@ -217,12 +232,9 @@ std::uint8_t m(std::uint16_t w) {
 std::uint16_t findhunk(std::string_view s) { return findChunk(LoadedFile(), s); }
 
 void plotneste(std::uint8_t c) {
-  if (y >= kScreenHeight) return;
-  Plot(x, static_cast<std::uint8_t>(y), c);
-  if (++x == kScreenWidth) {
-    x = 0;
-    ++y;
-  }
+  DecodeCursor cursor;
+  cursor.repeat(c, 1);
+  cursor.store();
 }
 
 void resetPictureLoader() {

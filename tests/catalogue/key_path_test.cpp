@@ -7,9 +7,9 @@
 
 #include "catalogue/address.h"
 #include "catalogue/catalogue.h"
-#include "host/key_table.h"
-#include "host/program_runner.h"
-#include "support/recording_host.h"
+#include "host/core/key_table.h"
+#include "host/core/program_runner.h"
+#include "host/recording/recording_host.h"
 #include "vxlorva/vxlorva.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "pbm_fixture.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/exit_code.h"
 #include "support/file_contents.h"
-#include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
 namespace lbm_fixture {

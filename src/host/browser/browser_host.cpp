@@ -1,0 +1,86 @@
+#include "host/browser/browser_host.h"
+
+#include <cstring>
+
+#include "host/browser/browser_keys.h"
+#include "host/browser/browser_page.h"
+#include "host/core/dac_widening.h"
+#include "host/core/local_time.h"
+#include "platform/pc.h"
+
+namespace host {
+
+namespace {
+constexpr int kUntilAKeyComes = -1;
+constexpr std::size_t kBytesPerPixel = 4;
+}  // namespace
+
+BrowserHost::BrowserHost() : rgba_(kFramePixels * kBytesPerPixel) { page::setKeys(pageKeyLines(), pageCharacters()); }
+
+void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  takeKeys(pc);
+  present(pc);
+  switch (point) {
+    case platform::WaitPoint::keyTest:
+      return;
+    case platform::WaitPoint::keyRead:
+      while (!pc.keyboard.keyWaiting()) {
+        page::sleep(kUntilAKeyComes);
+        takeKeys(pc);
+      }
+      return;
+    case platform::WaitPoint::delay:
+      page::sleep(static_cast<int>(milliseconds));
+      takeKeys(pc);
+      return;
+  }
+}
+
+void BrowserHost::takeKeys(platform::Pc& pc) {
+  while (pc.keyboard.buffered() < platform::Keyboard::kCapacity) {
+    const int key = page::takeKey();
+    if (key < 0) return;
+    if (key == kPageCtrlBreak) {
+      pc.keyboard.pressBreak();
+    } else {
+      pc.keyboard.type(platform::KeyStroke{static_cast<std::uint8_t>(key & 0xFF), static_cast<std::uint8_t>(key >> 8)});
+    }
+  }
+}
+
+// Only graphics mode is drawn, as in the window; the text screen the program fills before the
+// title screen is not shown, and its last words are the page's to say when it has ended.
+void BrowserHost::present(const platform::Pc& pc) {
+  if (!pc.vga.graphics()) return;
+  const auto frame = pc.memory.frameBuffer();
+  const auto& dac = pc.vga.dac();
+  const std::vector<RowSpan> runs = changes_.take(frame, dac);
+  if (runs.empty()) return;
+  const std::array<Rgb, 256> colours = dacColours(dac);
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    const std::uint8_t rgba[4] = {colours[i].red, colours[i].green, colours[i].blue, 255};
+    std::memcpy(&colours_[i], rgba, sizeof rgba);
+  }
+  auto* pixels = reinterpret_cast<std::uint32_t*>(rgba_.data());
+  for (const RowSpan& run : runs) {
+    const std::size_t first = static_cast<std::size_t>(run.first) * kFrameWidth;
+    const std::size_t end = first + static_cast<std::size_t>(run.count) * kFrameWidth;
+    for (std::size_t at = first; at < end; ++at) pixels[at] = colours_[frame[at]];
+    page::drawRows(rgba_.data(), run.first, run.count);
+  }
+}
+
+platform::TimeOfDay BrowserHost::timeOfDay() { return localTimeOfDay(); }
+
+void BrowserHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
+                              std::uint8_t volume) {
+  page::play(samples.data(), static_cast<int>(samples.size()), static_cast<int>(samplesPerSecond), volume);
+}
+
+void BrowserHost::consoleWrite(std::string_view text, std::uint8_t) { console_ += text; }
+
+void BrowserHost::programEnded(platform::Pc&, int exitCode) { page::ended(exitCode, console_); }
+
+std::unique_ptr<platform::Host> makeBrowserHost(const HostOptions&) { return std::make_unique<BrowserHost>(); }
+
+}  // namespace host

@@ -1,0 +1,42 @@
+// The browser host: the screen on the page's canvas, keys from the page (the keyboard or the
+// on-screen keys), sound through WebAudio. Everything happens at the program's wait points: the
+// frame rows that changed are drawn there, keys are taken in, and a key read or a delay sleeps
+// until a key comes or the time is up, so an idle page leaves the browser's main thread asleep.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/core/frame_changes.h"
+#include "host/core/host_options.h"
+#include "platform/host.h"
+
+namespace host {
+
+class BrowserHost final : public platform::Host {
+ public:
+  BrowserHost();
+
+  void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
+  platform::TimeOfDay timeOfDay() override;
+  void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
+  void consoleWrite(std::string_view text, std::uint8_t attribute) override;
+  void programEnded(platform::Pc& pc, int exitCode) override;
+
+ private:
+  void present(const platform::Pc& pc);
+  // Moves the page's keys into the BIOS buffer while it has room; the rest wait on the page.
+  void takeKeys(platform::Pc& pc);
+
+  FrameChanges changes_;
+  std::vector<std::uint8_t> rgba_;
+  std::array<std::uint32_t, 256> colours_{};
+  std::string console_;  // what the program wrote to its console, for the page at the end
+};
+
+std::unique_ptr<platform::Host> makeBrowserHost(const HostOptions& options);
+
+}  // namespace host

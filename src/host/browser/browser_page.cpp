@@ -1,0 +1,35 @@
+#include "host/browser/browser_page.h"
+
+// The page exists only in a browser: elsewhere this file is empty, and nothing calls the page.
+#if defined(__EMSCRIPTEN__)
+
+#include <emscripten.h>
+
+// Each call goes to the page's object `Module.page`; sleep hands the page the means to wake the
+// program, which Asyncify turns into a return from here.
+EM_JS(void, vxl_page_set_keys, (const char* keyLines, const char* characters),
+      { Module.page.setKeys(UTF8ToString(keyLines), UTF8ToString(characters)); });
+EM_JS(void, vxl_page_draw_rows, (const std::uint8_t* rgba, int first, int count),
+      { Module.page.drawRows(HEAPU8, rgba, first, count); });
+EM_JS(void, vxl_page_sleep, (int milliseconds),
+      { Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(milliseconds, wakeUp); }); });
+EM_JS(int, vxl_page_take_key, (), { return Module.page.takeKey(); });
+EM_JS(void, vxl_page_play, (const std::uint8_t* samples, int count, int rate, int volume),
+      { Module.page.play(HEAPU8.subarray(samples, samples + count), rate, volume); });
+EM_JS(void, vxl_page_ended, (int exitCode, const char* message),
+      { Module.page.ended(exitCode, UTF8ToString(message)); });
+
+namespace host::page {
+
+void setKeys(const std::string& keyLines, const std::string& characters) {
+  vxl_page_set_keys(keyLines.c_str(), characters.c_str());
+}
+void drawRows(const std::uint8_t* rgba, int first, int count) { vxl_page_draw_rows(rgba, first, count); }
+void sleep(int milliseconds) { vxl_page_sleep(milliseconds); }
+int takeKey() { return vxl_page_take_key(); }
+void play(const std::uint8_t* samples, int count, int rate, int volume) { vxl_page_play(samples, count, rate, volume); }
+void ended(int exitCode, const std::string& message) { vxl_page_ended(exitCode, message.c_str()); }
+
+}  // namespace host::page
+
+#endif  // __EMSCRIPTEN__

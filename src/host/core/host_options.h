@@ -1,0 +1,56 @@
+// The host's own long options, taken off the command line before the program sees it; every other
+// argument reaches the program's DOS-style command line unchanged and in order. One table of the
+// options gives the parsing, `--help` and the README's table of options.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace host {
+
+struct HostOptions {
+  bool headless = false;
+  std::string keys;                          // --keys, or the text of --keys-file: the key script
+  std::optional<platform::TimeOfDay> clock;  // --clock HH:MM:SS
+  std::optional<std::uint32_t> heapBytes;    // --heap BYTES
+  int scale = 3;                             // --scale N
+  bool fullscreen = false;                   // --fullscreen
+  std::string soundLog;                      // --sound-log FILE
+  std::string debugLog;                      // --debug-log FILE
+  std::string portLog;                       // --port-log FILE
+  std::string dataFolder;                    // --data DIR: where the program's DOS paths lead
+  bool help = false;                         // --help
+  std::vector<std::string> programArguments;
+};
+
+struct ParsedOptions {
+  HostOptions options;
+  std::string error;  // empty when the command line was understood
+};
+
+// One host option: `--name`, or `--name VALUE` (also `--name=VALUE`) when it takes a value.
+struct HostOption {
+  std::string name;    // without the two dashes
+  std::string value;   // what stands for its value in --help and the README ("FILE"); empty for a switch
+  std::string help;    // --help's description; a line break starts a line under the one before
+  std::string readme;  // the README's description (Markdown)
+  // Takes the option's value (empty for a switch) into the options; the error, or nothing.
+  using Take = std::function<std::string(HostOptions&, const std::string& value)>;
+  Take take;
+};
+
+// Every host option, in the order --help and the README list them.
+const std::vector<HostOption>& hostOptionTable();
+
+ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
+// The text of --help.
+std::string hostUsage();
+// The README's table of host options, header included, one line a row.
+std::string hostOptionsMarkdown();
+
+}  // namespace host

@@ -1,0 +1,38 @@
+#include "host/core/program_runner.h"
+
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/program_exit.h"
+
+namespace host {
+
+int runProgram(platform::Pc& pc, const std::function<void()>& body) {
+  constexpr int kInternalFault = 70;
+  constexpr int kFatalReport = 1;  // the exit code of the program's fatal error report
+  platform::MachineScope scope(pc);
+  int code = 0;
+  std::optional<std::string> fault;
+  try {
+    body();
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  } catch (const std::exception& error) {
+    fault = error.what();
+    code = kInternalFault;
+  }
+  pc.host.programEnded(pc, code);
+  // Said once the host has put the terminal back, so that it is not lost with the text screen.
+  if (fault) std::cerr << "vxlorva: internal fault: " << *fault << '\n';
+  // A fatal report right after an open that found nothing: say where the program looked, since
+  // its own message names no file.
+  if (code == kFatalReport && pc.files.lastNotFound()) {
+    std::cerr << "vxlorva: " << *pc.files.lastNotFound() << " was not found in " << pc.files.currentDirectory().string()
+              << " (--data DIR names the data pack's folder)\n";
+  }
+  return code;
+}
+
+}  // namespace host

@@ -1,0 +1,125 @@
+#include "host/headless/headless_host.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "host/core/interrupt_signal.h"
+#include "host/core/local_time.h"
+#include "host/headless/port_log.h"
+#include "host/headless/screenshot.h"
+#include "host/terminal/console_choice.h"
+#include "platform/pc.h"
+
+namespace host {
+
+HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
+                           const std::string& debugLogPath, std::unique_ptr<ConsoleOutput> console,
+                           const std::string& portLogPath)
+    : script_(std::move(script)),
+      startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U),
+      portLogPath_(portLogPath),
+      console_(std::move(console)) {
+  if (!soundLogPath.empty()) {
+    soundLog_ = std::make_unique<std::ofstream>(soundLogPath, std::ios::app);
+  }
+  if (!debugLogPath.empty()) debugLog_ = std::make_unique<std::ofstream>(debugLogPath, std::ios::app);
+}
+
+void HeadlessHost::debugLine(std::string_view line) {
+  if (debugLog_) *debugLog_ << "t=" << now_ << ' ' << line << '\n' << std::flush;
+}
+
+void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  console_->show(pc);
+  if (takeInterrupt()) pc.keyboard.pressBreak();
+  if (point == platform::WaitPoint::delay) {
+    now_ += milliseconds;  // the key test after it takes what has come due
+    return;
+  }
+  takeTokens(pc, point == platform::WaitPoint::keyRead);
+}
+
+// A wait holds back every later token, shots included: a shot after one is written at the first
+// key test or key read at which its time has come, so that "wait:20 shot:..." steps through the pulse.
+bool HeadlessHost::takeTimedTokens(platform::Pc& pc) {
+  while (!script_.empty() && now_ >= holdUntil_) {
+    ScriptToken& next = script_.front();
+    if (next.kind == ScriptToken::Kind::wait) {
+      // A wait right after another starts when that one ends, however late a key point notices.
+      holdUntil_ = (afterWait_ ? holdUntil_ : now_) + next.milliseconds;
+      afterWait_ = true;
+    } else if (next.kind == ScriptToken::Kind::shot) {
+      std::string error;
+      if (!writeScreenshot(pc, next.path, error)) std::cerr << "vxlorva: " << error << '\n';
+    } else {
+      return true;
+    }
+    script_.pop_front();
+  }
+  return now_ >= holdUntil_;
+}
+
+void HeadlessHost::takeTokens(platform::Pc& pc, bool blocking) {
+  while (!pc.keyboard.keyWaiting()) {
+    if (!takeTimedTokens(pc)) {
+      if (!blocking) return;
+      now_ = holdUntil_;  // a key read waits until the token's time comes
+      continue;
+    }
+    if (script_.empty()) {
+      // A script that forgets to leave ends the program as Ctrl-Break does, never hangs it.
+      pc.keyboard.pressBreak();
+      return;
+    }
+    const ScriptToken& next = script_.front();
+    afterWait_ = false;
+    if (next.kind == ScriptToken::Kind::key) pc.keyboard.type(next.key);
+    else pc.keyboard.pressBreak();
+    script_.pop_front();
+    return;
+  }
+}
+
+platform::TimeOfDay HeadlessHost::timeOfDay() { return timeOfDayAt(startMilliseconds_ + now_); }
+
+void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
+                               std::uint8_t volume) {
+  if (!soundLog_) return;
+  const auto crc = crc32(crc32(0L, Z_NULL, 0), samples.data(), static_cast<uInt>(samples.size()));
+  char line[128];
+  std::snprintf(line, sizeof line, "t=%llu rate=%u volume=0x%02X bytes=%zu crc32=%08lx\n",
+                static_cast<unsigned long long>(now_), samplesPerSecond, volume, samples.size(),
+                static_cast<unsigned long>(crc));
+  *soundLog_ << line << std::flush;
+}
+
+void HeadlessHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
+
+void HeadlessHost::programEnded(platform::Pc& pc, int) {
+  console_->end();
+  if (!portLogPath_.empty()) writePortLog(pc.ports.recorded(), portLogPath_);
+}
+
+std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
+  ParsedScript script = parseKeyScript(options.keys);
+  if (!script.error.empty()) {
+    std::cerr << "vxlorva: " << script.error << '\n';
+    return nullptr;
+  }
+  // A log that cannot be written would make a test read silence as "no clip played".
+  for (const std::string& log : {options.soundLog, options.debugLog, options.portLog}) {
+    if (log.empty()) continue;
+    if (!std::ofstream(log, std::ios::app)) {
+      std::cerr << "vxlorva: cannot write the log " << log << '\n';
+      return nullptr;
+    }
+  }
+  catchInterrupts();
+  return std::make_unique<HeadlessHost>(std::move(script.tokens),
+                                        options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
+                                        options.debugLog, makeConsoleOutput(), options.portLog);
+}
+
+}  // namespace host

@@ -1,0 +1,56 @@
+// The headless host: no window and no sleeping. Keys come from a script, time is virtual (a delay
+// only moves the clock on), screenshots are written where the script asks, and every clip the
+// card starts can be logged.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "host/core/console_output.h"
+#include "host/core/host_options.h"
+#include "host/headless/key_script.h"
+#include "platform/host.h"
+
+namespace host {
+
+class HeadlessHost : public platform::Host {
+ public:
+  HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
+               const std::string& debugLogPath = {},
+               std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>(),
+               const std::string& portLogPath = {});
+
+  void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
+  platform::TimeOfDay timeOfDay() override;
+  void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
+  void consoleWrite(std::string_view text, std::uint8_t attribute) override;
+  void programEnded(platform::Pc& pc, int exitCode) override;
+  void debugLine(std::string_view line) override;
+
+  std::uint64_t virtualMilliseconds() const { return now_; }
+
+ private:
+  // Takes script tokens until a key has been typed or the next token is held back by a wait.
+  void takeTokens(platform::Pc& pc, bool blocking);
+  // Takes the waits and shots whose time has come; true when the next token (a key, or none)
+  // is not held back.
+  bool takeTimedTokens(platform::Pc& pc);
+
+  std::deque<ScriptToken> script_;
+  std::uint32_t startMilliseconds_;
+  std::uint64_t now_ = 0;
+  std::uint64_t holdUntil_ = 0;
+  bool afterWait_ = false;  // no key since the last wait: a wait now starts where that one ends
+  std::unique_ptr<std::ofstream> soundLog_;
+  std::unique_ptr<std::ofstream> debugLog_;
+  std::string portLogPath_;
+  std::unique_ptr<ConsoleOutput> console_;
+};
+
+// A headless host from the options, or nothing with the reason on stderr.
+std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options);
+
+}  // namespace host

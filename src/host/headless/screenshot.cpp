@@ -1,0 +1,59 @@
+#include "host/headless/screenshot.h"
+
+#include <png.h>
+
+#include <fstream>
+
+#include "host/core/code_page_437.h"
+
+namespace host {
+
+std::vector<std::uint8_t> frameRgb(const platform::Pc& pc) {
+  const auto frame = pc.memory.frameBuffer();
+  const std::array<Rgb, 256> colours = dacColours(pc.vga.dac());
+  std::vector<std::uint8_t> rgb(frame.size() * 3);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    const Rgb& colour = colours[frame[i]];
+    rgb[i * 3] = colour.red;
+    rgb[i * 3 + 1] = colour.green;
+    rgb[i * 3 + 2] = colour.blue;
+  }
+  return rgb;
+}
+
+std::string textScreenUtf8(const platform::Pc& pc) {
+  const auto cells = pc.memory.textScreen();
+  std::string text;
+  for (std::size_t row = 0; row < 25; ++row) {
+    for (std::size_t column = 0; column < 80; ++column) text += cp437ToUtf8(cells[(row * 80 + column) * 2]);
+    text += '\n';
+  }
+  return text;
+}
+
+bool writePng(const std::string& path, std::span<const std::uint8_t> rgb, int width, int height, std::string& error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+    error = "cannot write " + path + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+bool writeScreenshot(const platform::Pc& pc, const std::string& path, std::string& error) {
+  if (pc.vga.graphics()) return writePng(path, frameRgb(pc), 320, 200, error);
+  std::ofstream out(path, std::ios::binary);
+  out << textScreenUtf8(pc);
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

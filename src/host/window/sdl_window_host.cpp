@@ -1,0 +1,145 @@
+#include "host/window/sdl_window_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "host/core/local_time.h"
+#include "host/terminal/console_choice.h"
+#include "host/window/sdl_audio_output.h"
+#include "host/window/sdl_keys.h"
+#include "host/window/sdl_video.h"
+#include "host/window/sdl_window.h"
+#include "platform/pc.h"
+
+namespace host {
+
+namespace {
+// The longest a key read sleeps in one go before it looks again; only a safety net, since any
+// event (a key, a close, the signal of Ctrl-C at the terminal) wakes it at once.
+constexpr int kLongestSleepMilliseconds = 1000;
+// While a clip plays out, a key read looks this often whether the audio device may rest.
+constexpr int kAudioRestCheckMilliseconds = 50;
+}  // namespace
+
+SdlWindowHost::SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
+                             std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console)
+    : video_(std::move(video)),
+      audio_(std::move(audio)),
+      window_(std::move(window)),
+      console_(std::move(console)),
+      events_(window_->sdlWindow()) {}
+
+SdlWindowHost::~SdlWindowHost() { console_->end(); }
+
+// An index pass (rows drawn, a delay, a key test) presents once, at its delay, and takes events
+// in once, at its key test; the delay sleeps without taking events in unless some arrive.
+void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  console_->show(pc);
+  if (audio_) audio_->restWhenIdle();
+  switch (point) {
+    case platform::WaitPoint::keyTest:
+      takeEvents(pc);
+      return;
+    case platform::WaitPoint::keyRead:
+      // Keys are typed into the window, so a key read shows it even in text mode.
+      if (!window_->shown()) window_->show();
+      takeEvents(pc);
+      while (!pc.keyboard.keyWaiting()) {
+        present(pc);
+        const bool sounding = audio_ && !audio_->resting();
+        if (events_.sleep(sounding ? kAudioRestCheckMilliseconds : kLongestSleepMilliseconds)) takeEvents(pc);
+        if (audio_) audio_->restWhenIdle();
+      }
+      return;
+    case platform::WaitPoint::delay: {
+      present(pc);
+      using Clock = std::chrono::steady_clock;
+      const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds);
+      for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+        if (events_.sleep(static_cast<int>(left))) {
+          takeEvents(pc);
+          present(pc);  // an expose wants the window drawn again
+        }
+      }
+      return;
+    }
+  }
+}
+
+platform::TimeOfDay SdlWindowHost::timeOfDay() { return localTimeOfDay(); }
+
+void SdlWindowHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
+                                std::uint8_t volume) {
+  if (audio_) audio_->play(samples, samplesPerSecond, volume);
+}
+
+void SdlWindowHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
+
+void SdlWindowHost::programEnded(platform::Pc&, int) { console_->end(); }
+
+// The window appears at the first wait point in graphics mode, so that the font sheet's short
+// visit to graphics mode at start-up is never seen.
+void SdlWindowHost::present(platform::Pc& pc) {
+  if (!pc.vga.graphics()) return;
+  if (!window_->shown()) window_->show();
+  window_->present(pc.memory.frameBuffer(), pc.vga.dac());
+}
+
+// Takes every event that waits: one pump of the window system.
+void SdlWindowHost::takeEvents(platform::Pc& pc) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(pc, event);
+}
+
+void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      pc.keyboard.pressBreak();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc.keyboard.pressBreak();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) window_->exposed();
+      break;
+    case SDL_KEYDOWN: {
+      const KeyAction action = keyDownAction(event.key.keysym);
+      if (action.kind == KeyAction::Kind::key) pc.keyboard.type(action.key);
+      if (action.kind == KeyAction::Kind::ctrlBreak) pc.keyboard.pressBreak();
+      if (action.kind == KeyAction::Kind::toggleFullscreen) window_->toggleFullscreen();
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const platform::KeyStroke& key : textKeyStrokes(event.text.text)) pc.keyboard.type(key);
+      break;
+    default:
+      break;
+  }
+}
+
+std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std::string_view title) {
+  auto video = std::make_unique<SdlVideo>();
+  if (!video->up() || !video->showsOnAScreen()) {
+    const std::string why = video->up() ? "SDL found no screen to show it on" : SDL_GetError();
+    std::cerr << "vxlorva: no display to open a window on (" << why << "); use --headless to run without one\n";
+    return nullptr;
+  }
+  int scale = options.scale;
+  if (!options.fullscreen) {
+    std::string note;
+    scale = SdlWindow::fittingScale(scale, note);
+    if (!note.empty()) std::cerr << "vxlorva: " << note << '\n';
+  }
+  std::string error;
+  auto window = SdlWindow::make(std::string(title), scale, options.fullscreen, error);
+  if (!window) {
+    std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
+    return nullptr;
+  }
+  return std::make_unique<SdlWindowHost>(std::move(video), std::move(window), SdlAudioOutput::open(),
+                                         makeConsoleOutput());
+}
+
+}  // namespace host

@@ -1,0 +1,55 @@
+// The window host on SDL: the screen in a real window, keys from the keyboard, sound from the
+// audio device, text mode on the terminal. Everything happens at the program's wait points: the frame
+// is presented there if it changed, input is taken in, and a key read or a delay sleeps on the
+// window's events, so an idle program uses no CPU.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "host/core/host_options.h"
+#include "host/window/sdl_event_wait.h"
+#include "platform/host.h"
+
+union SDL_Event;
+
+namespace host {
+
+class ConsoleOutput;
+class SdlAudioOutput;
+class SdlVideo;
+class SdlWindow;
+
+class SdlWindowHost final : public platform::Host {
+ public:
+  // `audio` may be nothing: the program then runs silent.
+  SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
+                std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console);
+  ~SdlWindowHost() override;
+
+  void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
+  platform::TimeOfDay timeOfDay() override;
+  void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
+  void consoleWrite(std::string_view text, std::uint8_t attribute) override;
+  void programEnded(platform::Pc& pc, int exitCode) override;
+
+  SdlWindow& window() { return *window_; }
+
+ private:
+  void present(platform::Pc& pc);
+  void takeEvents(platform::Pc& pc);
+  void handle(platform::Pc& pc, const SDL_Event& event);
+
+  std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<SdlAudioOutput> audio_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<ConsoleOutput> console_;
+  SdlEventWait events_;
+};
+
+// An SDL window host from the options, its window titled `title` (made hidden; it appears at the
+// first wait point in graphics mode); nothing, with one line on stderr saying why, when there is
+// no display to open a window on.
+std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std::string_view title);
+
+}  // namespace host

@@ -1,0 +1,130 @@
+// The browser host against a stand-in page: only the frame rows that changed are drawn, and only in
+// graphics mode; a burst of keys larger than the BIOS buffer waits on the page instead of being
+// lost; a key read sleeps until a key comes and a delay for its time; the end is told with the
+// console's text.
+#include "host/browser/browser_host.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/browser/browser_keys.h"
+#include "host/browser/browser_page.h"
+#include "platform/pc.h"
+
+namespace {
+
+// What the page was asked to do.
+struct StandInPage {
+  std::vector<std::pair<int, int>> drawn;  // first row, count
+  std::vector<int> sleeps;
+  std::deque<int> keys;
+  std::deque<int> keysAfterASleep;  // what a person presses while the program sleeps
+  std::vector<int> played;
+  int endedWith = -1;
+  std::string endMessage;
+};
+StandInPage standIn;
+
+}  // namespace
+
+// The page's side, as the test sees it; in a browser these are web/page.js.
+namespace host::page {
+void setKeys(const std::string&, const std::string&) {}
+void drawRows(const std::uint8_t*, int first, int count) { standIn.drawn.emplace_back(first, count); }
+void sleep(int milliseconds) {
+  standIn.sleeps.push_back(milliseconds);
+  while (!standIn.keysAfterASleep.empty()) {
+    standIn.keys.push_back(standIn.keysAfterASleep.front());
+    standIn.keysAfterASleep.pop_front();
+  }
+}
+int takeKey() {
+  if (standIn.keys.empty()) return -1;
+  const int key = standIn.keys.front();
+  standIn.keys.pop_front();
+  return key;
+}
+void play(const std::uint8_t*, int count, int, int) { standIn.played.push_back(count); }
+void ended(int exitCode, const std::string& message) {
+  standIn.endedWith = exitCode;
+  standIn.endMessage = message;
+}
+}  // namespace host::page
+
+namespace {
+
+class BrowserHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { standIn = StandInPage{}; }
+
+  host::BrowserHost browser;
+  platform::Pc pc{browser, platform::PcConfig{}};
+};
+
+TEST_F(BrowserHostTest, DrawsOnlyTheRowsThatChangedAndNothingInTextMode) {
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  EXPECT_TRUE(standIn.drawn.empty()) << "text mode is not drawn";
+
+  pc.vga.setMode(platform::Vga::kGraphicsMode);
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  ASSERT_EQ(standIn.drawn, (std::vector<std::pair<int, int>>{{0, 200}}));
+
+  standIn.drawn.clear();
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  EXPECT_TRUE(standIn.drawn.empty()) << "nothing changed";
+
+  auto frame = pc.memory.bytes(platform::Memory::kVideoBase, platform::Memory::kVideoBytes);
+  const auto pixel = [&](std::size_t x, std::size_t y) -> std::uint8_t& { return frame[y * 320 + x]; };
+  pixel(5, 120) = 7;
+  pixel(300, 121) = 9;
+  pixel(0, 150) = 1;
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  EXPECT_EQ(standIn.drawn, (std::vector<std::pair<int, int>>{{120, 2}, {150, 1}}));
+
+  standIn.drawn.clear();
+  pc.ports.out(0x3C8, 7);
+  pc.ports.out(0x3C9, 63);
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  EXPECT_EQ(standIn.drawn, (std::vector<std::pair<int, int>>{{0, 200}})) << "a new palette redraws everything";
+}
+
+TEST_F(BrowserHostTest, KeysBeyondTheBiosBufferWaitOnThePageAndComeInOrder) {
+  constexpr int kKeys = 40;
+  for (int i = 0; i < kKeys; ++i) standIn.keys.push_back('a' + i % 26);
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  EXPECT_EQ(pc.keyboard.buffered(), platform::Keyboard::kCapacity);
+  EXPECT_EQ(standIn.keys.size(), kKeys - platform::Keyboard::kCapacity);
+
+  std::string read;
+  while (pc.keyboard.keyWaiting()) {
+    read += static_cast<char>(*pc.keyboard.readByte());
+    browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  }
+  std::string typed;
+  for (int i = 0; i < kKeys; ++i) typed += static_cast<char>('a' + i % 26);
+  EXPECT_EQ(read, typed);
+}
+
+TEST_F(BrowserHostTest, AKeyReadSleepsUntilAKeyAndADelayForItsTime) {
+  standIn.keysAfterASleep = {0 | 72 << 8, host::kPageCtrlBreak};
+  browser.wait(pc, platform::WaitPoint::keyRead, 0);
+  EXPECT_EQ(standIn.sleeps, (std::vector<int>{-1}));
+  EXPECT_EQ(pc.keyboard.readByte(), 0);
+  EXPECT_EQ(pc.keyboard.readByte(), 72);
+  EXPECT_TRUE(pc.keyboard.takeBreak());  // the page's Ctrl-Break came in after the key
+
+  browser.wait(pc, platform::WaitPoint::delay, 20);
+  EXPECT_EQ(standIn.sleeps, (std::vector<int>{-1, 20}));
+
+  browser.consoleWrite("^C", 7);
+  browser.consoleWrite("\n", 7);
+  browser.programEnded(pc, 255);
+  EXPECT_EQ(standIn.endedWith, 255);
+  EXPECT_EQ(standIn.endMessage, "^C\n");
+}
+
+}  // namespace

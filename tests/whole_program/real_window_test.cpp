@@ -1,0 +1,172 @@
+// The real binary in a real window on a virtual X display, in the data pack's folder: keys typed
+// with xdotool reach it as from a keyboard, and the window, grabbed and sampled at each frame
+// pixel's centre, shows exactly what a headless run's screenshot shows after the same keys.
+#include <gtest/gtest.h>
+
+#include "support/run_binary.h"
+#include "support/scratch_folder.h"
+#include "support/title_pack.h"
+#include "support/x_display.h"
+#include "terminal_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kTitle = "VEXL: Lorva v1.2";
+
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display = std::make_unique<window_testing::VirtualDisplay>(scratch.path());
+    ASSERT_TRUE(display->up()) << "Xvfb did not start (./test installs it)";
+  }
+
+  testing_support::BinaryRun tool(const std::string& program, const std::vector<std::string>& arguments) {
+    return testing_support::runBinary(program, arguments, scratch.path(), {display->environment()}, 20s);
+  }
+
+  void startProgram(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{VXL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    program = window_testing::Child(window_testing::startProcess(
+        argv, runFolder, programEnvironment(), scratch.path() / "out.txt", scratch.path() / "err.txt"));
+    ASSERT_NO_FATAL_FAILURE(findWindow());
+  }
+
+  void findWindow() {
+    const auto found = tool("/usr/bin/xdotool", {"search", "--sync", "--name", kTitle});
+    ASSERT_EQ(found.exitCode, 0) << "no window named " << kTitle << ": " << found.err;
+    window = found.out.substr(0, found.out.find('\n'));
+    // There is no window manager to give it the focus.
+    tool("/usr/bin/xdotool", {"windowfocus", "--sync", window});
+  }
+
+  void typeKeys(const std::vector<std::string>& keys) { sendKeys("key", keys); }
+  // A key that ends the program goes down only: its release would find the window gone.
+  void pressLastKey(const std::string& key) { sendKeys("keydown", {key}); }
+
+  void sendKeys(const std::string& command, const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments{command, "--window", window};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    const auto typed = tool("/usr/bin/xdotool", arguments);
+    ASSERT_EQ(typed.exitCode, 0) << typed.out << typed.err;
+  }
+
+  // The window grabbed and brought down to 320 x 200 by taking each frame pixel at its centre.
+  std::vector<std::uint8_t> grabFrame() {
+    const auto shot = scratch.path() / "window.png";
+    std::filesystem::remove(shot);
+    if (tool("/usr/bin/import", {"-window", window, shot.string()}).exitCode != 0) return {};
+    int width = 0;
+    int height = 0;
+    const auto grabbed = title_testing::readPngRgb(shot, &width, &height);
+    if (grabbed.empty()) return {};
+    std::vector<std::uint8_t> frame;
+    for (int row = 0; row < 200; ++row) {
+      const int wy = (2 * row + 1) * height / 400;
+      for (int column = 0; column < 320; ++column) {
+        const int wx = (2 * column + 1) * width / 640;
+        const std::size_t at = (static_cast<std::size_t>(wy) * width + wx) * 3;
+        frame.insert(frame.end(), grabbed.begin() + static_cast<std::ptrdiff_t>(at),
+                     grabbed.begin() + static_cast<std::ptrdiff_t>(at + 3));
+      }
+    }
+    return frame;
+  }
+
+  // The window shows `expected` within a few seconds (the program takes the keys in its own time).
+  void expectWindowShows(const std::vector<std::uint8_t>& expected) {
+    std::vector<std::uint8_t> frame;
+    for (int attempt = 0; attempt < 50 && frame != expected; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(100ms);
+      frame = grabFrame();
+    }
+    ASSERT_EQ(frame.size(), expected.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < frame.size(); ++i) differing += frame[i] != expected[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0U) << "of " << frame.size() << " colour components";
+  }
+
+  std::vector<std::uint8_t> headlessShot(const std::string& keys, const std::vector<std::string>& arguments) {
+    const auto shot = scratch.path() / "headless.png";
+    std::vector<std::string> all{"--headless", "--keys", keys + " shot:" + shot.string() + " Esc"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const auto run = testing_support::runBinary(VXL_BINARY, all, runFolder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return title_testing::readPngRgb(shot);
+  }
+
+  std::vector<std::string> programEnvironment() const { return {display->environment(), "SDL_AUDIODRIVER=dummy"}; }
+
+  const std::filesystem::path runFolder = VXL_RUN_DIR;
+  testing_support::ScratchFolder scratch{"window"};
+  std::unique_ptr<window_testing::VirtualDisplay> display;
+  window_testing::Child program;
+  std::string window;
+};
+
+TEST_F(RealWindow, ShowsTheHeadlessPixelsAfterTheSameKeysAndLeavesOnEsc) {
+  const auto atStart = headlessShot("", {"/P", "3"});
+  const auto afterKeys = headlessShot("Down Down Down Up", {"/P", "3"});
+  ASSERT_NE(atStart, afterKeys);
+
+  ASSERT_NO_FATAL_FAILURE(startProgram({"/P", "3"}));
+  const auto geometry = tool("/usr/bin/xdotool", {"getwindowgeometry", window});
+  EXPECT_NE(geometry.out.find("960x720"), std::string::npos) << geometry.out;  // 320 x 240 at scale 3
+  expectWindowShows(atStart);
+  typeKeys({"Down", "Down", "Down", "Up"});
+  expectWindowShows(afterKeys);
+
+  pressLastKey("Escape");
+  EXPECT_EQ(program.waitForExit(20s), 0);
+}
+
+TEST_F(RealWindow, CtrlCInTheWindowIsCtrlBreak) {
+  ASSERT_NO_FATAL_FAILURE(startProgram({"--scale", "2", "/NOSOUND"}));
+  const auto geometry = tool("/usr/bin/xdotool", {"getwindowgeometry", window});
+  EXPECT_NE(geometry.out.find("640x480"), std::string::npos) << geometry.out;
+  pressLastKey("ctrl+c");
+  EXPECT_EQ(program.waitForExit(20s), 255);
+  std::ifstream out(scratch.path() / "out.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "^C\n");
+  std::ifstream err(scratch.path() / "err.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), "");
+}
+
+TEST_F(RealWindow, AScaleTooLargeForTheScreenGivesTheLargestThatFitsWithOneLineSayingSo) {
+  display = std::make_unique<window_testing::VirtualDisplay>(scratch.path(), "800x700");
+  ASSERT_TRUE(display->up());
+  ASSERT_NO_FATAL_FAILURE(startProgram({"--scale", "5", "/NOSOUND"}));
+  const auto geometry = tool("/usr/bin/xdotool", {"getwindowgeometry", window});
+  EXPECT_NE(geometry.out.find("640x480"), std::string::npos) << geometry.out;  // 700 / 240: 2
+  pressLastKey("Escape");
+  EXPECT_EQ(program.waitForExit(20s), 0);
+  std::ifstream err(scratch.path() / "err.txt");
+  const std::string said(std::istreambuf_iterator<char>(err), {});
+  EXPECT_EQ(said, "vxlorva: --scale 5 does not fit the screen's 800 x 700; the window opens at scale 2\n");
+}
+
+TEST_F(RealWindow, TheTerminalShowsTextModeWhileTheWindowIsOpenAndIsPutBackAfterwards) {
+  const std::string command = window_testing::shellQuoted(VXL_BINARY) + " /NOSOUND";
+  for (const bool leaveByCtrlC : {false, true}) {
+    window_testing::TerminalSession terminal(command, runFolder, programEnvironment());
+    ASSERT_NO_FATAL_FAILURE(findWindow());
+    ASSERT_TRUE(terminal.waitFor("\u2592\u2592\u2592")) << terminal.screen();
+    EXPECT_EQ(terminal.query("#{alternate_on} #{cursor_flag}"), "1 0");
+    EXPECT_NE(terminal.screen(true).find("44m"), std::string::npos);  // on blue
+
+    if (leaveByCtrlC) {
+      terminal.type("C-c");  // at the terminal: SIGINT, which is Ctrl-Break too
+      ASSERT_TRUE(terminal.waitFor("EXIT=255")) << terminal.screen();
+      EXPECT_NE(terminal.screen().find("^C\nEXIT=255"), std::string::npos) << terminal.screen();
+    } else {
+      pressLastKey("Escape");
+      ASSERT_TRUE(terminal.waitFor("EXIT=0")) << terminal.screen();
+    }
+    EXPECT_EQ(terminal.query("#{alternate_on} #{cursor_flag}"), "0 1");
+    EXPECT_EQ(terminal.screen().find("\u2592"), std::string::npos);
+  }
+}
+
+}  // namespace
