@@ -8,7 +8,13 @@
 #include <filesystem>
 #include <string>
 
+// ./bench --against builds these benchmarks on older revisions too, where the recording host was
+// still among the tests' support.
+#if __has_include("host/recording/recording_host.h")
 #include "host/recording/recording_host.h"
+#else
+#include "support/recording_host.h"
+#endif
 #include "lbm/lbm.h"
 #include "platform/services.h"
 #include "vxlorva/vxlorva.h"
