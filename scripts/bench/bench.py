@@ -6,6 +6,8 @@ Everything measured runs on one core; every whole-program figure is taken only a
 or a capture of the window has shown that the run is on the screen the figure names."""
 
 import argparse
+import glob
+import importlib
 import os
 import shutil
 import statistics
@@ -13,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 
 sys.dont_write_bytecode = True  # nothing written beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -189,6 +192,15 @@ def window_figures(trees, strip, settings, figures, references=None, cpu=None):
         display.close()
 
 
+def extra_row_modules():
+    """The modules scripts/bench/rows_*.py: each may give rows() (more rows for the table, after
+    the others) and measure(context) (its figures, put into context.figures[build][key]), where
+    context holds trees, this, settings, figures, references, cpu, options and say."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    return [importlib.import_module(os.path.basename(path)[:-3])
+            for path in sorted(glob.glob(os.path.join(here, "rows_*.py")))]
+
+
 def against_tree(revision, scratch, jobs):
     """REV in a scratch worktree, built with this tree's benchmark programs when they build there
     (so that both builds run the same benchmarks), else with its own."""
@@ -216,6 +228,10 @@ def main():
     parser.add_argument("--no-fuzz", action="store_true", help="leave out the fuzz targets")
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)), help="build jobs")
     parser.add_argument("--cpu", type=int, help="the core everything measured runs on (default: the quietest)")
+    extras = extra_row_modules()
+    for module in extras:
+        if hasattr(module, "add_options"):
+            module.add_options(parser)
     options = parser.parse_args()
     settings = QUICK if options.quick else FULL
 
@@ -242,13 +258,20 @@ def main():
             fuzz_figures(trees, settings, figures, options.jobs, cpu)
         if not options.no_window:
             window_figures(trees, this.sdl_strip, settings, figures, references, cpu)
+        context = types.SimpleNamespace(trees=trees, this=this, settings=settings, figures=figures,
+                                        references=references, cpu=cpu, options=options, say=say)
+        for module in extras:
+            if hasattr(module, "measure"):
+                say(f"{module.__name__}")
+                module.measure(context)
     finally:
         if worktree is not None:
             worktree.remove()
         if scratch is not None:
             subprocess.run(["rm", "-rf", scratch], check=False)
     other = figures.get(options.against) if options.against else None
-    print("\n".join(table.build(figures["this"], other, options.against)))
+    extra_rows = [row for module in extras if hasattr(module, "rows") for row in module.rows()]
+    print("\n".join(table.build(figures["this"], other, options.against, extra_rows)))
     failed = table.failures(figures["this"], other)
     for key, reason in failed:
         say(f"FAILED: {key}: {reason}")

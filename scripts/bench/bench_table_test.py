@@ -61,6 +61,12 @@ class TableMarks(unittest.TestCase):
         self.assertEqual(row_of(lines, "headless, 1,000 keys over every screen: CPU")[-1], "miss")  # 1.67x of 2x
         self.assertEqual(row_of(lines, "viewer page")[1:4], ["—", "—", "—"])
 
+    def test_rows_of_another_module_come_last_and_are_judged_alike(self):
+        extra = table.Row("page, first frame", "page:first", "s", "bare page", "page:bare", ("ratio", 2))
+        lines = table.build({"page:first": 0.3, "page:bare": 0.1}, extra_rows=[extra])
+        self.assertEqual(row_of(lines, "page, first frame")[-1], "miss")
+        self.assertTrue(lines[-1].startswith("| page, first frame |"))
+
     def test_a_figure_from_the_wrong_screen_fails_its_row(self):
         wrong = table.Failed("not on the index")
         this = {"window:disk:index": wrong, "window:strip": 0.4, "window:disk:viewer": 0.01,

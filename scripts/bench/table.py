@@ -226,15 +226,16 @@ def failures(this, other=None):
     return found
 
 
-def build(this, other=None, against=None):
+def build(this, other=None, against=None, extra_rows=()):
     """The table as lines of Markdown: `this` and `other` map figure keys to values (`other` is the
-    revision `against`, or None); a key with "~" after it holds a figure's (lowest, highest)."""
+    revision `against`, or None); a key with "~" after it holds a figure's (lowest, highest).
+    `extra_rows` come after the table's own rows."""
     this = derive(dict(this))
     other = derive(dict(other)) if other is not None else None
     head = ["case"] + ([against, "this tree", "better ×"] if against else ["this tree"])
     head += ["baseline", "baseline figure", "ratio", "target", "met"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
-    for row in rows():
+    for row in rows() + list(extra_rows):
         figure = _lookup(this, row)
         base = this.get(row.baseline_key) if row.baseline_key else None
         failed = isinstance(figure, Failed) or isinstance(base, Failed)
