@@ -27,6 +27,7 @@ GlyphDrawer::GlyphDrawer() {
   if (!fontHeld) return;
   sheet_ = platform::memoryBytes(font, kFontSheetBytes);
   frame_ = platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0}, kShownBytes);
+  text_ = &platform::screenText();
 }
 
 namespace {
@@ -80,6 +81,7 @@ void GlyphDrawer::draw(std::uint8_t character, std::uint16_t x, std::uint16_t y,
                        std::uint16_t c2) const {
   if (sheet_.empty()) return;
   const std::uint8_t width = fbredde[character];
+  text_->glyph(character, x, y, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c2), width);
   if (width == 0) return;
   const std::uint8_t* const sheet = sheet_.data();
   std::uint8_t* const frame = frame_.data();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/text_layer.h"
+
 namespace lbm {
 
 // The sheet values that stand for the colour pair: kSecondColour is drawn in c2, kMainColour to
@@ -26,12 +28,14 @@ class GlyphDrawer {
   GlyphDrawer();
   // The glyph of `character` with its top-left corner at (x, y) in the pair (c, c2): for each of
   // its fbredde columns and 8 rows, the sheet byte at (fx + column) + 320 (fy + row), when not 0,
-  // mapped through glyphColour and written as Plot writes it at (x + column, y + row).
+  // mapped through glyphColour and written as Plot writes it at (x + column, y + row). Each glyph
+  // drawn is told to the machine's text layer, so the host knows the screen's text.
   void draw(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) const;
 
  private:
   std::span<const std::uint8_t> sheet_;  // empty without a sheet: every pixel is transparent
   std::span<std::uint8_t> frame_;
+  platform::TextLayer* text_ = nullptr;
 };
 
 }  // namespace lbm

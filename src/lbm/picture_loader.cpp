@@ -188,6 +188,8 @@ bool paintPicture(std::int16_t show) {
     return false;
   }
   decodeBody(file, body);
+  // The decode left its cursor in x and y: the picture covers the frame up to there, text included.
+  platform::screenText().painted(x + std::uint32_t{kScreenWidth} * y);
   if (show != kShowAndKeep && show != kShowKept) releaseBuffer();
   return true;
 }

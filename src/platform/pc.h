@@ -1,6 +1,6 @@
 // The modelled PC: memory with its heap, the port bus with its devices, keyboard, files, clock,
-// random generator, console and command line. The program reaches it through the services in
-// services.h; a test builds one, installs it with MachineScope, and looks at any part of it.
+// random generator, console, command line, and the text the screen shows. The program reaches it
+// through the services in services.h; a test builds one, installs it with MachineScope, and looks at any part of it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "platform/port_bus.h"
 #include "platform/random_generator.h"
 #include "platform/sound_blaster.h"
+#include "platform/text_layer.h"
 #include "platform/vga.h"
 
 namespace platform {
@@ -47,6 +48,7 @@ class Pc {
   CommandLine commandLine;
   DmaController dma;          // the 8237 with its page registers
   SoundBlaster soundBlaster;  // at port 0x220, on DMA channel 1
+  TextLayer screenText;       // what the program drew as text, for the host
 };
 
 namespace detail {

@@ -46,6 +46,7 @@ void setVideoMode(std::uint8_t mode) {
   Pc& pc = machine();
   pc.vga.setMode(mode);
   pc.console.home();
+  pc.screenText.clear();
 }
 
 void portOut(std::uint16_t port, std::uint8_t value) { machine().ports.out(port, value); }
@@ -134,7 +135,11 @@ void writeLine(std::string_view text) { machine().console.writeLine(text); }
 std::uint16_t paramCount() { return machine().commandLine.count(); }
 std::string paramStr(std::uint16_t n) { return machine().commandLine.parameter(n); }
 
-std::uint16_t openFile(DosFile& file, std::string_view name) { return machine().files.open(name, file.handle); }
+std::uint16_t openFile(DosFile& file, std::string_view name) {
+  Pc& pc = machine();
+  pc.host.fileWanted(name);
+  return pc.files.open(name, file.handle);
+}
 
 std::uint16_t fileSize(DosFile& file, std::int32_t& bytes) { return machine().files.size(file.handle, bytes); }
 
@@ -161,6 +166,7 @@ std::uint16_t closeFile(DosFile& file) {
 
 void debugTrace(std::string_view line) { machine().host.debugLine(line); }
 
+TextLayer& screenText() { return machine().screenText; }
 void reportReaderPlace(const ReaderPlace& place) { machine().host.readerAt(place); }
 
 void halt(std::uint8_t code) { throw ProgramExit{code}; }

@@ -11,6 +11,7 @@
 
 #include "platform/far_ptr.h"
 #include "platform/host.h"
+#include "platform/text_layer.h"
 #include "platform/text_rules.h"
 
 namespace platform {
@@ -88,6 +89,11 @@ std::uint16_t closeFile(DosFile& file);
 void debugTrace(std::string_view line);
 // Where the reader is, for the host; the program's behaviour never depends on it.
 void reportReaderPlace(const ReaderPlace& place);
+
+// --- the screen's text -------------------------------------------------------------------------
+// Where the program's text output tells what it draws, for the host (see text_layer.h); nothing
+// the program does depends on it.
+TextLayer& screenText();
 
 // --- exit ---------------------------------------------------------------------------------------
 [[noreturn]] void halt(std::uint8_t code);

@@ -42,7 +42,8 @@ constexpr std::size_t kHelpWidth = 100;
 
 // The words of a key script, wrapped to the width of --help's descriptions.
 std::string keyScriptWords() {
-  const std::string words = namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, break";
+  const std::string words =
+      namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, text:PATH, break";
   std::string text;
   std::string line;
   std::istringstream in(words);
@@ -83,7 +84,8 @@ std::vector<HostOption> makeTable() {
       {"keys", "\"SCRIPT\"", "headless key script:\n" + keyScriptWords(),
        "the headless key script: a key by its name, `" + namedKeyList() +
            "`, a single character, `char:N`, `scan:N` (0 then scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 "
-           "PNG in graphics mode, the text screen as UTF-8 in text mode), `break`; `wait:MS` holds every later "
+           "PNG in graphics mode, the text screen as UTF-8 in text mode), `text:PATH` (the screen's text, see \"The "
+           "screen's text\" below), `break`; `wait:MS` holds every later "
            "token, shots and further waits included, until that much virtual time has passed, so `wait:20 shot:a "
            "wait:20 shot:b` shows the index's pulse one pass apart; when the script runs out the program gets "
            "Ctrl-Break",
@@ -148,6 +150,18 @@ std::vector<HostOption> makeTable() {
        }},
       {"fullscreen", "", "window: start in full screen (Alt+Enter toggles)", "window: start in full screen",
        switchOn(&HostOptions::fullscreen)},
+      {"open", "ADDRESS", "start at an entry (vx4lorva/The Lance drive) or an index (vx4lorva)",
+       "start at an entry or a volume's index by its address (see Addresses), as the keys a user would type "
+       "take the reader there, with nothing shown or heard on the way; a bad address ends with exit code 2",
+       keptAsGiven(&HostOptions::openAddress)},
+      {"find", "\"WORDS\"", "list the entries that hold all the words: address, name, snippet",
+       "write every entry of every volume that holds all the words, one line each: address, name and snippet "
+       "separated by tabs, best first; exit code 0 with results, 1 without",
+       keptAsGiven(&HostOptions::findWords)},
+      {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text",
+       "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
+       "exit code 2",
+       keptAsGiven(&HostOptions::printAddress)},
       {"help", "", "this text", "the list of options", switchOn(&HostOptions::help)},
   };
 }
@@ -196,7 +210,13 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
+    if (!option->value.empty() && value->empty() && (name == "open" || name == "find" || name == "print")) {
+      return {options, "--" + name + " wants " + option->value};
+    }
   }
+  const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
+                       static_cast<int>(!options.printAddress.empty());
+  if (commands > 1) return {options, "give one of --open, --find and --print"};
   return parsed;
 }
 

@@ -43,6 +43,9 @@ std::optional<ScriptToken> token(std::string_view word) {
   if (auto path = after("shot:"); path && !path->empty()) {
     return ScriptToken{ScriptToken::Kind::shot, {}, 0, std::string(*path)};
   }
+  if (auto path = after("text:"); path && !path->empty()) {
+    return ScriptToken{ScriptToken::Kind::text, {}, 0, std::string(*path)};
+  }
   return std::nullopt;
 }
 

@@ -12,11 +12,11 @@
 namespace host {
 
 struct ScriptToken {
-  enum class Kind { key, wait, shot, ctrlBreak };
+  enum class Kind { key, wait, shot, text, ctrlBreak };
   Kind kind;
   platform::KeyStroke key{};     // kind key
   std::uint32_t milliseconds{};  // kind wait
-  std::string path;              // kind shot
+  std::string path;              // kinds shot and text
 };
 
 struct ParsedScript {
@@ -25,7 +25,8 @@ struct ParsedScript {
 };
 
 // Tokens: the name of a key in the key table (Enter, Esc, Up, ...); one printable character;
-// char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH; break.
+// char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH; text:PATH;
+// break.
 ParsedScript parseKeyScript(std::string_view script);
 
 }  // namespace host

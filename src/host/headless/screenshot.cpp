@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "host/core/code_page_437.h"
+#include "host/core/screen_text.h"
 
 namespace host {
 
@@ -45,15 +46,28 @@ bool writePng(const std::string& path, std::span<const std::uint8_t> rgb, int wi
   return true;
 }
 
-bool writeScreenshot(const platform::Pc& pc, const std::string& path, std::string& error) {
-  if (pc.vga.graphics()) return writePng(path, frameRgb(pc), 320, 200, error);
+namespace {
+
+bool writeText(const std::string& text, const std::string& path, std::string& error) {
   std::ofstream out(path, std::ios::binary);
-  out << textScreenUtf8(pc);
+  out << text;
+  out.close();
   if (!out) {
     error = "cannot write " + path;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool writeScreenshot(const platform::Pc& pc, const std::string& path, std::string& error) {
+  if (pc.vga.graphics()) return writePng(path, frameRgb(pc), 320, 200, error);
+  return writeText(textScreenUtf8(pc), path, error);
+}
+
+bool writeScreenText(const platform::Pc& pc, const std::string& path, std::string& error) {
+  return writeText(pc.vga.graphics() ? textRunLines(pc.screenText.runs()) : textScreenUtf8(pc), path, error);
 }
 
 }  // namespace host

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "host/core/host_options.h"
+#include "host/core/travel.h"
 #include "host/window/sdl_event_wait.h"
 #include "platform/host.h"
 
@@ -34,6 +36,8 @@ class SdlWindowHost final : public platform::Host {
   void programEnded(platform::Pc& pc, int exitCode) override;
 
   SdlWindow& window() { return *window_; }
+  // Types these keys before any of the user's, showing and playing nothing on the way (--open).
+  void travel(const std::vector<platform::KeyStroke>& keys) { travel_.start(keys); }
 
  private:
   void present(platform::Pc& pc);
@@ -45,6 +49,7 @@ class SdlWindowHost final : public platform::Host {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<ConsoleOutput> console_;
   SdlEventWait events_;
+  Travel travel_;
 };
 
 // An SDL window host from the options, its window titled `title` (made hidden; it appears at the

@@ -31,9 +31,9 @@ struct Headless {
 using testing_support::exitCodeOf;
 
 TEST(KeyScript, TokensAndErrors) {
-  const auto parsed = host::parseKeyScript("Enter Up a / char:200 scan:59 wait:40 shot:x.png break");
+  const auto parsed = host::parseKeyScript("Enter Up a / char:200 scan:59 wait:40 shot:x.png break text:t.txt");
   ASSERT_TRUE(parsed.error.empty()) << parsed.error;
-  ASSERT_EQ(parsed.tokens.size(), 9u);
+  ASSERT_EQ(parsed.tokens.size(), 10u);
   EXPECT_EQ(parsed.tokens[0].key.character, 13);
   EXPECT_EQ(parsed.tokens[1].key.character, 0);
   EXPECT_EQ(parsed.tokens[1].key.scan, 72);
@@ -44,7 +44,9 @@ TEST(KeyScript, TokensAndErrors) {
   EXPECT_EQ(parsed.tokens[6].milliseconds, 40u);
   EXPECT_EQ(parsed.tokens[7].path, "x.png");
   EXPECT_EQ(parsed.tokens[8].kind, host::ScriptToken::Kind::ctrlBreak);
-  for (const char* bad : {"char:0", "char:256", "scan:x", "wait:-1", "shot:", "Enterr", "ab"}) {
+  EXPECT_EQ(parsed.tokens[9].kind, host::ScriptToken::Kind::text);
+  EXPECT_EQ(parsed.tokens[9].path, "t.txt");
+  for (const char* bad : {"char:0", "char:256", "scan:x", "wait:-1", "shot:", "text:", "Enterr", "ab"}) {
     EXPECT_FALSE(host::parseKeyScript(bad).error.empty()) << bad;
   }
 }
@@ -132,6 +134,30 @@ TEST(HeadlessHost, ShotsShowTheScreenOfTheCurrentMode) {
   EXPECT_EQ(rgb[5 * 3 + 0], 255);
   EXPECT_EQ(rgb[5 * 3 + 1], 130);  // round(32 * 255 / 63)
   EXPECT_EQ(rgb[5 * 3 + 2], 4);
+}
+
+// text: writes the text screen as a shot does in text mode, and the text layer's runs in graphics
+// mode, in UTF-8; a mode set leaves no run behind.
+TEST(HeadlessHost, TextGivesTheTextScreenOrTheRunsOfTheCurrentMode) {
+  const testing_support::ScratchFolder folder("texts");
+  const std::string inText = (folder / "text.txt").string();
+  const std::string inGraphics = (folder / "graphics.txt").string();
+  const std::string afterModeSet = (folder / "again.txt").string();
+  Headless run("text:" + inText + " a text:" + inGraphics + " b text:" + afterModeSet + " c");
+  platform::write("Hi");
+  EXPECT_EQ(platform::readKey(), 'a');
+  EXPECT_EQ(testing_support::fileText(inText), host::textScreenUtf8(run.pc));
+  platform::setVideoMode(0x13);
+  std::uint16_t pen = 5;
+  for (const std::uint8_t character : {std::uint8_t{0x9C}, std::uint8_t{'5'}}) {  // 0x9C: the pound sign
+    platform::screenText().glyph(character, pen, 8, 97, 96, 6);
+    pen += 5;
+  }
+  EXPECT_EQ(platform::readKey(), 'b');
+  EXPECT_EQ(testing_support::fileText(inGraphics), "5 8 97/96 \u00A35\n");
+  platform::setVideoMode(0x13);
+  EXPECT_EQ(platform::readKey(), 'c');
+  EXPECT_EQ(testing_support::fileText(afterModeSet), "");
 }
 
 TEST(Screenshot, DacWideningRoundsToNearest) {

@@ -1,0 +1,51 @@
+#include "platform/text_layer.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+constexpr std::uint32_t kScreenWidth = 320;
+}  // namespace
+
+void TextLayer::startRun(std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2) {
+  const auto same =
+      std::find_if(runs_.begin(), runs_.end(), [&](const TextRun& run) { return run.x == x && run.y == y; });
+  if (same == runs_.end()) {
+    runs_.push_back(TextRun{});
+    open_ = runs_.size() - 1;
+  } else {
+    open_ = static_cast<std::size_t>(same - runs_.begin());
+  }
+  TextRun& run = runs_[open_];
+  run.x = x;
+  run.y = y;
+  run.c = c;
+  run.c2 = c2;
+  run.text.clear();
+  run.right = x;
+  run.pen = x;
+}
+
+void TextLayer::painted(std::uint32_t pixels) {
+  std::erase_if(runs_, [&](const TextRun& run) { return run.x + kScreenWidth * run.y < pixels; });
+  open_ = kNone;
+}
+
+void TextLayer::clear() {
+  runs_.clear();
+  open_ = kNone;
+}
+
+std::vector<TextRun> TextLayer::runs() const {
+  std::vector<TextRun> shown;
+  for (const TextRun& run : runs_) {
+    if (run.text.find_first_not_of(' ') != std::string::npos) shown.push_back(run);
+  }
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const TextRun& a, const TextRun& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+  return shown;
+}
+
+}  // namespace platform
