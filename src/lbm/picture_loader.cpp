@@ -97,10 +97,12 @@ bool hasScreenBitmapHeader(const LoadedFile& file) {
 }
 
 // One index write, then red, green and blue of every colour; the DAC takes 6 bits a component.
+// The caller has checked that the whole colour map lies in the file, so its bytes are read as one
+// checked span rather than through m byte by byte.
 void setPalette(const LoadedFile& file, std::uint16_t colourMap) {
+  const auto colours = file.bytes().subspan(colourMap, kColourMapBytes);
   std::array<std::uint8_t, kColourMapBytes> components{};
-  for (std::uint32_t i = 0; i < kColourMapBytes; ++i)
-    components[i] = static_cast<std::uint8_t>(file.at(colourMap + i) >> 2);
+  for (std::uint32_t i = 0; i < kColourMapBytes; ++i) components[i] = static_cast<std::uint8_t>(colours[i] >> 2);
   platform::portOut(platform::Vga::kDacWriteIndexPort, 0);
   platform::portOutBytes(platform::Vga::kDacDataPort, components);
 }
