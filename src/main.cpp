@@ -18,14 +18,19 @@ int main(int argc, char** argv) {
   constexpr int kUsageError = 2;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const host::ParsedOptions parsed = host::parseHostOptions(arguments);
-  if (!parsed.error.empty()) {
-    std::cerr << "vxlorva: " << parsed.error << '\n' << host::hostUsage();
+  const auto usageError = [](const std::string& error) {
+    std::cerr << "vxlorva: " << error << "\nsee vxlorva --help\n";
     return kUsageError;
-  }
+  };
+  if (!parsed.error.empty()) return usageError(parsed.error);
   host::HostOptions options = parsed.options;
   if (options.help) {
     std::cout << host::hostUsage();
     return 0;
+  }
+  // A window takes its keys from the keyboard; a script would silently be ignored there.
+  if (options.keyScriptGiven && !options.headless) {
+    return usageError(std::string(options.keysFile.empty() ? "--keys" : "--keys-file") + " needs --headless");
   }
   const std::filesystem::path dataFolder =
       host::findDataFolder(options.dataFolder, std::filesystem::current_path(), host::runningExecutable());
