@@ -10,23 +10,6 @@
 
 namespace vxlorva {
 
-platform::FarPtr help{};
-bool helpHeld = false;
-std::int32_t storelse = 0;
-LineTable ltab{};
-std::uint16_t maxln = 0;
-std::uint16_t subjects = 0;
-EntryTable etab{};
-std::uint16_t entryCount = 0;
-platform::DosFile f{};
-
-std::uint16_t choose = 0;
-std::int16_t x = 0;
-std::int16_t y = 0;
-bool Newfile = false;
-bool slutt = false;
-std::uint16_t tast = 0;
-
 namespace {
 
 // Refuses a volume the line table or the entry numbering cannot hold: the block is given back
@@ -134,24 +117,6 @@ std::string_view lineView(std::uint16_t k, std::uint16_t skip, std::uint16_t lim
   const auto bytes = referenceBytes();
   if (bytes.empty()) return {kZeros.data(), span->most};
   return textIn(bytes, *span);
-}
-
-void resetReference() {
-  help = {};
-  helpHeld = false;
-  storelse = 0;
-  ltab = {};
-  maxln = 0;
-  subjects = 0;
-  etab = {};
-  entryCount = 0;
-  f = {};
-  choose = 0;
-  x = 0;
-  y = 0;
-  Newfile = false;
-  slutt = false;
-  tast = 0;
 }
 
 }  // namespace vxlorva
