@@ -130,7 +130,9 @@ std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, c
   if (!known || !S_ISREG(info.st_mode) || open_.size() >= kMaxOpenFiles) {
     ::close(descriptor);
     if (!known) return std::nullopt;
-    return S_ISREG(info.st_mode) ? dos_status::kTooManyOpenFiles : dos_status::kAccessDenied;
+    if (S_ISREG(info.st_mode)) return dos_status::kTooManyOpenFiles;
+    lastRefusal_ = OpenRefusal{std::string(dosName), path, notRegular(info.st_mode)};
+    return dos_status::kAccessDenied;
   }
   handle = nextHandle_++;
   open_.emplace(handle, OpenFile{descriptor, std::string(dosName), 0, info.st_size});
@@ -161,7 +163,7 @@ std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
     lastRefusal_ = OpenRefusal{std::string(dosName), *path, std::move(reason)};
     return dos_status::kAccessDenied;
   };
-  const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) return refuse(openFailure(errno));
   struct stat info {};
   if (::fstat(descriptor, &info) != 0) {
