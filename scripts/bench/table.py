@@ -4,6 +4,8 @@ many times better this tree does."""
 
 import statistics
 
+import catalogue_rows
+
 MB = 1_000_000
 TITLE_PICTURES = (1, 5, 9, 10, 13, 14, 16, 17, 18, 20)
 FUZZ_TARGETS = ("picture", "volume", "clip")
@@ -61,6 +63,7 @@ def rows():
         Row("window peak memory", "window:peak", "bytes", "bare SDL window", "window:strip_peak",
             ("at_most", 16 * MB)),
     ]
+    table += catalogue_rows.rows(Row)
     return table
 
 
