@@ -20,6 +20,7 @@ BrowserHost::BrowserHost() : rgba_(kFramePixels * kBytesPerPixel) { page::setKey
 void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
   takeKeys(pc);
   present(pc);
+  reading_.atWait(pc);
   switch (point) {
     case platform::WaitPoint::keyTest:
       return;

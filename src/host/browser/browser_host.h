@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/browser/page_reading.h"
 #include "host/core/frame_changes.h"
 #include "host/core/host_options.h"
 #include "platform/host.h"
@@ -25,6 +26,7 @@ class BrowserHost final : public platform::Host {
   void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
+  void readerAt(const platform::ReaderPlace& place) override { reading_.readerAt(place); }
 
  private:
   void present(const platform::Pc& pc);
@@ -34,6 +36,7 @@ class BrowserHost final : public platform::Host {
   FrameChanges changes_;
   std::vector<std::uint8_t> rgba_;
   std::array<std::uint32_t, 256> colours_{};
+  PageReading reading_;  // the screen's text, the live region's news, the entry to copy
   std::string console_;  // what the program wrote to its console, for the page at the end
 };
 

@@ -18,6 +18,16 @@ EM_JS(void, vxl_page_play, (const std::uint8_t* samples, int count, int rate, in
       { Module.page.play(HEAPU8.subarray(samples, samples + count), rate, volume); });
 EM_JS(void, vxl_page_ended, (int exitCode, const char* message),
       { Module.page.ended(exitCode, UTF8ToString(message)); });
+// The reading aids are scripts of their own on the page; a page without them is told nothing.
+EM_JS(void, vxl_page_show_text, (const char* lines), {
+  if (Module.page.showText) Module.page.showText(UTF8ToString(lines));
+});
+EM_JS(void, vxl_page_announce, (const char* news), {
+  if (Module.page.announce) Module.page.announce(UTF8ToString(news));
+});
+EM_JS(void, vxl_page_show_article, (const char* text, const char* address), {
+  if (Module.page.showArticle) Module.page.showArticle(UTF8ToString(text), UTF8ToString(address));
+});
 
 namespace host::page {
 
@@ -29,6 +39,11 @@ void sleep(int milliseconds) { vxl_page_sleep(milliseconds); }
 int takeKey() { return vxl_page_take_key(); }
 void play(const std::uint8_t* samples, int count, int rate, int volume) { vxl_page_play(samples, count, rate, volume); }
 void ended(int exitCode, const std::string& message) { vxl_page_ended(exitCode, message.c_str()); }
+void showText(const std::string& lines) { vxl_page_show_text(lines.c_str()); }
+void announce(const std::string& news) { vxl_page_announce(news.c_str()); }
+void showArticle(const std::string& text, const std::string& address) {
+  vxl_page_show_article(text.c_str(), address.c_str());
+}
 
 }  // namespace host::page
 
