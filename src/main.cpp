@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/commands.h"
 #include "host/core/data_folder.h"
 #include "host/core/host_choice.h"
 #include "host/core/host_options.h"
@@ -21,17 +22,29 @@ int main(int argc, char** argv) {
     std::cerr << "vxlorva: " << parsed.error << '\n' << host::hostUsage();
     return kUsageError;
   }
-  const host::HostOptions& options = parsed.options;
+  host::HostOptions options = parsed.options;
   if (options.help) {
     std::cout << host::hostUsage();
     return 0;
   }
+  const std::filesystem::path dataFolder =
+      host::findDataFolder(options.dataFolder, std::filesystem::current_path(), host::runningExecutable());
+  if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty()) {
+    const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
+    if (!options.findWords.empty()) return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr);
+    if (!options.printAddress.empty()) {
+      return catalogue::printCommand(volumes, options.printAddress, std::cout, std::cerr);
+    }
+    auto keys = catalogue::openingKeys(volumes, options.openAddress, std::cerr);
+    if (!keys) return kUsageError;
+    options.openingKeys = std::move(*keys);
+  }
   std::unique_ptr<platform::Host> chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
   if (!chosen) return 1;
-  platform::PcConfig config{
-      host::findDataFolder(options.dataFolder, std::filesystem::current_path(), host::runningExecutable()),
-      options.programArguments, options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
+  platform::PcConfig config{dataFolder, options.programArguments,
+                            options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
   platform::Pc pc(*chosen, std::move(config));
-  if (!options.portLog.empty()) pc.ports.startRecording();
+  // With --open the host starts the port log where the way there ends.
+  if (!options.portLog.empty() && options.openingKeys.empty()) pc.ports.startRecording();
   return host::runProgram(pc, vxlorva::programBody);
 }

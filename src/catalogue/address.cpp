@@ -39,6 +39,20 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+bool isWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// `text` holds `word` with no letter or digit right before or after it.
+bool holdsWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const bool startsWord = at == 0 || !isWordByte(text[at - 1]);
+    const bool endsWord = at + word.size() == text.size() || !isWordByte(text[at + word.size()]);
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string closestList(const std::vector<std::string>& closest) {
@@ -99,10 +113,13 @@ std::vector<std::string> closestNames(std::string_view wanted, const std::vector
   std::vector<std::pair<std::size_t, std::string>> scored;
   for (const std::string& name : names) {
     const std::string low = lowerCase(name);
-    // A name that holds what was asked for (or is held by it) comes before any spelling away.
-    const bool holds =
-        !lowWanted.empty() && (low.find(lowWanted) != std::string::npos || lowWanted.find(low) != std::string::npos);
-    const std::size_t score = holds ? 0 : 1 + editDistance(lowWanted, low);
+    // A name that holds what was asked for as a word comes first, then one that holds it at all
+    // (or is held by it), then the others by how far their spelling is.
+    std::size_t score = 2 + editDistance(lowWanted, low);
+    if (!lowWanted.empty()) {
+      if (low.find(lowWanted) != std::string::npos || lowWanted.find(low) != std::string::npos) score = 1;
+      if (holdsWord(low, lowWanted)) score = 0;
+    }
     if (std::none_of(scored.begin(), scored.end(), [&](const auto& s) { return s.second == name; })) {
       scored.emplace_back(score, name);
     }

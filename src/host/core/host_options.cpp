@@ -150,6 +150,18 @@ std::vector<HostOption> makeTable() {
        }},
       {"fullscreen", "", "window: start in full screen (Alt+Enter toggles)", "window: start in full screen",
        switchOn(&HostOptions::fullscreen)},
+      {"open", "ADDRESS", "start at an entry (vx4lorva/The Lance drive) or an index (vx4lorva)",
+       "start at an entry or a volume's index by its address (see Addresses), as the keys a user would type "
+       "take the reader there, with nothing shown or heard on the way; a bad address ends with exit code 2",
+       keptAsGiven(&HostOptions::openAddress)},
+      {"find", "\"WORDS\"", "list the entries that hold all the words: address, name, snippet",
+       "write every entry of every volume that holds all the words, one line each: address, name and snippet "
+       "separated by tabs, best first; exit code 0 with results, 1 without",
+       keptAsGiven(&HostOptions::findWords)},
+      {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text",
+       "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
+       "exit code 2",
+       keptAsGiven(&HostOptions::printAddress)},
       {"help", "", "this text", "the list of options", switchOn(&HostOptions::help)},
   };
 }
@@ -198,7 +210,13 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
+    if (!option->value.empty() && value->empty() && (name == "open" || name == "find" || name == "print")) {
+      return {options, "--" + name + " wants " + option->value};
+    }
   }
+  const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
+                       static_cast<int>(!options.printAddress.empty());
+  if (commands > 1) return {options, "give one of --open, --find and --print"};
   return parsed;
 }
 

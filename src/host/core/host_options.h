@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keyboard.h"
 
 namespace host {
 
@@ -25,6 +26,12 @@ struct HostOptions {
   std::string portLog;                       // --port-log FILE
   std::string dataFolder;                    // --data DIR: where the program's DOS paths lead
   bool help = false;                         // --help
+  std::string openAddress;                   // --open ADDRESS: start at that entry or index
+  std::string findWords;                     // --find "WORDS": list the entries that hold them
+  std::string printAddress;                  // --print ADDRESS: write that entry's text
+  // The keys that take the program to --open's address, found by the reader's entry from the
+  // catalogue; the host types them before any other.
+  std::vector<platform::KeyStroke> openingKeys;
   std::vector<std::string> programArguments;
 };
 

@@ -17,7 +17,7 @@ namespace host {
 
 HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                            const std::string& debugLogPath, std::unique_ptr<ConsoleOutput> console,
-                           const std::string& portLogPath)
+                           const std::string& portLogPath, const std::vector<platform::KeyStroke>& openingKeys)
     : script_(std::move(script)),
       startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U),
       portLogPath_(portLogPath),
@@ -26,6 +26,8 @@ HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay s
     soundLog_ = std::make_unique<std::ofstream>(soundLogPath, std::ios::app);
   }
   if (!debugLogPath.empty()) debugLog_ = std::make_unique<std::ofstream>(debugLogPath, std::ios::app);
+  travel_.start(openingKeys);
+  recordPortsOnArrival_ = travel_.travelling() && !portLogPath_.empty();
 }
 
 void HeadlessHost::debugLine(std::string_view line) {
@@ -33,8 +35,17 @@ void HeadlessHost::debugLine(std::string_view line) {
 }
 
 void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
-  console_->show(pc);
   if (takeInterrupt()) pc.keyboard.pressBreak();
+  // On the way to --open's address time passes as it would for the same keys typed by a script.
+  if (travel_.onTheWay(pc, point)) {
+    if (point == platform::WaitPoint::delay) now_ += milliseconds;
+    return;
+  }
+  if (recordPortsOnArrival_) {
+    pc.ports.startRecording();
+    recordPortsOnArrival_ = false;
+  }
+  console_->show(pc);
   if (point == platform::WaitPoint::delay) {
     now_ += milliseconds;  // the key test after it takes what has come due
     return;
@@ -94,7 +105,7 @@ platform::TimeOfDay HeadlessHost::timeOfDay() { return timeOfDayAt(startMillisec
 
 void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                                std::uint8_t volume) {
-  if (!soundLog_) return;
+  if (!soundLog_ || travel_.travelling()) return;
   const auto crc = crc32(crc32(0L, Z_NULL, 0), samples.data(), static_cast<uInt>(samples.size()));
   char line[128];
   std::snprintf(line, sizeof line, "t=%llu rate=%u volume=0x%02X bytes=%zu crc32=%08lx\n",
@@ -127,7 +138,7 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
   catchInterrupts();
   return std::make_unique<HeadlessHost>(std::move(script.tokens),
                                         options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
-                                        options.debugLog, makeConsoleOutput(), options.portLog);
+                                        options.debugLog, makeConsoleOutput(), options.portLog, options.openingKeys);
 }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 
 #include "host/core/console_output.h"
 #include "host/core/host_options.h"
+#include "host/core/travel.h"
 #include "host/headless/key_script.h"
 #include "platform/host.h"
 
@@ -21,7 +22,7 @@ class HeadlessHost : public platform::Host {
   HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                const std::string& debugLogPath = {},
                std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>(),
-               const std::string& portLogPath = {});
+               const std::string& portLogPath = {}, const std::vector<platform::KeyStroke>& openingKeys = {});
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
   platform::TimeOfDay timeOfDay() override;
@@ -48,6 +49,9 @@ class HeadlessHost : public platform::Host {
   std::unique_ptr<std::ofstream> debugLog_;
   std::string portLogPath_;
   std::unique_ptr<ConsoleOutput> console_;
+  // --open's keys: the sound and port logs begin where they lead.
+  Travel travel_;
+  bool recordPortsOnArrival_ = false;
 };
 
 // A headless host from the options, or nothing with the reason on stderr.

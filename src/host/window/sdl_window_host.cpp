@@ -38,6 +38,7 @@ SdlWindowHost::~SdlWindowHost() { console_->end(); }
 // An index pass (rows drawn, a delay, a key test) presents once, at its delay, and takes events
 // in once, at its key test; the delay sleeps without taking events in unless some arrive.
 void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  if (travel_.onTheWay(pc, point)) return;
   console_->show(pc);
   if (audio_) audio_->restWhenIdle();
   switch (point) {
@@ -75,7 +76,7 @@ platform::TimeOfDay SdlWindowHost::timeOfDay() { return localTimeOfDay(); }
 
 void SdlWindowHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                                 std::uint8_t volume) {
-  if (audio_) audio_->play(samples, samplesPerSecond, volume);
+  if (audio_ && !travel_.travelling()) audio_->play(samples, samplesPerSecond, volume);
 }
 
 void SdlWindowHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
@@ -152,8 +153,10 @@ std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std
     std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
     return nullptr;
   }
-  return std::make_unique<SdlWindowHost>(std::move(video), std::move(window), SdlAudioOutput::open(),
-                                         makeConsoleOutput());
+  auto host =
+      std::make_unique<SdlWindowHost>(std::move(video), std::move(window), SdlAudioOutput::open(), makeConsoleOutput());
+  host->travel(options.openingKeys);
+  return host;
 }
 
 }  // namespace host

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "host/core/host_options.h"
+#include "host/core/travel.h"
 #include "host/window/sdl_event_wait.h"
 #include "platform/host.h"
 
@@ -36,6 +38,8 @@ class SdlWindowHost final : public platform::Host {
   void readerAt(const platform::ReaderPlace& place) override { place_ = place; }
 
   SdlWindow& window() { return *window_; }
+  // Types these keys before any of the user's, showing and playing nothing on the way (--open).
+  void travel(const std::vector<platform::KeyStroke>& keys) { travel_.start(keys); }
 
  private:
   void present(platform::Pc& pc);
@@ -49,6 +53,7 @@ class SdlWindowHost final : public platform::Host {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<ConsoleOutput> console_;
   SdlEventWait events_;
+  Travel travel_;
   std::optional<platform::ReaderPlace> place_;
 };
 

@@ -1,0 +1,60 @@
+#include "catalogue/commands.h"
+
+#include "host/core/key_table.h"
+
+namespace catalogue {
+
+namespace {
+constexpr std::string_view kPrefix = "vxlorva: ";
+}  // namespace
+
+int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err) {
+  if (queryWords(words).empty()) {
+    err << kPrefix << "--find wants at least one word (letters or digits): \"" << words << "\"\n";
+    return kUsageError;
+  }
+  const SearchIndex index(catalogue);
+  const std::vector<SearchHit> hits = index.find(words);
+  if (hits.empty()) {
+    err << kPrefix << "no entry holds all of \"" << words << "\"\n";
+    return kNothingFound;
+  }
+  for (const SearchHit& hit : hits) out << findLine(hit) << '\n';
+  return kFound;
+}
+
+int printCommand(const Catalogue& catalogue, std::string_view address, std::ostream& out, std::ostream& err) {
+  const Destination destination = findAddress(catalogue, address);
+  if (!destination.found()) {
+    err << kPrefix << destination.error << '\n';
+    return kUsageError;
+  }
+  if (!destination.note.empty()) err << kPrefix << destination.note << '\n';
+  if (destination.entry == nullptr) {
+    out << utf8Of(destination.volume->title) << '\n';
+    for (const Entry& entry : destination.volume->entries) out << utf8Of(entry.name) << '\n';
+    return 0;
+  }
+  out << utf8Of(destination.entry->name) << '\n';
+  for (const std::string& line : destination.entry->lines) out << utf8Of(line) << '\n';
+  return 0;
+}
+
+std::optional<std::vector<platform::KeyStroke>> openingKeys(const Catalogue& catalogue, std::string_view address,
+                                                            std::ostream& err) {
+  const Destination destination = findAddress(catalogue, address);
+  if (!destination.found()) {
+    err << kPrefix << destination.error << '\n';
+    return std::nullopt;
+  }
+  if (!destination.note.empty()) err << kPrefix << destination.note << '\n';
+  return keyStrokes(keyPath(destination));
+}
+
+std::vector<platform::KeyStroke> keyStrokes(const std::vector<PathKey>& keys) {
+  std::vector<platform::KeyStroke> strokes;
+  for (const PathKey key : keys) strokes.push_back(host::namedKey(keyName(key)).value_or(platform::KeyStroke{}));
+  return strokes;
+}
+
+}  // namespace catalogue

@@ -1,0 +1,39 @@
+// The reader's commands over the catalogue: --find and --print write to a stream and give the exit
+// code; --open becomes the keys the host types before any other.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/address.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/search.h"
+#include "platform/keyboard.h"
+
+namespace catalogue {
+
+inline constexpr int kFound = 0;
+inline constexpr int kNothingFound = 1;
+inline constexpr int kUsageError = 2;
+
+// One line for each entry that holds all the words (findLine), best first: exit 0; none: a line on
+// `err` and 1; a query without a word: 2.
+int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err);
+
+// The entry's name on the first line, then each of its lines as the file holds them, in UTF-8;
+// for a volume's address its title and then the names of its index. A bad address: one line on
+// `err` and 2.
+int printCommand(const Catalogue& catalogue, std::string_view address, std::ostream& out, std::ostream& err);
+
+// The key strokes that take the program from its topic menu to the address, or nothing with one
+// line on `err` (the exit code is then kUsageError). An entry that cannot be opened gives the keys
+// to the one shown instead and a line on `err` saying so.
+std::optional<std::vector<platform::KeyStroke>> openingKeys(const Catalogue& catalogue, std::string_view address,
+                                                            std::ostream& err);
+
+// The key strokes of path keys, from the key table.
+std::vector<platform::KeyStroke> keyStrokes(const std::vector<PathKey>& keys);
+
+}  // namespace catalogue
