@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the reader for WebAssembly with Debian's emscripten into build/wasm/: the site in
-# build/web/ (index.html with vxlorva.js, vxlorva.wasm and the data pack vxlorva.data) and the
-# headless host for Node, build/wasm/vxlorva-node.js. Needs the native build's data pack in
-# build/run/ (scripts/setup.sh makes it). zlib and libpng are compiled from Debian's sources of
+# build/web/ (index.html with the page, vxlorva.js, vxlorva.wasm, the data pack under data/, the
+# icons, the manifest, the service worker, and a .br and .gz beside each file) and the headless
+# host for Node, build/wasm/vxlorva-node.js; with --site only the site. Needs the native build's
+# data pack in build/run/ (scripts/setup.sh makes it). zlib and libpng are compiled from Debian's sources of
 # the versions the native build links, fetched once into build/web-tools/debian-sources/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,4 +31,8 @@ if [[ ! -f build/wasm/build.ninja ]]; then
   emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVXL_WITH_SDL=OFF \
     -DVXL_RUN_DIR="$PWD/build/run" -DVXL_DEBIAN_SOURCES="$sources" -DVXL_SITE_DIR="$PWD/build/web" >&2
 fi
-cmake --build build/wasm >&2
+if [[ "${1:-}" == "--site" ]]; then
+  cmake --build build/wasm --target vxl_site >&2
+else
+  cmake --build build/wasm >&2
+fi

@@ -1,6 +1,6 @@
 # The two WebAssembly builds of the reader: the headless host under Node (vxlorva-node.js, the
 # same program as the native headless one, for the tests), and the site for a browser in
-# build/web/: index.html with vxlorva.js, vxlorva.wasm and the data pack in vxlorva.data.
+# build/web/: index.html with vxlorva.js, vxlorva.wasm and the data pack a file at a time in data/.
 
 vxl_reader_executable(vxlorva-node CHOICE vxl_host_choice_headless)
 set_target_properties(vxlorva-node PROPERTIES SUFFIX .js)
@@ -12,18 +12,35 @@ set(VXL_SITE_DIR ${PROJECT_BINARY_DIR}/../web CACHE PATH "Where the site is writ
 vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser)
 set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VXL_SITE_DIR})
 # The program's blocking key read and its delay yield to the browser through Asyncify: the page
-# sleeps between wait points. The data pack is the native build's, packed as the site's .data.
+# sleeps between wait points, and while it fetches a file of the data pack the program is about to
+# open. The page writes the pack's files into the program's file system itself (scripts/web_site.js
+# lays them out in the site's data/ folder), the first screen's first, so nothing is packed here.
 target_link_options(vxlorva-browser PRIVATE
-  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep']" -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-  --preload-file ${VXL_RUN_DIR}@/)
-# The page around it, copied whenever one of its files changes.
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep','vxl_page_fetch_file']" -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
+# The page around it: every .html, .js and .css of web/ (a feature's own script is a file of its
+# own there), copied whenever one of them changes; the rest of the site is laid out last, from the
+# finished files (scripts/web_site.js): the data pack a file at a time under data/, the icons, the
+# manifest, the service worker with its list of every file, and the compressed copies.
+file(GLOB vxl_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.js
+     ${PROJECT_SOURCE_DIR}/web/*.webmanifest
+     ${PROJECT_SOURCE_DIR}/web/*.css)
+list(FILTER vxl_page_files EXCLUDE REGEX "/service-worker\\.js$")
 set(vxl_page_copies)
-foreach(file IN ITEMS index.html page.js page.css)
-  add_custom_command(OUTPUT ${VXL_SITE_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${VXL_SITE_DIR}/${file}
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
-  list(APPEND vxl_page_copies ${VXL_SITE_DIR}/${file})
+foreach(file IN LISTS vxl_page_files)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${VXL_SITE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${VXL_SITE_DIR}/${name}
+    DEPENDS ${file})
+  list(APPEND vxl_page_copies ${VXL_SITE_DIR}/${name})
 endforeach()
-add_custom_target(vxl_site_page ALL DEPENDS ${vxl_page_copies})
 file(GLOB_RECURSE vxl_pack_files CONFIGURE_DEPENDS ${VXL_RUN_DIR}/*)
-set_property(TARGET vxlorva-browser APPEND PROPERTY LINK_DEPENDS ${vxl_pack_files})
+set(vxl_site_script ${PROJECT_SOURCE_DIR}/scripts/web_site.js)
+add_custom_command(OUTPUT ${VXL_SITE_DIR}/service-worker.js
+  COMMAND node ${vxl_site_script} ${VXL_SITE_DIR} --pack ${VXL_RUN_DIR} --worker ${PROJECT_SOURCE_DIR}/web/service-worker.js
+  DEPENDS ${vxl_site_script} ${PROJECT_SOURCE_DIR}/web/service-worker.js ${vxl_page_copies} ${vxl_pack_files}
+          vxlorva-browser
+  COMMENT "Laying out the site: the data pack, the icons, the manifest, the service worker, compressed copies"
+  VERBATIM)
+add_custom_target(vxl_site ALL DEPENDS ${VXL_SITE_DIR}/service-worker.js)

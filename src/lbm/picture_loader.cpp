@@ -11,12 +11,6 @@
 
 namespace lbm {
 
-platform::FarPtr p{};
-bool pictureHeld = false;
-std::int32_t fs = 0;
-std::uint16_t x = 0;
-std::uint16_t y = 0;
-
 namespace {
 
 constexpr std::int32_t kLargestFile = kPictureBufferBytes - 1;
@@ -235,14 +229,6 @@ void plotneste(std::uint8_t c) {
   DecodeCursor cursor;
   cursor.repeat(c, 1);
   cursor.store();
-}
-
-void resetPictureLoader() {
-  p = platform::kNil;
-  pictureHeld = false;
-  fs = 0;
-  x = 0;
-  y = 0;
 }
 
 }  // namespace lbm

@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 constexpr std::uint16_t kLastChannelPort = 0x07;  // address and count ports of channels 0-3
 constexpr std::uint8_t kChannelBits = 0x03;
-constexpr std::uint8_t kMaskBit = 0x04;
 }  // namespace
 
 DmaController::DmaController(Memory& memory) : memory_(memory) {}

@@ -1,6 +1,7 @@
 // What the modelled PC needs from the outside world. A host (a window, a headless run, a test)
-// implements this; it is reached only at the program's wait points and when the card starts a
-// clip, and it holds no types of any toolkit, so a new host needs no change to the PC or program.
+// implements this; it is reached only at the program's wait points, when the card starts a clip
+// and before a file is opened, and it holds no types of any toolkit, so a new host needs no change
+// to the PC or program.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,10 @@ class Host {
   virtual void consoleWrite(std::string_view text, std::uint8_t attribute) = 0;
   // The program has ended, by any way out; the host puts back what it changed.
   virtual void programEnded(Pc& pc, int exitCode) = 0;
+  // The program is about to open the file `dosName`. A host whose files arrive while the program
+  // runs (the browser's page fetches them on demand) returns once that file is in place, or once
+  // it knows there is no such file; the others have every file there from the start.
+  virtual void fileWanted(std::string_view /*dosName*/) {}
   // A line of the program's own trace for whoever watches a run (a soak test, say); no host has
   // to keep it.
   virtual void debugLine(std::string_view /*line*/) {}

@@ -134,7 +134,11 @@ void writeLine(std::string_view text) { machine().console.writeLine(text); }
 std::uint16_t paramCount() { return machine().commandLine.count(); }
 std::string paramStr(std::uint16_t n) { return machine().commandLine.parameter(n); }
 
-std::uint16_t openFile(DosFile& file, std::string_view name) { return machine().files.open(name, file.handle); }
+std::uint16_t openFile(DosFile& file, std::string_view name) {
+  Pc& pc = machine();
+  pc.host.fileWanted(name);
+  return pc.files.open(name, file.handle);
+}
 
 std::uint16_t fileSize(DosFile& file, std::int32_t& bytes) { return machine().files.size(file.handle, bytes); }
 

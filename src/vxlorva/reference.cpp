@@ -8,21 +8,6 @@
 
 namespace vxlorva {
 
-platform::FarPtr help{};
-bool helpHeld = false;
-std::int32_t storelse = 0;
-LineTable ltab{};
-std::uint16_t maxln = 0;
-std::uint16_t subjects = 0;
-platform::DosFile f{};
-
-std::uint16_t choose = 0;
-std::int16_t x = 0;
-std::int16_t y = 0;
-bool Newfile = false;
-bool slutt = false;
-std::uint16_t tast = 0;
-
 namespace {
 
 // Refuses a volume the line table or the entry numbering cannot hold: the block is given back
@@ -105,22 +90,6 @@ std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
   const auto end = std::find_if(line.begin(), line.end(),
                                 [](std::uint8_t byte) { return byte == kCarriageReturn || byte == kLineFeed; });
   return std::string(line.begin(), end);
-}
-
-void resetReference() {
-  help = {};
-  helpHeld = false;
-  storelse = 0;
-  ltab = {};
-  maxln = 0;
-  subjects = 0;
-  f = {};
-  choose = 0;
-  x = 0;
-  y = 0;
-  Newfile = false;
-  slutt = false;
-  tast = 0;
 }
 
 }  // namespace vxlorva

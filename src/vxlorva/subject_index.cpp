@@ -14,9 +14,6 @@
 
 namespace vxlorva {
 
-std::int16_t cteller = 0;
-bool oppned = false;
-
 namespace {
 
 constexpr std::uint16_t kNameColumn = 5;
@@ -186,11 +183,6 @@ void Cycle() {
   else --cteller;
   if (cteller == 1) oppned = true;
   if (cteller == kPulseTop) oppned = false;
-}
-
-void resetSubjectIndex() {
-  cteller = 0;
-  oppned = false;
 }
 
 }  // namespace vxlorva

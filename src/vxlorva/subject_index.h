@@ -6,18 +6,19 @@
 #include <optional>
 #include <string>
 
+#include "vxlorva/program_state.h"
+
 namespace vxlorva {
 
-extern std::int16_t cteller;  // the selection colour pulse, 1 to 12
-extern bool oppned;           // the pulse counts up
+// The selection colour pulse (program_state.h).
+inline std::int16_t& cteller = programState.cteller;
+inline bool& oppned = programState.oppned;
 
 // One index pass: draws entries x to y - 1, waits, acts on one waiting key, keeps the window
 // around the selection.
 void Main();
 // One step of the selection colour pulse: 1, 2, ..., 12, 11, ..., 1, ...
 void Cycle();
-// The pulse back to its start values (for tests).
-void resetSubjectIndex();
 
 // The working state of one index pass, shared by the selection steps.
 struct IndexPass {

@@ -80,6 +80,8 @@ void BrowserHost::playSamples(std::span<const std::uint8_t> samples, std::uint32
 
 void BrowserHost::consoleWrite(std::string_view text, std::uint8_t) { console_ += text; }
 
+void BrowserHost::fileWanted(std::string_view dosName) { page::fetchFile(std::string(dosName)); }
+
 void BrowserHost::programEnded(platform::Pc&, int exitCode) { page::ended(exitCode, console_); }
 
 std::unique_ptr<platform::Host> makeBrowserHost(const HostOptions&) { return std::make_unique<BrowserHost>(); }

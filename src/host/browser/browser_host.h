@@ -25,6 +25,8 @@ class BrowserHost final : public platform::Host {
   platform::TimeOfDay timeOfDay() override;
   void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
+  // The page loads the data pack a file at a time, the first screen's files first.
+  void fileWanted(std::string_view dosName) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
   void readerAt(const platform::ReaderPlace& place) override { reading_.readerAt(place); }
 

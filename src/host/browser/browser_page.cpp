@@ -16,6 +16,9 @@ EM_JS(void, vxl_page_sleep, (int milliseconds),
 EM_JS(int, vxl_page_take_key, (), { return Module.page.takeKey(); });
 EM_JS(void, vxl_page_play, (const std::uint8_t* samples, int count, int rate, int volume),
       { Module.page.play(HEAPU8.subarray(samples, samples + count), rate, volume); });
+EM_JS(int, vxl_page_file_here, (const char* dosName), { return Module.page.fileHere(UTF8ToString(dosName)) ? 1 : 0; });
+EM_JS(void, vxl_page_fetch_file, (const char* dosName),
+      { Asyncify.handleSleep(function(wakeUp) { Module.page.fetchFile(UTF8ToString(dosName), wakeUp); }); });
 EM_JS(void, vxl_page_ended, (int exitCode, const char* message),
       { Module.page.ended(exitCode, UTF8ToString(message)); });
 // The reading aids are scripts of their own on the page; a page without them is told nothing.
@@ -38,6 +41,11 @@ void drawRows(const std::uint8_t* rgba, int first, int count) { vxl_page_draw_ro
 void sleep(int milliseconds) { vxl_page_sleep(milliseconds); }
 int takeKey() { return vxl_page_take_key(); }
 void play(const std::uint8_t* samples, int count, int rate, int volume) { vxl_page_play(samples, count, rate, volume); }
+// The sleep is entered only when the page has to wait for the file, so that the page never wakes
+// the program from within the call that put it to sleep.
+void fetchFile(const std::string& dosName) {
+  if (vxl_page_file_here(dosName.c_str()) == 0) vxl_page_fetch_file(dosName.c_str());
+}
 void ended(int exitCode, const std::string& message) { vxl_page_ended(exitCode, message.c_str()); }
 void showText(const std::string& lines) { vxl_page_show_text(lines.c_str()); }
 void announce(const std::string& news) { vxl_page_announce(news.c_str()); }

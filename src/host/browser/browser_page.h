@@ -18,6 +18,9 @@ void sleep(int milliseconds);
 int takeKey();
 // Unsigned 8-bit mono samples at `rate`, at the mixer's master volume: they cut off what plays.
 void play(const std::uint8_t* samples, int count, int rate, int volume);
+// Returns once the data pack's file `dosName` is in the program's file system, fetched by the page
+// when it was not yet there; at once when the pack has no such file.
+void fetchFile(const std::string& dosName);
 // The program has ended with `exitCode`, having written `message` to its console.
 void ended(int exitCode, const std::string& message);
 // The screen's text, for the page to lay over the canvas: one line for each run, "X Y WIDTH TEXT",

@@ -16,7 +16,9 @@ namespace host {
 
 struct HostOptions {
   bool headless = false;
-  std::string keys;                          // --keys, or the text of --keys-file: the key script
+  std::string keys;                          // --keys SCRIPT: the key script
+  std::string keysFile;                      // --keys-file FILE: the key script is read from FILE
+  bool keyScriptGiven = false;               // --keys or --keys-file, which need --headless
   std::optional<platform::TimeOfDay> clock;  // --clock HH:MM:SS
   std::optional<std::uint32_t> heapBytes;    // --heap BYTES
   int scale = 3;                             // --scale N

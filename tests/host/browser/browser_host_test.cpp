@@ -1,7 +1,7 @@
 // The browser host against a stand-in page: only the frame rows that changed are drawn, and only in
 // graphics mode; a burst of keys larger than the BIOS buffer waits on the page instead of being
-// lost; a key read sleeps until a key comes and a delay for its time; the end is told with the
-// console's text.
+// lost; a key read sleeps until a key comes and a delay for its time; a file the program opens is
+// asked of the page first; the end is told with the console's text.
 #include "host/browser/browser_host.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "host/browser/browser_page.h"
 #include "host/reading/article_text.h"
 #include "platform/pc.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct StandInPage {
   std::deque<int> keys;
   std::deque<int> keysAfterASleep;  // what a person presses while the program sleeps
   std::vector<int> played;
+  std::vector<std::string> fetched;
   int endedWith = -1;
   std::string endMessage;
   std::vector<std::string> texts;     // every screen text shown
@@ -53,6 +55,7 @@ int takeKey() {
   return key;
 }
 void play(const std::uint8_t*, int count, int, int) { standIn.played.push_back(count); }
+void fetchFile(const std::string& dosName) { standIn.fetched.push_back(dosName); }
 void ended(int exitCode, const std::string& message) {
   standIn.endedWith = exitCode;
   standIn.endMessage = message;
@@ -176,6 +179,15 @@ TEST_F(BrowserHostTest, TheTextTheNewsAndTheArticleGoToThePageWhenTheyChange) {
       << standIn.news[1];
   EXPECT_EQ(standIn.news[2].rfind(catalogue::utf8Of(entry.name) + "\n", 0), 0U) << standIn.news[2];
   EXPECT_EQ(standIn.articles, (std::vector<std::string>{entry.address + "|" + host::articleBody(entry), "|"}));
+}
+
+// The page loads the data pack a file at a time: an open waits on the page for the file first, and
+// then finds it, or finds that there is none, as it would in any other host.
+TEST_F(BrowserHostTest, AFileIsAskedOfThePageBeforeItIsOpened) {
+  const platform::MachineScope scope(pc);
+  platform::DosFile file;
+  EXPECT_EQ(platform::openFile(file, "NOSUCH\\FILE.TXT"), platform::dos_status::kPathNotFound);
+  EXPECT_EQ(standIn.fetched, (std::vector<std::string>{"NOSUCH\\FILE.TXT"}));
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST(HostOptions, AnOptionNotUnderstoodIsNamedInTheError) {
       {{"--scale", "17"}, "--scale wants a whole number from 1 to 16, not '17'"},
       {{"--data", "/no/such/folder"}, "--data wants a folder, and /no/such/folder is none"},
       {{"--keys", "Esc", "--keys", "Esc"}, "give the key script once: --keys or --keys-file"},
-      {{"--keys-file", "/no/such/script"}, "cannot read the key script /no/such/script"},
+      {{"--keys-file", "k.txt", "--keys", "Esc"}, "give the key script once: --keys or --keys-file"},
+      // The file itself is read by the headless host (and one that cannot be read is no usage error).
+      {{"--keys-file", "/no/such/script"}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(host::parseHostOptions(c.arguments).error, c.error) << c.arguments.front();
 }

@@ -19,9 +19,13 @@
 #include "png_export.h"
 #include "shown_picture.h"
 #include "title_import.h"
+#include "tool_usage/usage_error.h"
 
 namespace {
 
+using tool_usage::usageError;
+
+constexpr std::string_view kTool = "lorva-pic";
 constexpr std::string_view kUsage =
     "usage: lorva-pic import [--crop] [--dither LEVEL] [--colours N] [--no-darken] IN.png OUT.lbm\n"
     "       lorva-pic export IN.lbm OUT.png\n"
@@ -34,11 +38,6 @@ constexpr std::string_view kUsage =
     "export   writes the picture as the program shows it, or says why the program refuses it.\n"
     "check    says what the data pack's rules find in each picture, as FILE: MESSAGE.\n"
     "Exit code: 0 done, 1 a bad input or a problem found, 2 usage error.\n";
-
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-pic: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
-  return 2;
-}
 
 std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,24 +69,24 @@ int runImport(const std::vector<std::string>& args) {
     } else if (arg == "--no-darken") {
       options.darken = false;
     } else if (arg == "--dither" || arg == "--colours") {
-      if (i + 1 >= args.size()) return usageError(arg + " needs a value");
+      if (i + 1 >= args.size()) return usageError(kTool, kUsage, arg + " needs a value");
       const std::optional<double> value = number(args[++i]);
       if (arg == "--dither") {
-        if (!value || *value < 0 || *value > 1) return usageError("--dither takes a level from 0 to 1");
+        if (!value || *value < 0 || *value > 1) return usageError(kTool, kUsage, "--dither takes a level from 0 to 1");
         options.reduction.dithering = static_cast<float>(*value);
       } else {
         if (!value || *value != static_cast<int>(*value) || *value < 2 || *value > 208) {
-          return usageError("--colours takes a whole number from 2 to 208");
+          return usageError(kTool, kUsage, "--colours takes a whole number from 2 to 208");
         }
         options.reduction.colours = static_cast<int>(*value);
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
+      return usageError(kTool, kUsage, "unknown option '" + arg + "'");
     } else {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) return usageError("import takes one PNG and one picture file");
+  if (files.size() != 2) return usageError(kTool, kUsage, "import takes one PNG and one picture file");
   const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
   if (!png.canvas) {
     std::printf("%s: cannot read it as a PNG: %s\n", files[0].c_str(), png.error.c_str());
@@ -109,7 +108,7 @@ int runImport(const std::vector<std::string>& args) {
 }
 
 int runExport(const std::vector<std::string>& args) {
-  if (args.size() != 2) return usageError("export takes one picture file and one PNG");
+  if (args.size() != 2) return usageError(kTool, kUsage, "export takes one picture file and one PNG");
   const auto bytes = readBytes(args[0]);
   if (!bytes) {
     std::printf("%s: cannot read the file\n", args[0].c_str());
@@ -128,7 +127,7 @@ int runExport(const std::vector<std::string>& args) {
 }
 
 int runCheck(const std::vector<std::string>& args) {
-  if (args.empty()) return usageError("check takes one picture file or more");
+  if (args.empty()) return usageError(kTool, kUsage, "check takes one picture file or more");
   bool clean = true;
   for (const std::string& name : args) {
     const auto bytes = readBytes(name);
@@ -156,7 +155,7 @@ int runCheck(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usageError("no command");
+  if (argc < 2) return usageError(kTool, kUsage, "no command");
   const std::string command = argv[1];
   if (command == "-h" || command == "--help") {
     std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
@@ -171,5 +170,5 @@ int main(int argc, char** argv) {
     std::printf("lorva-pic: %s\n", e.what());
     return 1;
   }
-  return usageError("unknown command '" + command + "'");
+  return usageError(kTool, kUsage, "unknown command '" + command + "'");
 }

@@ -5,22 +5,21 @@
 #include <string_view>
 #include <vector>
 
+#include "tool_usage/usage_error.h"
 #include "volume_file.h"
 #include "volume_lint.h"
 
 namespace {
 
+using tool_usage::usageError;
+
+constexpr std::string_view kTool = "lorva-lint";
 constexpr std::string_view kUsage =
     "usage: lorva-lint [--strict] FILE...\n"
     "Checks each volume and prints its size, lines, entry lines by kind and the number of its\n"
     "closing entry, then every problem as FILE:LINE: MESSAGE.\n"
     "  --strict  also report every entry the reader can open that has no line of text\n"
     "Exit code: 0 clean, 1 problems found, 2 usage error.\n";
-
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-lint: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
-  return 2;
-}
 
 // Prints the file's summary and problems; true when it is clean.
 bool lintFile(const std::string& name, volume_tools::LintOptions options) {
@@ -54,12 +53,12 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
+      return usageError(kTool, kUsage, "unknown option '" + arg + "'");
     } else {
       files.push_back(arg);
     }
   }
-  if (files.empty()) return usageError("no volume named");
+  if (files.empty()) return usageError(kTool, kUsage, "no volume named");
 
   bool clean = true;
   for (const std::string& name : files) clean = lintFile(name, options) && clean;

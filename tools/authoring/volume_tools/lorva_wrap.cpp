@@ -6,22 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "tool_usage/usage_error.h"
 #include "volume_file.h"
 #include "volume_wrap.h"
 
 namespace {
 
+using tool_usage::usageError;
+
+constexpr std::string_view kTool = "lorva-wrap";
 constexpr std::string_view kUsage =
     "usage: lorva-wrap [-i | --in-place] FILE\n"
     "Rewraps the body lines of a volume that are wider than the screen at the spaces between\n"
     "words. Entry lines and lines that fit are kept as they are. Writes the volume to standard\n"
     "output, or back to FILE with -i; reports what it changed on standard error.\n"
     "Exit code: 0 done, 1 refused or a line still too wide, 2 usage error.\n";
-
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-wrap: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
-  return 2;
-}
 
 void reportChanges(const std::string& name, const volume_tools::WrapOutcome& outcome) {
   std::size_t added = 0;
@@ -59,14 +58,14 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && (arg == "-i" || arg == "--in-place")) {
       inPlace = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
+      return usageError(kTool, kUsage, "unknown option '" + arg + "'");
     } else if (!file.empty()) {
-      return usageError("one volume at a time");
+      return usageError(kTool, kUsage, "one volume at a time");
     } else {
       file = arg;
     }
   }
-  if (file.empty()) return usageError("no volume named");
+  if (file.empty()) return usageError(kTool, kUsage, "no volume named");
 
   const volume_tools::FileBytes read = volume_tools::readFileBytes(file);
   if (!read.error.empty()) {
