@@ -3,6 +3,7 @@
 #include "host/browser/browser_page.h"
 #include "host/core/screen_text.h"
 #include "host/reading/article_text.h"
+#include "vxlorva/title_screen.h"
 
 namespace host {
 
@@ -15,18 +16,16 @@ std::string pageTextLines(const std::vector<platform::TextRun>& runs) {
   return lines;
 }
 
-// The volumes are read when one is first opened, not at the start: the page may bring the data
-// pack's files in one by one, and the volume the program has just opened is there. A volume opened
-// later that the catalogue could not read then has it read again, once.
-void PageReading::readVolumesWhenOpened(const platform::Pc& pc) {
-  if (place_->screen == platform::ReaderPlace::Screen::menu || readForRow_ == place_->menuRow) return;
-  const catalogue::Volume* opened = catalogue_.volumeAtRow(place_->menuRow);
-  if (opened != nullptr && opened->readable()) return;
+// The volumes are read when one is first opened, not at the start: the page brings the data pack's
+// files in one by one, the first screen's first, and each is asked for before it is read.
+void PageReading::readVolumesWhenOpened(platform::Pc& pc) {
+  if (read_ || place_->screen == platform::ReaderPlace::Screen::menu) return;
+  for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) pc.host.fileWanted(vxlorva::volumeFiles[row]);
   catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
-  readForRow_ = place_->menuRow;
+  read_ = true;
 }
 
-void PageReading::atWait(const platform::Pc& pc) {
+void PageReading::atWait(platform::Pc& pc) {
   const std::vector<platform::TextRun> runs =
       pc.vga.graphics() ? pc.screenText.runs() : std::vector<platform::TextRun>{};
   std::string text = pageTextLines(runs);

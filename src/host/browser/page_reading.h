@@ -17,14 +17,14 @@ class PageReading {
  public:
   void readerAt(const platform::ReaderPlace& place) { place_ = place; }
   // Tells the page what changed since the last wait point.
-  void atWait(const platform::Pc& pc);
+  void atWait(platform::Pc& pc);
 
  private:
-  void readVolumesWhenOpened(const platform::Pc& pc);
+  void readVolumesWhenOpened(platform::Pc& pc);
 
   std::optional<platform::ReaderPlace> place_;
   catalogue::Catalogue catalogue_;  // empty until a volume is first opened
-  std::uint16_t readForRow_ = 0;    // the menu row of the volume that had the catalogue read
+  bool read_ = false;
   ReaderNews news_{catalogue_};
   std::string shownText_;
   std::string shownArticle_;
