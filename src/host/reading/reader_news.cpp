@@ -27,8 +27,10 @@ std::string ReaderNews::at(const platform::ReaderPlace& place, const std::vector
   for (const platform::TextRun& run : runs) texts.push_back(runTextUtf8(run));
 
   std::string news;
-  const bool newScreen =
-      !last_ || last_->screen != place.screen || (place.screen != Screen::menu && last_->menuRow != place.menuRow);
+  // Another screen, another volume, or in the viewer another entry (Left, Right): said whole.
+  const bool newScreen = !last_ || last_->screen != place.screen ||
+                         (place.screen != Screen::menu && last_->menuRow != place.menuRow) ||
+                         (place.screen == Screen::viewer && last_->entry != place.entry);
   if (newScreen) {
     news = screenNews(place);
   } else if (place.screen == Screen::menu) {
@@ -42,8 +44,6 @@ std::string ReaderNews::at(const platform::ReaderPlace& place, const std::vector
     }
   } else if (place.screen == Screen::index) {
     if (last_->entry != place.entry) news = indexEntry(place);
-  } else if (last_->entry != place.entry) {
-    news = screenNews(place);  // Left or Right: another entry
   } else {
     // A scroll: only the lines that were not on the page before.
     for (std::int32_t line = place.firstLine; line <= place.lastLine; ++line) {
