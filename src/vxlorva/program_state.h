@@ -23,6 +23,8 @@ struct ProgramState {
   LineTable ltab{};
   std::uint16_t maxln = 0;
   std::uint16_t subjects = 0;
+  EntryTable etab{};  // the line of each entry line by entry number
+  std::uint16_t entryCount = 0;
   platform::DosFile f{};
   // The browser.
   std::uint16_t choose = 0;  // the selected entry; 100 on the topic menu before a volume is opened

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/far_ptr.h"
@@ -27,6 +28,10 @@ inline std::int32_t& storelse = programState.storelse;
 inline LineTable& ltab = programState.ltab;
 inline std::uint16_t& maxln = programState.maxln;
 inline std::uint16_t& subjects = programState.subjects;
+// The line of each entry line, by entry number, for entries 0 to subjects (entryCount of them), so
+// that an entry is reached without walking the lines above it.
+inline EntryTable& etab = programState.etab;
+inline std::uint16_t& entryCount = programState.entryCount;
 inline platform::DosFile& f = programState.f;
 
 // Byte `offset` of the reference buffer; 0 past its end (so that a walk never leaves the buffer).
@@ -38,6 +43,8 @@ bool isEntryLine(int line);
 // The text of line k from its byte `skip` on, up to the first CR or line feed, at most `limit` bytes;
 // empty for a k that is no line.
 std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit);
+// The same text as a view into the reference buffer (valid until the buffer is given back).
+std::string_view lineView(std::uint16_t k, std::uint16_t skip, std::uint16_t limit);
 
 // Browser state (program_state.h).
 inline std::uint16_t& choose = programState.choose;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "vxlorva/program_state.h"
 
@@ -24,7 +24,7 @@ void Cycle();
 struct IndexPass {
   std::int16_t i = 0;  // the line being walked
   std::int16_t k = 0;  // the entry number of the next entry line the walk meets
-  std::string t;       // the row text
+  std::string_view t;  // the row text, in the reference buffer
   std::int16_t n = 0;  // the line of the selected entry
   bool load = false;   // the window moved: the picture is painted again
 

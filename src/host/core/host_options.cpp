@@ -247,4 +247,35 @@ std::string hostOptionsMarkdown() {
   return text;
 }
 
+namespace {
+
+// Text for a manual page: the help's lines joined, roff's escape character and dashes escaped,
+// and a line that would start with a control character guarded.
+std::string roffText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') out += "\\e";
+    else if (c == '-') out += "\\-";
+    else if (c == '\n') out += ' ';
+    else out += c;
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+  return out;
+}
+
+}  // namespace
+
+std::string hostOptionsManual() {
+  std::string text;
+  for (const HostOption& option : hostOptionTable()) {
+    text += ".TP\n";
+    std::string value = option.value;
+    std::erase(value, '"');
+    if (value.empty()) text += ".B " + roffText("--" + option.name) + '\n';
+    else text += ".BI " + roffText("--" + option.name) + " \" " + value + "\"\n";
+    text += roffText(option.help) + ".\n";
+  }
+  return text;
+}
+
 }  // namespace host

@@ -1,6 +1,6 @@
 // The host's own long options, taken off the command line before the program sees it; every other
 // argument reaches the program's DOS-style command line unchanged and in order. One table of the
-// options gives the parsing, `--help` and the README's table of options.
+// options gives the parsing, `--help`, the README's table of options and the manual page's list.
 #pragma once
 
 #include <cstdint>
@@ -61,5 +61,7 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
 std::string hostUsage();
 // The README's table of host options, header included, one line a row.
 std::string hostOptionsMarkdown();
+// The manual page's list of host options (roff, a .TP paragraph each), made from what --help says.
+std::string hostOptionsManual();
 
 }  // namespace host

@@ -1,5 +1,6 @@
 // lorva-lint [--strict] FILE...: checks volumes as the reader will read and draw them.
-// Exit code 0 when every file is clean, 1 when any has a problem, 2 on a usage error.
+// Summaries and findings on standard output, a file that cannot be read on standard error.
+// Exit code 0 when every file is clean, 1 when any has a problem or cannot be read, 2 on a usage error.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ constexpr std::string_view kUsage =
 bool lintFile(const std::string& name, volume_tools::LintOptions options) {
   const volume_tools::FileBytes file = volume_tools::readFileBytes(name);
   if (!file.error.empty()) {
-    std::printf("%s: cannot read: %s\n", name.c_str(), file.error.c_str());
+    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), file.error.c_str());
     return false;
   }
   const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, options);
@@ -53,12 +54,12 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError(kTool, kUsage, "unknown option '" + arg + "'");
+      return usageError(kTool, "unknown option '" + arg + "'");
     } else {
       files.push_back(arg);
     }
   }
-  if (files.empty()) return usageError(kTool, kUsage, "no volume named");
+  if (files.empty()) return usageError(kTool, "no volume named");
 
   bool clean = true;
   for (const std::string& name : files) clean = lintFile(name, options) && clean;

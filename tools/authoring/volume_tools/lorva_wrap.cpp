@@ -32,12 +32,18 @@ void reportChanges(const std::string& name, const volume_tools::WrapOutcome& out
   for (const volume_tools::Problem& problem : outcome.stillTooWide) {
     std::fprintf(stderr, "%s\n", volume_tools::formatProblem(name, problem).c_str());
   }
-  if (outcome.wrapped.empty()) {
+  const std::string unwrappable =
+      outcome.stillTooWide.empty()
+          ? std::string()
+          : "; " + volume_tools::counted(outcome.stillTooWide.size(), "line") + " with a word that cannot be wrapped";
+  if (outcome.wrapped.empty() && outcome.stillTooWide.empty()) {
     std::fprintf(stderr, "%s: every body line fits the screen; nothing to wrap\n", name.c_str());
+  } else if (outcome.wrapped.empty()) {
+    std::fprintf(stderr, "%s: no line wrapped%s\n", name.c_str(), unwrappable.c_str());
   } else {
-    std::fprintf(stderr, "%s: %s wrapped, %s added\n", name.c_str(),
+    std::fprintf(stderr, "%s: %s wrapped, %s added%s\n", name.c_str(),
                  volume_tools::counted(outcome.wrapped.size(), "line").c_str(),
-                 volume_tools::counted(added, "line").c_str());
+                 volume_tools::counted(added, "line").c_str(), unwrappable.c_str());
   }
 }
 
@@ -58,14 +64,14 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && (arg == "-i" || arg == "--in-place")) {
       inPlace = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError(kTool, kUsage, "unknown option '" + arg + "'");
+      return usageError(kTool, "unknown option '" + arg + "'");
     } else if (!file.empty()) {
-      return usageError(kTool, kUsage, "one volume at a time");
+      return usageError(kTool, "one volume at a time");
     } else {
       file = arg;
     }
   }
-  if (file.empty()) return usageError(kTool, kUsage, "no volume named");
+  if (file.empty()) return usageError(kTool, "no volume named");
 
   const volume_tools::FileBytes read = volume_tools::readFileBytes(file);
   if (!read.error.empty()) {

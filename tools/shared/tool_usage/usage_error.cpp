@@ -4,9 +4,10 @@
 
 namespace tool_usage {
 
-int usageError(std::string_view tool, std::string_view usage, std::string_view why) {
-  std::fprintf(stderr, "%.*s: %.*s\n%.*s", static_cast<int>(tool.size()), tool.data(), static_cast<int>(why.size()),
-               why.data(), static_cast<int>(usage.size()), usage.data());
+int usageError(std::string_view tool, std::string_view why) {
+  const int toolLength = static_cast<int>(tool.size());
+  std::fprintf(stderr, "%.*s: %.*s\nsee %.*s --help\n", toolLength, tool.data(), static_cast<int>(why.size()),
+               why.data(), toolLength, tool.data());
   return kUsageErrorExit;
 }
 
