@@ -89,9 +89,11 @@ class RealWindow : public ::testing::Test {
     EXPECT_EQ(differing, 0U) << "of " << frame.size() << " colour components";
   }
 
-  std::vector<std::uint8_t> headlessShot(const std::string& keys, const std::vector<std::string>& arguments) {
+  // `leave`: the keys after the shot that end the run from its screen.
+  std::vector<std::uint8_t> headlessShot(const std::string& keys, const std::vector<std::string>& arguments,
+                                         const std::string& leave = "Esc") {
     const auto shot = scratch.path() / "headless.png";
-    std::vector<std::string> all{"--headless", "--keys", keys + " shot:" + shot.string() + " Esc"};
+    std::vector<std::string> all{"--headless", "--keys", keys + " shot:" + shot.string() + " " + leave};
     all.insert(all.end(), arguments.begin(), arguments.end());
     const auto run = testing_support::runBinary(VXL_BINARY, all, runFolder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -119,6 +121,22 @@ TEST_F(RealWindow, ShowsTheHeadlessPixelsAfterTheSameKeysAndLeavesOnEsc) {
   typeKeys({"Down", "Down", "Down", "Up"});
   expectWindowShows(afterKeys);
 
+  pressLastKey("Escape");
+  EXPECT_EQ(program.waitForExit(20s), 0);
+}
+
+// --open: the first screen the window shows is the entry, as headless; Esc goes back as ever.
+TEST_F(RealWindow, OpensAnAddressOnItsFirstScreenAndEscGoesBackToTheIndex) {
+  const std::vector<std::string> open{"--open", "vx4lorva/The Lance drive", "/P", "3"};
+  const auto entry = headlessShot("", open, "Esc Esc Esc");
+  const auto index = headlessShot("Esc", open, "Esc Esc");
+  ASSERT_NE(entry, index);
+
+  ASSERT_NO_FATAL_FAILURE(startProgram(open));
+  expectWindowShows(entry);
+  typeKeys({"Escape"});
+  expectWindowShows(index);
+  typeKeys({"Escape"});
   pressLastKey("Escape");
   EXPECT_EQ(program.waitForExit(20s), 0);
 }
