@@ -3,6 +3,7 @@
 // pixel's centre, shows exactly what a headless run's screenshot shows after the same keys.
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 #include "support/title_pack.h"
@@ -150,6 +151,31 @@ TEST_F(RealWindow, CtrlCInTheWindowIsCtrlBreak) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "^C\n");
   std::ifstream err(scratch.path() / "err.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), "");
+}
+
+// Ctrl+Shift+C in the viewer puts the whole entry on the clipboard, every line of it (more than
+// the page shows) and its address, and the reader reads on; Ctrl+C still leaves.
+TEST_F(RealWindow, CtrlShiftCCopiesTheWholeEntryInTheViewer) {
+  const auto catalogue = catalogue::Catalogue::read(runFolder);
+  const catalogue::Volume* first = catalogue.volumeAtRow(1);
+  ASSERT_TRUE(first != nullptr && first->readable());
+  const catalogue::Entry& entry = first->entries[first->openingSelection];
+  ASSERT_NO_FATAL_FAILURE(startProgram({"/NOSOUND"}));
+  typeKeys({"Return", "Return"});
+  std::string pasted;
+  for (int attempt = 0; attempt < 50 && pasted.empty(); ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(100ms);
+    typeKeys({"ctrl+shift+c"});
+    pasted = tool(VXL_CLIPBOARD_TEXT, {}).out;
+  }
+  EXPECT_EQ(pasted.rfind(catalogue::utf8Of(entry.name) + "\n\n" + catalogue::utf8Of(entry.lines.at(0)) + "\n", 0), 0U)
+      << pasted;
+  EXPECT_TRUE(pasted.ends_with("\n\n" + entry.address + "\n")) << pasted;
+  std::size_t lines = 0;
+  for (const char ch : pasted) lines += ch == '\n' ? 1 : 0;
+  EXPECT_GE(lines, entry.lines.size()) << "every line of the entry";
+  pressLastKey("ctrl+c");
+  EXPECT_EQ(program.waitForExit(20s), 255);
 }
 
 TEST_F(RealWindow, AScaleTooLargeForTheScreenGivesTheLargestThatFitsWithOneLineSayingSo) {
