@@ -5,6 +5,8 @@ the screen it names prints as such and fails its row."""
 
 import statistics
 
+import catalogue_rows
+
 MB = 1_000_000
 TITLE_PICTURES = (1, 5, 9, 10, 13, 14, 16, 17, 18, 20)
 FUZZ_TARGETS = ("picture", "volume", "clip")
@@ -105,6 +107,7 @@ def rows():
     for target in FUZZ_TARGETS:
         table.append(Row(f"fuzzing {target}, one worker", f"fuzz:{target}", "rate", target=("no_slower", 0.8)))
     table += _window_rows()
+    table += catalogue_rows.rows(Row)
     return table
 
 
