@@ -5,6 +5,8 @@ the screen it names prints as such and fails its row."""
 
 import statistics
 
+import catalogue_rows
+
 MB = 1_000_000
 TITLE_PICTURES = (1, 5, 9, 10, 13, 14, 16, 17, 18, 20)
 FUZZ_TARGETS = ("picture", "volume", "clip")
@@ -105,6 +107,7 @@ def rows():
     for target in FUZZ_TARGETS:
         table.append(Row(f"fuzzing {target}, one worker", f"fuzz:{target}", "rate", target=("no_slower", 0.8)))
     table += _window_rows()
+    table += catalogue_rows.rows(Row)
     return table
 
 
@@ -143,10 +146,10 @@ def format_figure(value, unit, spread=None):
     if unit == "bytes":
         return f"{value / MB:.1f} MB"
     if unit == "percent":
-        text = f"{value:.1f} %"
+        # Beside the spread of its runs, a median is shown to the same two places.
         if spread is not None:
-            text += f" ({spread[0]:.2f}–{spread[1]:.2f})"
-        return text
+            return f"{value:.2f} % ({spread[0]:.2f}–{spread[1]:.2f})"
+        return f"{value:.1f} %"
     if unit == "rate":
         return f"{value:,.0f}/s"
     return str(value)

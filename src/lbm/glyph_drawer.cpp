@@ -96,14 +96,19 @@ void GlyphDrawer::draw(std::uint8_t character, std::uint16_t x, std::uint16_t y,
     const TwoRows columns = columnsOf(width);
     const auto main = static_cast<std::uint8_t>(c);
     const auto second = static_cast<std::uint8_t>(c2);
+    // In the sheet's own pair (the viewer's text) every sheet value is drawn as itself.
+    const bool ownPair = main == kMainColour && second == kSecondColour;
     for (std::uint32_t k = 0; k < kGlyphHeight; k += 2) {
       const std::uint32_t from = cell + kScreenWidth * k;
       const std::uint32_t to = x + kScreenWidth * (y + k);
       const TwoRows value = loadTwoRows(sheet + from, sheet + from + kScreenWidth);
-      const TwoRows shade = value - kMainColour;
-      const auto isSecond = reinterpret_cast<TwoRows>(value == kSecondColour);
-      const auto isShade = reinterpret_cast<TwoRows>(shade <= kLastShade - kMainColour);
-      const TwoRows colour = (isSecond & second) | (isShade & (shade + main)) | (~(isSecond | isShade) & value);
+      TwoRows colour = value;
+      if (!ownPair) {
+        const TwoRows shade = value - kMainColour;
+        const auto isSecond = reinterpret_cast<TwoRows>(value == kSecondColour);
+        const auto isShade = reinterpret_cast<TwoRows>(shade <= kLastShade - kMainColour);
+        colour = (isSecond & second) | (isShade & (shade + main)) | (~(isSecond | isShade) & value);
+      }
       const TwoRows drawn = reinterpret_cast<TwoRows>(value != 0) & columns;
       const TwoRows old = loadTwoRows(frame + to, frame + to + kScreenWidth);
       storeTwoRows((drawn & colour) | (~drawn & old), frame + to, frame + to + kScreenWidth);

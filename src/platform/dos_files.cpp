@@ -86,10 +86,12 @@ std::string openFailure(int error) {
 
 }  // namespace
 
-DosFiles::DosFiles(std::filesystem::path currentDirectory) : root_(std::move(currentDirectory)) {}
+DosFiles::DosFiles(std::filesystem::path currentDirectory)
+    : root_(std::move(currentDirectory)), rootDescriptor_(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
 DosFiles::~DosFiles() {
   for (auto& [handle, file] : open_) ::close(file.descriptor);
+  if (rootDescriptor_ >= 0) ::close(rootDescriptor_);
 }
 
 std::optional<std::filesystem::path> DosFiles::resolve(std::string_view dosName) const {
@@ -118,12 +120,15 @@ DosFiles::OpenFile* DosFiles::find(int handle) {
 std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, const std::vector<std::string>& parts,
                                                      int& handle) {
   if (!std::all_of(parts.begin(), parts.end(), acceptable)) return std::nullopt;
-  std::filesystem::path path = root_;
-  for (const std::string& part : parts) path /= part;
   // Non-blocking and never a controlling terminal, so that opening whatever is found there cannot
   // hang or take the terminal before it is seen not to be a regular file; for a regular file the
-  // flag changes nothing.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // flag changes nothing. From the current directory's own descriptor, so that the system walks
+  // only the name's own components.
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  std::string relative;
+  for (const std::string& part : parts) relative += (relative.empty() ? "" : "/") + part;
+  const int descriptor = rootDescriptor_ >= 0 ? ::openat(rootDescriptor_, relative.c_str(), kFlags)
+                                              : ::open((root_ / relative).c_str(), kFlags);
   if (descriptor < 0) return std::nullopt;
   struct stat info {};
   const bool known = ::fstat(descriptor, &info) == 0;

@@ -83,6 +83,7 @@ class DosFiles {
   OpenFile* find(int handle);
 
   std::filesystem::path root_;
+  int rootDescriptor_ = -1;  // the current directory, opened once (-1 when it could not be)
   std::map<int, OpenFile> open_;
   int nextHandle_ = 5;  // 0 to 4 are the standard devices
   std::vector<FileFault> faults_;
