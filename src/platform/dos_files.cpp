@@ -136,7 +136,7 @@ std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, c
     ::close(descriptor);
     if (!known) return std::nullopt;
     if (S_ISREG(info.st_mode)) return dos_status::kTooManyOpenFiles;
-    lastRefusal_ = OpenRefusal{std::string(dosName), path, notRegular(info.st_mode)};
+    lastRefusal_ = OpenRefusal{std::string(dosName), root_ / relative, notRegular(info.st_mode)};
     return dos_status::kAccessDenied;
   }
   handle = nextHandle_++;
