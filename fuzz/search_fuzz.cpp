@@ -3,7 +3,7 @@
 // bytes as UTF-8), then any bytes as a volume, read into a catalogue and indexed. The query's words
 // are folded, each once, none empty; every hit is an entry of the volume, once, that holds every
 // word of the query (the last as a prefix where asked) in its name or its text, and its marks lie
-// inside its snippet.
+// inside its snippet, in order and apart.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::broken("a hit without a word of the query");
       }
     }
+    // In order and apart: the page cuts the snippet into parts at the marks.
+    std::size_t after = 0;
     for (const auto& [offset, length] : hit.marks) {
       if (offset + length > hit.snippet.size()) fuzzing::broken("a mark outside its snippet");
+      if (offset < after) fuzzing::broken("marks out of order or overlapping");
+      after = offset + length;
     }
     (void)catalogue::findLine(hit);
   }

@@ -236,6 +236,7 @@ def main() -> None:
         "clip_making": clip_making_seeds(),
         "address": address_seeds(options.pack, limits),
         "search": search_seeds(options.pack, limits),
+        "page_search": {f"typed-{n}": q for n, q in enumerate(QUERIES + [b'"\\\n\t\x01', b"fle", b"the f"])},
     }
     for target, seeds in targets.items():
         folder = options.out / target
