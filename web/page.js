@@ -6,7 +6,8 @@
 // it only through Module.page (src/host/browser/browser_page.cpp).
 //
 // Other features of the page are scripts of their own, loaded after this one; they reach the page
-// through window.reader: on(name, listener) for 'start', 'frame', 'firstframe' and 'ended';
+// through window.reader: on(name, listener) for 'start', 'frame', 'firstframe', 'datapack' (every
+// file of the data pack is in the program's files) and 'ended';
 // leaveKey(test) to keep a key from the program; press(name) to type a key; pageCalls, the object
 // the program's own calls reach; stage, the element around the canvas; tools, the row of controls.
 'use strict';
@@ -26,6 +27,7 @@
   const keyTests = [];
   const reader = {
     firstFrameMs: null, soundsStarted: 0, lastSound: null, ended: null, running: false, loadFailure: null,
+    dataPackHere: false,
     build: site ? site.build : null, canvas, stage, tools,
     on(name, listener) {
       if (!listeners.has(name)) listeners.set(name, []);
@@ -393,19 +395,35 @@
     }));
   }
 
-  // After the first frame: the rest of the data pack, a few files at a time, and the service
+  // After the first frame: the rest of the data pack, a few files at a time, and then the service
   // worker that keeps the whole site for a visit without the network.
   function afterFirstFrame() {
+    // The favicon too waits for the first frame.
+    Object.assign(document.querySelector('link[rel="icon"]'), { type: 'image/png', sizes: '48x48', href: 'icon-48.png' });
     const waiting = [...dataFiles.values()].filter((file) => !file.here);
+    let left = waiting.length;
     const next = () => {
       const file = waiting.shift();
       if (!file) return;
-      loadData(file).then((bytes) => writeData(file, bytes), () => {}).then(next);
+      loadData(file).then((bytes) => writeData(file, bytes), () => {}).then(() => {
+        left -= 1;
+        if (left === 0) {
+          reader.dataPackHere = [...dataFiles.values()].every((f) => f.here);
+          emit('datapack', { complete: reader.dataPackHere });
+          keepSite();
+        }
+        next();
+      });
     };
     for (let i = 0; i < 3; ++i) next();
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('no service worker:', error));
-    }
+  }
+  // Once the data pack is in (the worker no longer busy with the page's requests), a visit asks
+  // for the worker again: a new build's worker then replaces the old one's cache.
+  function keepSite() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.getRegistration()
+      .then((known) => (known ? known.update() : navigator.serviceWorker.register('service-worker.js')))
+      .catch((error) => console.warn('the service worker:', error.message));
   }
   // A new build's service worker takes over: a page that has not started yet starts again with
   // the new build, so that the files of two builds are never mixed.
