@@ -2,11 +2,19 @@
 // loaded, graphics mode, one title picture kept, and a host on which no key ever comes.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+// ./bench --against builds these benchmarks on older revisions too, where the recording host was
+// still among the tests' support.
+#if __has_include("host/recording/recording_host.h")
 #include "host/recording/recording_host.h"
+#else
+#include "support/recording_host.h"
+#endif
 #include "lbm/lbm.h"
 #include "platform/services.h"
 #include "vxlorva/vxlorva.h"
@@ -18,6 +26,43 @@ inline constexpr int kTitlePictures[] = {1, 5, 9, 10, 13, 14, 16, 17, 18, 20};
 
 inline std::filesystem::path runFolder() { return VXL_RUN_DIR; }
 
+// The benchmarks' own volumes (benchmarks/volumes/), reached as BENCH\LIMIT.TXT and
+// BENCH\QUARTER.TXT from volumeFolder().
+inline constexpr const char* kLimitVolume = "BENCH\\LIMIT.TXT";
+inline constexpr const char* kQuarterVolume = "BENCH\\QUARTER.TXT";
+
+// A folder that holds the data pack's folders (as links) and BENCH, a link to the benchmarks'
+// volumes; made once and removed when the benchmarks end.
+class VolumeFolder {
+ public:
+  VolumeFolder() {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "vxl-bench-volumes-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(runFolder(), ignored)) {
+      fs::create_symlink(entry.path(), path_ / entry.path().filename(), ignored);
+    }
+    fs::create_symlink(VXL_BENCH_VOLUMES, path_ / "BENCH", ignored);
+  }
+  ~VolumeFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  VolumeFolder(const VolumeFolder&) = delete;
+  VolumeFolder& operator=(const VolumeFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const std::filesystem::path& volumeFolder() {
+  static const VolumeFolder folder;
+  return folder.path();
+}
+
 inline std::string picturePath(int number) { return "lbm\\" + std::to_string(number) + ".lbm"; }
 
 // A host on which no key ever comes, so an index pass always ends at its key test.
@@ -27,20 +72,21 @@ class IdleHost : public testing_support::RecordingHost {
 };
 
 struct Screen {
-  explicit Screen(int picture = 9) : pc(host, platform::PcConfig{.currentDirectory = runFolder()}), scope(pc) {
+  explicit Screen(int picture = 9, const std::filesystem::path& folder = runFolder())
+      : pc(host, platform::PcConfig{.currentDirectory = folder}), scope(pc) {
     vxlorva::resetProgram();
     lbm::loadfont();
     lbm::Setmode(lbm::kGraphicsMode);
     lbm::loadlbm(picturePath(picture), 2);
   }
-  void openVolume() {
+  void openVolume(const std::string& volume = "DATA\\VX1LORVA.TXT") {
     vxlorva::choose = 0;
     vxlorva::x = 0;
     vxlorva::y = 23;
     vxlorva::Newfile = false;
     vxlorva::cteller = 1;
     vxlorva::oppned = true;
-    vxlorva::Init("DATA\\VX1LORVA.TXT");
+    vxlorva::Init(volume);
   }
   IdleHost host;
   platform::Pc pc;

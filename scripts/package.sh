@@ -3,7 +3,7 @@
 # and shows what lintian says of it. Sets up and builds build/ first, as ./run does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/setup.sh
+source scripts/setup.sh package
 rm -rf build/package
 cpack --config build/CPackConfig.cmake -B build/package >&2
 deb=$(ls build/package/*.deb)

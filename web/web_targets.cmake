@@ -30,7 +30,9 @@ list(JOIN vxl_never_asleep "','" vxl_never_asleep)
 target_link_options(vxlorva-browser PRIVATE
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep','vxl_page_fetch_file']" "-sASYNCIFY_REMOVE=['${vxl_never_asleep}']"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  # The page's search calls the program's (src/host/browser/browser_search.cpp).
+  "-sEXPORTED_FUNCTIONS=['_main','_vxl_links_query_buffer','_vxl_links_search']")
 # The page around it: every .html, .js and .css of web/ (a feature's own script is a file of its
 # own there), copied whenever one of them changes; the rest of the site is laid out last, from the
 # finished files (scripts/web_site.js): the data pack a file at a time under data/, the icons, the

@@ -29,7 +29,7 @@ def targets(fuzz_build):
             for p in sorted(glob.glob(os.path.join(fuzz_build, "fuzz", "*_fuzz")))}
 
 
-def executions_per_second(binary, target, source, run_folder, seconds):
+def executions_per_second(binary, target, source, run_folder, seconds, cpu=None):
     """libFuzzer's average executions per second over `seconds`; None when it did not report."""
     with tempfile.TemporaryDirectory(prefix="vxl-bench-fuzz-") as scratch:
         corpus = os.path.join(scratch, "corpus")
@@ -43,6 +43,7 @@ def executions_per_second(binary, target, source, run_folder, seconds):
             [binary, f"-max_total_time={seconds}", "-timeout=10", "-rss_limit_mb=2048",
              "-print_final_stats=1", f"-artifact_prefix={scratch}/", corpus, seeds],
             cwd=scratch, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.PIPE, text=True, errors="replace", check=False)
+            stderr=subprocess.PIPE, text=True, errors="replace", check=False,
+            preexec_fn=(lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None)
     found = re.search(r"^stat::average_exec_per_sec:\s*(\d+)", done.stderr, re.M)
     return float(found.group(1)) if found else None

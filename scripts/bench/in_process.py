@@ -6,8 +6,9 @@ import subprocess
 import tempfile
 
 
-def run_benchmarks(program, repetitions, min_time):
-    """Median CPU time in nanoseconds of each benchmark of `program`, by name; {} without it."""
+def run_benchmarks(program, repetitions, min_time, cpu=None):
+    """Median CPU time in nanoseconds of each benchmark of `program`, by name; {} without it. With
+    `cpu`, the program runs on that core alone."""
     if not program or not os.path.exists(program):
         return {}
     with tempfile.TemporaryDirectory(prefix="vxl-bench-") as folder:
@@ -15,7 +16,8 @@ def run_benchmarks(program, repetitions, min_time):
         subprocess.run([program, f"--benchmark_repetitions={repetitions}",
                         f"--benchmark_min_time={min_time}", "--benchmark_report_aggregates_only=true",
                         f"--benchmark_out={out}", "--benchmark_out_format=json"],
-                       cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+                       cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False,
+                       preexec_fn=(lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None)
         try:
             with open(out, encoding="utf-8") as f:
                 report = json.load(f)

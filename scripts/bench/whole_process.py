@@ -8,24 +8,30 @@ import subprocess
 import tempfile
 
 
-def run_once(launcher, argv, cwd):
+def pinned(cpu):
+    """A preexec_fn that puts the child on core `cpu` (None: wherever the system likes)."""
+    return (lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None
+
+
+def run_once(launcher, argv, cwd, cpu=None):
     """One run of `argv`; returns (exit code, cpu seconds, wall seconds, peak bytes)."""
     with tempfile.TemporaryDirectory(prefix="vxl-bench-") as scratch:
         report = os.path.join(scratch, "cost")
-        subprocess.run([launcher, report, *argv], cwd=cwd, stdin=subprocess.DEVNULL, check=True)
+        subprocess.run([launcher, report, *argv], cwd=cwd, stdin=subprocess.DEVNULL, check=True,
+                       preexec_fn=pinned(cpu))
         with open(report, encoding="ascii") as f:
             code, user, system, wall, peak = f.read().split()
     return int(code), float(user) + float(system), float(wall), int(peak)
 
 
-def measure(launcher, commands, runs, warmups=1):
+def measure(launcher, commands, runs, warmups=1, cpu=None):
     """Runs each command of `commands` (name -> (argv, cwd)) in turn, A B C A B C ..., so that a
     drift of the machine's speed touches all of them alike. Returns name -> figures, each the
     median over the counted runs: cpu and wall seconds, peak bytes, and the exit codes seen."""
     samples = {name: [] for name in commands}
     for round_ in range(warmups + runs):
         for name, (argv, cwd) in commands.items():
-            result = run_once(launcher, argv, cwd)
+            result = run_once(launcher, argv, cwd, cpu)
             if round_ >= warmups:
                 samples[name].append(result)
     figures = {}

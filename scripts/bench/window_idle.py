@@ -1,14 +1,17 @@
 """The window's CPU while nothing is typed, measured on a virtual X display of its own: the
 program's CPU time (all its threads) and the X server's over the same seconds, on the topic menu,
-the pulsing index and the viewer, and the program's peak resident size. The audio goes to SDL's
-file driver writing to /dev/null, so that every machine has an audio device that plays in real
-time whether or not it has a sound card."""
+the pulsing index and the viewer, and the program's peak resident size. Each screen is checked by
+a capture of the window before it is measured. The audio goes to SDL's file driver writing to
+/dev/null, so that every machine has an audio device that plays in real time whether or not it
+has a sound card, or to SDL's dummy driver, which plays nothing and keeps no time."""
 
 import glob
 import os
 import shutil
 import subprocess
 import time
+
+import screens
 
 AUDIO_THREAD = "SDLAudio"  # the name SDL gives the thread that feeds an audio device
 
@@ -89,11 +92,12 @@ class Display:
 class Window:
     """A program in a window on `display`, found by its process id."""
 
-    def __init__(self, display, argv, cwd):
+    def __init__(self, display, argv, cwd, audio_driver="disk", cpu=None):
         self.display = display
-        self.env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
+        self.env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER=audio_driver, SDL_DISKAUDIOFILE="/dev/null")
+        pin = (lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None
         self.process = subprocess.Popen(argv, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=pin)
         self.window = None
         try:
             found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.process.pid)], env=self.env,
@@ -108,6 +112,23 @@ class Window:
 
     def up(self):
         return self.window is not None and self.process.poll() is None
+
+    def showing(self, references, screen, what, seconds=10):
+        """Waits up to `seconds` for the window to show `screen`; raises screens.WrongScreen when it
+        does not."""
+        deadline = time.monotonic() + seconds
+        while True:
+            pixels = screens.window_pixels(self.window, self.env)
+            if pixels is not None:
+                best, share = references.judge(pixels)
+                if best == screen and share >= screens.MATCH:
+                    return
+            if self.process.poll() is not None:
+                raise screens.WrongScreen(f"{what}: the window went away")
+            if time.monotonic() >= deadline:
+                references.check(pixels, screen, what)  # raises, naming the screen it shows instead
+                return
+            time.sleep(0.2)
 
     def type(self, *keys):
         subprocess.run(["xdotool", "key", "--window", self.window, *keys], env=self.env,
@@ -142,10 +163,12 @@ class Window:
                 self.process.wait()
 
 
-def measure_reader(display, binary, run_folder, settle, seconds):
+def measure_reader(display, binary, run_folder, settle, seconds, references, audio_driver="disk", cpu=None,
+                   name="the reader"):
     """name -> figure for the reader: idle CPU on the menu, in the index and in the viewer (with
-    the X server's beside each), and its peak resident size; {} when the window did not come up."""
-    window = Window(display, [binary, "/P", "3"], run_folder)
+    the X server's beside each), and its peak resident size; {} when the window did not come up.
+    Raises screens.WrongScreen when a screen is not the one its figure names."""
+    window = Window(display, [binary, "/P", "3"], run_folder, audio_driver, cpu)
     figures = {}
     try:
         if not window.up():
@@ -153,6 +176,7 @@ def measure_reader(display, binary, run_folder, settle, seconds):
         for screen, key in (("menu", None), ("index", "Return"), ("viewer", "Return")):
             if key is not None:
                 window.type(key)  # the first volume's index, then its first entry
+            window.showing(references, screen, f"window idle of {name} ({audio_driver} audio), {screen}")
             figures[screen], figures[f"{screen}_x"], figures[f"{screen}_audio"] = window.idle_cpu(settle, seconds)
         figures["peak"] = window.peak()
     finally:
@@ -160,9 +184,9 @@ def measure_reader(display, binary, run_folder, settle, seconds):
     return figures
 
 
-def measure_strip(display, binary, settle, seconds):
+def measure_strip(display, binary, settle, seconds, cpu=None):
     """The bare SDL window pushing one changed text row fifty times a second."""
-    window = Window(display, [binary, "3", "8", "50"], os.path.dirname(binary))
+    window = Window(display, [binary, "3", "8", "50"], os.path.dirname(binary), cpu=cpu)
     try:
         if not window.up():
             return {}

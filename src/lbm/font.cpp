@@ -7,13 +7,6 @@
 
 namespace lbm {
 
-platform::FarPtr font{};
-bool fontHeld = false;
-std::uint16_t text_x = 0;
-std::uint16_t text_y = 0;
-std::uint16_t text_c = 0;
-std::uint16_t text_c2 = 0;
-
 namespace {
 
 constexpr std::uint16_t kLastLineRow = 192;
@@ -98,15 +91,6 @@ void print(std::string_view s) {
 void println(std::string_view s) {
   print(s);
   newLine(kLineStartColumn);
-}
-
-void resetFont() {
-  font = platform::kNil;
-  fontHeld = false;
-  text_x = 0;
-  text_y = 0;
-  text_c = 0;
-  text_c2 = 0;
 }
 
 }  // namespace lbm

@@ -7,6 +7,7 @@
 
 #include "lbm/glyph_drawer.h"
 #include "lbm/glyph_tables.h"
+#include "lbm/lbm_state.h"
 #include "platform/far_ptr.h"
 
 namespace lbm {
@@ -27,14 +28,12 @@ void print(std::string_view s);
 // print, then the text position moves to column 5 of the next line.
 void println(std::string_view s);
 
-// Text state.
-extern platform::FarPtr font;
-extern bool fontHeld;
-extern std::uint16_t text_x;
-extern std::uint16_t text_y;
-extern std::uint16_t text_c;
-extern std::uint16_t text_c2;
-
-void resetFont();
+// The text state (lbm_state.h) by its members' names.
+inline platform::FarPtr& font = moduleState.font;
+inline bool& fontHeld = moduleState.fontHeld;
+inline std::uint16_t& text_x = moduleState.text_x;
+inline std::uint16_t& text_y = moduleState.text_y;
+inline std::uint16_t& text_c = moduleState.text_c;
+inline std::uint16_t& text_c2 = moduleState.text_c2;
 
 }  // namespace lbm

@@ -1,5 +1,8 @@
 #include "lbm/glyph_drawer.h"
 
+#include <bit>
+#include <cstring>
+
 #include "lbm/font.h"
 #include "lbm/glyph_tables.h"
 #include "lbm/screen.h"
@@ -27,6 +30,53 @@ GlyphDrawer::GlyphDrawer() {
   text_ = &platform::screenText();
 }
 
+namespace {
+
+// Eight bytes of each of two glyph rows side by side: a row is at most eight columns wide, so a
+// glyph is drawn as four of these, each sheet row mapped through the colour pair and merged into
+// the frame under a mask of its drawn pixels, with no test per pixel.
+using TwoRows = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::uint32_t kRowBytes = 8;
+// The two rows are put together as two 64-bit words, so that they go straight into one register
+// rather than through memory.
+using TwoWords = std::uint64_t __attribute__((vector_size(16)));
+
+constexpr std::uint8_t widestGlyph() {
+  std::uint8_t widest = 0;
+  for (const std::uint8_t width : fbredde) widest = width > widest ? width : widest;
+  return widest;
+}
+static_assert(widestGlyph() <= kRowBytes, "a glyph row fits the eight bytes drawn at once");
+
+// The first `width` bytes of each half set (the first byte in memory is a word's lowest).
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+TwoRows columnsOf(std::uint8_t width) {
+  const std::uint64_t row = width >= kRowBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8U * width)) - 1;
+  const TwoWords words{row, row};
+  return reinterpret_cast<TwoRows>(words);
+}
+
+std::uint64_t word(const std::uint8_t* bytes) {
+  std::uint64_t value = 0;
+  std::memcpy(&value, bytes, kRowBytes);
+  return value;
+}
+
+TwoRows loadTwoRows(const std::uint8_t* first, const std::uint8_t* second) {
+  const TwoWords words{word(first), word(second)};
+  return reinterpret_cast<TwoRows>(words);
+}
+
+void storeTwoRows(const TwoRows& rows, std::uint8_t* first, std::uint8_t* second) {
+  const auto words = reinterpret_cast<TwoWords>(rows);
+  const std::uint64_t low = words[0];
+  const std::uint64_t high = words[1];
+  std::memcpy(first, &low, kRowBytes);
+  std::memcpy(second, &high, kRowBytes);
+}
+
+}  // namespace
+
 void GlyphDrawer::draw(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c,
                        std::uint16_t c2) const {
   if (sheet_.empty()) return;
@@ -36,6 +86,35 @@ void GlyphDrawer::draw(std::uint8_t character, std::uint16_t x, std::uint16_t y,
   const std::uint8_t* const sheet = sheet_.data();
   std::uint8_t* const frame = frame_.data();
   const std::uint32_t cell = fx[character] + std::uint32_t{kScreenWidth} * fy[character];
+  const std::uint32_t lastFrom = cell + std::uint32_t{kScreenWidth} * (kGlyphHeight - 1);
+  const std::uint32_t lastTo = x + std::uint32_t{kScreenWidth} * (y + kGlyphHeight - 1U);
+  if (y + kGlyphHeight - 1U < kScreenHeight && lastFrom + kRowBytes <= kFontSheetBytes &&
+      lastTo + kRowBytes <= kShownBytes) {
+    // Every row lies inside the sheet and the shown screen with eight bytes to spare, and no row
+    // wraps: the glyph is drawn eight bytes a row, two rows at a time. The bytes past its width
+    // are written back as they were.
+    const TwoRows columns = columnsOf(width);
+    const auto main = static_cast<std::uint8_t>(c);
+    const auto second = static_cast<std::uint8_t>(c2);
+    // In the sheet's own pair (the viewer's text) every sheet value is drawn as itself.
+    const bool ownPair = main == kMainColour && second == kSecondColour;
+    for (std::uint32_t k = 0; k < kGlyphHeight; k += 2) {
+      const std::uint32_t from = cell + kScreenWidth * k;
+      const std::uint32_t to = x + kScreenWidth * (y + k);
+      const TwoRows value = loadTwoRows(sheet + from, sheet + from + kScreenWidth);
+      TwoRows colour = value;
+      if (!ownPair) {
+        const TwoRows shade = value - kMainColour;
+        const auto isSecond = reinterpret_cast<TwoRows>(value == kSecondColour);
+        const auto isShade = reinterpret_cast<TwoRows>(shade <= kLastShade - kMainColour);
+        colour = (isSecond & second) | (isShade & (shade + main)) | (~(isSecond | isShade) & value);
+      }
+      const TwoRows drawn = reinterpret_cast<TwoRows>(value != 0) & columns;
+      const TwoRows old = loadTwoRows(frame + to, frame + to + kScreenWidth);
+      storeTwoRows((drawn & colour) | (~drawn & old), frame + to, frame + to + kScreenWidth);
+    }
+    return;
+  }
   // No two pixels of one glyph land on the same byte, so rows may go first: each reads one run of
   // the sheet and writes one run of the frame.
   for (std::uint16_t k = 0; k < kGlyphHeight; ++k) {

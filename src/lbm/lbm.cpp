@@ -12,9 +12,8 @@ void startUp() {
 
 void Error(std::string_view s) { platform::fatalErrorReport(s); }
 
-void resetModule() {
-  resetPictureLoader();
-  resetFont();
-}
+ModuleState moduleState;
+
+void resetModule() { moduleState = ModuleState{}; }
 
 }  // namespace lbm

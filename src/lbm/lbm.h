@@ -14,7 +14,7 @@ namespace lbm {
 void startUp();
 // The fatal error report: text mode, the message in red on black, exit code 1.
 [[noreturn]] void Error(std::string_view s);
-// Every global of the module back to its start value (for tests).
+// The module back to a fresh state, as before the program runs (for tests).
 void resetModule();
 
 }  // namespace lbm

@@ -4,18 +4,13 @@
 #include <array>
 #include <span>
 
+#include "lbm/byte_runs.h"
 #include "lbm/lbm.h"
 #include "lbm/screen.h"
 #include "platform/services.h"
 #include "platform/vga.h"
 
 namespace lbm {
-
-platform::FarPtr p{};
-bool pictureHeld = false;
-std::int32_t fs = 0;
-std::uint16_t x = 0;
-std::uint16_t y = 0;
 
 namespace {
 
@@ -96,11 +91,14 @@ bool hasScreenBitmapHeader(const LoadedFile& file) {
 }
 
 // One index write, then red, green and blue of every colour; the DAC takes 6 bits a component.
+// The caller has checked that the whole colour map lies in the file, so its bytes are read as one
+// checked span rather than through m byte by byte.
 void setPalette(const LoadedFile& file, std::uint16_t colourMap) {
+  const auto colours = file.bytes().subspan(colourMap, kColourMapBytes);
+  std::array<std::uint8_t, kColourMapBytes> components{};
+  for (std::uint32_t i = 0; i < kColourMapBytes; ++i) components[i] = static_cast<std::uint8_t>(colours[i] >> 2);
   platform::portOut(platform::Vga::kDacWriteIndexPort, 0);
-  for (std::uint32_t i = 0; i < kColourMapBytes; ++i) {
-    platform::portOut(platform::Vga::kDacDataPort, static_cast<std::uint8_t>(file.at(colourMap + i) >> 2));
-  }
+  platform::portOutBytes(platform::Vga::kDacDataPort, components);
 }
 
 // The one rule of where a decoded pixel goes: the decode cursor x, y taken as one offset x + 320 y
@@ -116,12 +114,12 @@ class DecodeCursor {
         at_(std::min<std::size_t>(x + static_cast<std::size_t>(kScreenWidth) * y, frame_.size())) {}
   void put(std::span<const std::uint8_t> pixels) {
     const std::size_t count = std::min(pixels.size(), frame_.size() - at_);
-    std::copy_n(pixels.begin(), count, frame_.begin() + static_cast<std::ptrdiff_t>(at_));
+    copyRun(frame_.data() + at_, pixels.data(), count);
     at_ += count;
   }
   void repeat(std::uint8_t pixel, std::size_t times) {
     const std::size_t count = std::min(times, frame_.size() - at_);
-    std::fill_n(frame_.begin() + static_cast<std::ptrdiff_t>(at_), count, pixel);
+    fillRun(frame_.data() + at_, pixel, count);
     at_ += count;
   }
   bool complete() const { return at_ == frame_.size(); }
@@ -235,14 +233,6 @@ void plotneste(std::uint8_t c) {
   DecodeCursor cursor;
   cursor.repeat(c, 1);
   cursor.store();
-}
-
-void resetPictureLoader() {
-  p = platform::kNil;
-  pictureHeld = false;
-  fs = 0;
-  x = 0;
-  y = 0;
 }
 
 }  // namespace lbm

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lbm/lbm_state.h"
 #include "platform/far_ptr.h"
 
 namespace lbm {
@@ -29,13 +30,11 @@ std::uint16_t findhunk(std::string_view s);
 // The next decoded pixel at the decode cursor.
 void plotneste(std::uint8_t c);
 
-// Module state.
-extern platform::FarPtr p;  // the picture buffer
-extern bool pictureHeld;    // p points to a held buffer
-extern std::int32_t fs;     // size of the picture file last opened
-extern std::uint16_t x;     // decode cursor column
-extern std::uint16_t y;     // decode cursor row; 200 when the picture is complete
-
-void resetPictureLoader();
+// The loader's state (lbm_state.h) by its members' names.
+inline platform::FarPtr& p = moduleState.p;
+inline bool& pictureHeld = moduleState.pictureHeld;
+inline std::int32_t& fs = moduleState.fs;
+inline std::uint16_t& x = moduleState.x;
+inline std::uint16_t& y = moduleState.y;
 
 }  // namespace lbm

@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 constexpr std::uint16_t kLastChannelPort = 0x07;  // address and count ports of channels 0-3
 constexpr std::uint8_t kChannelBits = 0x03;
-constexpr std::uint8_t kMaskBit = 0x04;
 }  // namespace
 
 DmaController::DmaController(Memory& memory) : memory_(memory) {}
@@ -23,12 +22,26 @@ std::vector<std::uint8_t> DmaController::readForDevice(std::uint8_t channelNumbe
   Channel& channel = channels_[channelNumber];
   if (channel.masked || (channel.mode & kTransferTypeMask) != kReadFromMemory) return moved;
   moved.reserve(std::min<std::uint32_t>(bytes, 0x10000));
+  const Memory& memory = memory_;
+  const bool down = (channel.mode & kAddressDecrement) != 0;
+  // The bytes go in spans: each as long as it can be before the address wraps inside its page,
+  // the channel reaches its terminal count or the device has what it asked for.
   while (moved.size() < bytes) {
-    const std::uint32_t physical = static_cast<std::uint32_t>(channel.page) << 16 | channel.address;
-    moved.push_back(memory_.read(physical));
-    channel.address =
-        static_cast<std::uint16_t>((channel.mode & kAddressDecrement) != 0 ? channel.address - 1 : channel.address + 1);
-    if (channel.count-- != 0) continue;
+    const std::uint32_t toTerminal = channel.count + 1U;
+    const std::uint32_t beforeWrap = down ? channel.address + 1U : 0x10000U - channel.address;
+    const std::uint32_t span = std::min({bytes - static_cast<std::uint32_t>(moved.size()), toTerminal, beforeWrap});
+    const std::uint32_t page = (static_cast<std::uint32_t>(channel.page) << 16) & (Memory::kSize - 1);
+    if (down) {
+      const auto from = memory.bytes(page | (channel.address + 1U - span), span);
+      moved.insert(moved.end(), from.rbegin(), from.rend());
+      channel.address = static_cast<std::uint16_t>(channel.address - span);
+    } else {
+      const auto from = memory.bytes(page | channel.address, span);
+      moved.insert(moved.end(), from.begin(), from.end());
+      channel.address = static_cast<std::uint16_t>(channel.address + span);
+    }
+    channel.count = static_cast<std::uint16_t>(channel.count - span);
+    if (span < toTerminal) continue;
     terminalCounts_ = static_cast<std::uint8_t>(terminalCounts_ | 1U << channelNumber);
     if ((channel.mode & kAutoInitialise) != 0) {
       channel.address = channel.baseAddress;

@@ -16,6 +16,7 @@ class DmaController : public PortDevice {
  public:
   static constexpr std::uint16_t kStatusPort = 0x08;
   static constexpr std::uint16_t kMaskPort = 0x0A;  // bits 1-0 the channel, bit 2 set: masked
+  static constexpr std::uint8_t kMaskBit = 0x04;
   static constexpr std::uint16_t kModePort = 0x0B;
   static constexpr std::uint16_t kFlipFlopPort = 0x0C;  // any write: the next byte is a low byte
   static constexpr std::uint16_t kMasterClearPort = 0x0D;

@@ -58,10 +58,12 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& fold
 
 }  // namespace
 
-DosFiles::DosFiles(std::filesystem::path currentDirectory) : root_(std::move(currentDirectory)) {}
+DosFiles::DosFiles(std::filesystem::path currentDirectory)
+    : root_(std::move(currentDirectory)), rootDescriptor_(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
 DosFiles::~DosFiles() {
   for (auto& [handle, file] : open_) ::close(file.descriptor);
+  if (rootDescriptor_ >= 0) ::close(rootDescriptor_);
 }
 
 std::optional<std::filesystem::path> DosFiles::resolve(std::string_view dosName) const {
@@ -87,11 +89,39 @@ DosFiles::OpenFile* DosFiles::find(int handle) {
   return it == open_.end() ? nullptr : &it->second;
 }
 
+std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, const std::vector<std::string>& parts,
+                                                     int& handle) {
+  if (!std::all_of(parts.begin(), parts.end(), acceptable)) return std::nullopt;
+  // Non-blocking and never a controlling terminal, so that opening whatever is found there cannot
+  // hang or take the terminal before it is seen not to be a regular file; for a regular file the
+  // flag changes nothing. From the current directory's own descriptor, so that the system walks
+  // only the name's own components.
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  std::string relative;
+  for (const std::string& part : parts) relative += (relative.empty() ? "" : "/") + part;
+  const int descriptor = rootDescriptor_ >= 0 ? ::openat(rootDescriptor_, relative.c_str(), kFlags)
+                                              : ::open((root_ / relative).c_str(), kFlags);
+  if (descriptor < 0) return std::nullopt;
+  struct stat info {};
+  const bool known = ::fstat(descriptor, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode) || open_.size() >= kMaxOpenFiles) {
+    ::close(descriptor);
+    if (!known) return std::nullopt;
+    return S_ISREG(info.st_mode) ? dos_status::kTooManyOpenFiles : dos_status::kAccessDenied;
+  }
+  handle = nextHandle_++;
+  open_.emplace(handle, OpenFile{descriptor, std::string(dosName), 0, info.st_size});
+  return dos_status::kOk;
+}
+
 std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
   handle = -1;
   lastNotFound_.reset();
   if (const FileFault* fault = faultFor(dosName); fault && fault->openStatus != 0) return fault->openStatus;
   const auto parts = components(dosName);
+  // A name spelled as the files are needs one open and one look at what was opened; only a name
+  // that differs in case, or is missing, is looked up folder by folder.
+  if (const auto status = openAsSpelled(dosName, parts, handle)) return *status;
   const auto path = resolve(dosName);
   if (!path) {
     // Tell a missing folder from a missing file, as DOS does.
@@ -117,9 +147,12 @@ std::uint16_t DosFiles::size(int handle, std::int32_t& bytes) {
   if (file == nullptr) return dos_status::kInvalidHandle;
   const FileFault* fault = faultFor(file->dosName);
   if (fault && fault->sizeStatus != 0) return fault->sizeStatus;
-  struct stat info {};
-  if (::fstat(file->descriptor, &info) != 0) return dos_status::kAccessDenied;
-  bytes = static_cast<std::int32_t>(std::min<off_t>(info.st_size, 0x7FFFFFFF));
+  if (!file->size) {
+    struct stat info {};
+    if (::fstat(file->descriptor, &info) != 0) return dos_status::kAccessDenied;
+    file->size = info.st_size;
+  }
+  bytes = static_cast<std::int32_t>(std::min<off_t>(*file->size, 0x7FFFFFFF));
   if (fault && fault->sizeShown) bytes = *fault->sizeShown;
   return dos_status::kOk;
 }

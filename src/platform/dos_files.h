@@ -63,11 +63,17 @@ class DosFiles {
     int descriptor;
     std::string dosName;
     std::uint32_t delivered = 0;
+    std::optional<std::int64_t> size;  // from the look at the file when it was opened, if one was taken
   };
+  // Opens the name as spelled, when every component is one a name may hold; nothing when it is not
+  // there so (the name is then looked up without regard to case).
+  std::optional<std::uint16_t> openAsSpelled(std::string_view dosName, const std::vector<std::string>& parts,
+                                             int& handle);
   const FileFault* faultFor(std::string_view dosName) const;
   OpenFile* find(int handle);
 
   std::filesystem::path root_;
+  int rootDescriptor_ = -1;  // the current directory, opened once (-1 when it could not be)
   std::map<int, OpenFile> open_;
   int nextHandle_ = 5;  // 0 to 4 are the standard devices
   std::vector<FileFault> faults_;

@@ -36,6 +36,13 @@ void PortBus::out(std::uint16_t port, std::uint8_t value) {
   if (PortDevice* device = deviceAt(port)) device->out(port, value);
 }
 
+void PortBus::outBytes(std::uint16_t port, std::span<const std::uint8_t> values) {
+  if (recording_) {
+    for (const std::uint8_t value : values) log_.push_back(PortAccess{PortAccess::Kind::out, port, value});
+  }
+  if (PortDevice* device = deviceAt(port)) device->outBytes(port, values);
+}
+
 void PortBus::outWord(std::uint16_t port, std::uint16_t value) {
   if (recording_) log_.push_back(PortAccess{PortAccess::Kind::outWord, port, value});
   const auto low = static_cast<std::uint8_t>(value & 0xFF);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -12,6 +13,11 @@ class PortDevice {
   virtual ~PortDevice() = default;
   virtual std::uint8_t in(std::uint16_t port) = 0;
   virtual void out(std::uint16_t port, std::uint8_t value) = 0;
+  // The bytes written to `port` one after another, as `out` takes them; a device may take them
+  // faster as a whole.
+  virtual void outBytes(std::uint16_t port, std::span<const std::uint8_t> values) {
+    for (const std::uint8_t value : values) out(port, value);
+  }
 };
 
 struct PortAccess {
@@ -30,6 +36,9 @@ class PortBus {
   // A port no device answers reads as 0xFF, as an open bus does; writes to it are lost.
   std::uint8_t in(std::uint16_t port);
   void out(std::uint16_t port, std::uint8_t value);
+  // The bytes written to `port` one after another (a string output): the same as an `out` for
+  // each, recorded as such.
+  void outBytes(std::uint16_t port, std::span<const std::uint8_t> values);
   // A 16-bit write: the low byte goes to `port`, the high byte to `port` + 1.
   void outWord(std::uint16_t port, std::uint16_t value);
 

@@ -50,6 +50,7 @@ void setVideoMode(std::uint8_t mode) {
 }
 
 void portOut(std::uint16_t port, std::uint8_t value) { machine().ports.out(port, value); }
+void portOutBytes(std::uint16_t port, std::span<const std::uint8_t> values) { machine().ports.outBytes(port, values); }
 void portOutWord(std::uint16_t port, std::uint16_t value) { machine().ports.outWord(port, value); }
 std::uint8_t portIn(std::uint16_t port) { return machine().ports.in(port); }
 

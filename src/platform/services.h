@@ -28,6 +28,8 @@ void setVideoMode(std::uint8_t mode);  // 3: 80 x 25 colour text; 0x13: 320 x 20
 
 // --- I/O ports ----------------------------------------------------------------------------------
 void portOut(std::uint16_t port, std::uint8_t value);
+// The bytes written to `port` one after another, as many portOut calls would (a string output).
+void portOutBytes(std::uint16_t port, std::span<const std::uint8_t> values);
 void portOutWord(std::uint16_t port, std::uint16_t value);
 std::uint8_t portIn(std::uint16_t port);
 

@@ -76,4 +76,17 @@ void Vga::out(std::uint16_t port, std::uint8_t value) {
   }
 }
 
+void Vga::outBytes(std::uint16_t port, std::span<const std::uint8_t> values) {
+  if (port != kDacDataPort) {
+    PortDevice::outBytes(port, values);
+    return;
+  }
+  std::size_t index = dacWriteIndex_;
+  for (const std::uint8_t value : values) {
+    dac_[index] = value & 0x3F;
+    index = index + 1 == dac_.size() ? 0 : index + 1;
+  }
+  dacWriteIndex_ = static_cast<std::uint16_t>(index);
+}
+
 }  // namespace platform

@@ -169,10 +169,13 @@ void Vrael(std::int16_t m) {
 }
 
 void SkrivLinje(std::uint16_t i, std::uint16_t j) {
+  // One drawer for the whole line: vraelprint's work, glyph by glyph, without taking the sheet and
+  // the frame buffer again for every glyph.
+  const lbm::GlyphDrawer glyphs;
   std::uint16_t pen = kTextColumn;
-  for (const char byte : lineText(j, 0, kMaxVolumeBytes)) {
+  for (const char byte : lineView(j, 0, kMaxVolumeBytes)) {
     const auto code = static_cast<std::uint8_t>(byte);
-    vraelprint(code, pen, i, lbm::kMainColour, lbm::kSecondColour);
+    glyphs.draw(code, pen, i, lbm::kMainColour, lbm::kSecondColour);
     pen = static_cast<std::uint16_t>(pen + lbm::fbredde[code] - 1);
   }
 }

@@ -25,6 +25,8 @@ inline constexpr std::uint8_t kHiddenMarker = '^';
 inline constexpr std::uint8_t kHeadingMarker = 0x9C;
 
 using LineTable = std::array<std::uint16_t, kMaxLineFeeds + 1>;
+// The line of every entry line by its entry number: at most one entry line a line.
+using EntryTable = std::array<std::uint16_t, kMaxLineFeeds>;
 
 constexpr bool isEntryMarker(std::uint8_t byte) {
   return byte == kNormalMarker || byte == kHiddenMarker || byte == kHeadingMarker;
@@ -67,6 +69,17 @@ constexpr std::uint16_t countEntryLines(std::span<const std::uint8_t> bytes, con
   std::uint16_t count = 0;
   for (std::uint16_t k = 0; k < maxln; ++k) {
     if (ltab[k] < bytes.size() && isEntryMarker(bytes[ltab[k]])) ++count;
+  }
+  return count;
+}
+
+// Fills etab[e] = the line of entry line e, for the entry lines among 0 to maxln - 1 (those
+// countEntryLines counts); returns their number.
+constexpr std::uint16_t buildEntryTable(std::span<const std::uint8_t> bytes, const LineTable& ltab, std::uint16_t maxln,
+                                        EntryTable& etab) {
+  std::uint16_t count = 0;
+  for (std::uint16_t k = 0; k < maxln && k < etab.size(); ++k) {
+    if (ltab[k] < bytes.size() && isEntryMarker(bytes[ltab[k]])) etab[count++] = k;
   }
   return count;
 }

@@ -1,14 +1,15 @@
+#include "vxlorva/program_state.h"
+
 #include "lbm/lbm.h"
 #include "vxlorva/vxlorva.h"
 #include "wav/wav.h"
 
 namespace vxlorva {
 
+ProgramState programState;
+
 void resetProgram() {
-  resetShell();
-  resetReference();
-  resetSubjectIndex();
-  resetTitleScreen();
+  programState = ProgramState{};
   lbm::resetModule();
   wav::resetModule();
 }

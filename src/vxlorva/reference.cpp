@@ -1,27 +1,14 @@
 #include "vxlorva/reference.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/services.h"
 #include "vxlorva/shell.h"
 
 namespace vxlorva {
-
-platform::FarPtr help{};
-bool helpHeld = false;
-std::int32_t storelse = 0;
-LineTable ltab{};
-std::uint16_t maxln = 0;
-std::uint16_t subjects = 0;
-platform::DosFile f{};
-
-std::uint16_t choose = 0;
-std::int16_t x = 0;
-std::int16_t y = 0;
-bool Newfile = false;
-bool slutt = false;
-std::uint16_t tast = 0;
 
 namespace {
 
@@ -65,7 +52,8 @@ void Init(std::string_view filen) {
   if (countLineFeeds(bytes) > kMaxLineFeeds) refuse("Lorva file too large!", true);
   maxln = buildLineTable(bytes, ltab);
   platform::closeFile(f);
-  const std::uint16_t entries = countEntryLines(bytes, ltab, maxln);
+  const std::uint16_t entries = buildEntryTable(bytes, ltab, maxln, etab);
+  entryCount = entries;
   if (entries < kMinEntryLines) {
     releaseReference();
     Error("Lorva file has too few entries!");
@@ -90,37 +78,45 @@ bool isEntryLine(int line) {
   return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line)));
 }
 
-std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
-  std::string text;
+namespace {
+
+// Where the text of line k from its byte `skip` on may lie: its start and at most how many bytes,
+// before the search for its end; nothing for a k that is no line or a start past the buffer.
+struct TextSpan {
+  std::size_t start = 0;
+  std::size_t most = 0;
+};
+
+std::optional<TextSpan> textSpan(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
   // The bytes after the last line feed belong to no line.
-  if (k >= maxln) return text;
+  if (k >= maxln) return std::nullopt;
   const std::size_t start = static_cast<std::size_t>(ltab[std::min<std::size_t>(k, kMaxLineFeeds)]) + skip;
   const std::size_t size = storelse > 0 ? static_cast<std::size_t>(storelse) : 0;
-  if (start >= size) return text;
-  const std::size_t most = std::min<std::size_t>(limit, size - start);
-  const auto bytes = referenceBytes();
-  // A buffer given back reads as zeros, as every byte past the buffer does.
-  if (bytes.empty()) return std::string(most, '\0');
-  const auto line = bytes.subspan(start, most);
-  const auto end = std::find_if(line.begin(), line.end(),
-                                [](std::uint8_t byte) { return byte == kCarriageReturn || byte == kLineFeed; });
-  return std::string(line.begin(), end);
+  if (start >= size) return std::nullopt;
+  return TextSpan{start, std::min<std::size_t>(limit, size - start)};
 }
 
-void resetReference() {
-  help = {};
-  helpHeld = false;
-  storelse = 0;
-  ltab = {};
-  maxln = 0;
-  subjects = 0;
-  f = {};
-  choose = 0;
-  x = 0;
-  y = 0;
-  Newfile = false;
-  slutt = false;
-  tast = 0;
+std::string_view textIn(std::span<const std::uint8_t> bytes, TextSpan span) {
+  const auto line = bytes.subspan(span.start, span.most);
+  const auto end = std::find_if(line.begin(), line.end(),
+                                [](std::uint8_t byte) { return byte == kCarriageReturn || byte == kLineFeed; });
+  return {reinterpret_cast<const char*>(line.data()), static_cast<std::size_t>(end - line.begin())};
+}
+
+}  // namespace
+
+std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
+  return std::string(lineView(k, skip, limit));
+}
+
+std::string_view lineView(std::uint16_t k, std::uint16_t skip, std::uint16_t limit) {
+  // A buffer given back reads as zeros here too.
+  static constexpr std::array<char, kMaxVolumeBytes> kZeros{};
+  const auto span = textSpan(k, skip, limit);
+  if (!span) return {};
+  const auto bytes = referenceBytes();
+  if (bytes.empty()) return {kZeros.data(), span->most};
+  return textIn(bytes, *span);
 }
 
 }  // namespace vxlorva

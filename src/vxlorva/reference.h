@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/far_ptr.h"
 #include "platform/services.h"
 #include "vxlorva/line_table.h"
+#include "vxlorva/program_state.h"
 
 namespace vxlorva {
 
@@ -19,14 +21,18 @@ void Init(std::string_view filen);
 // Gives the reference buffer back to the heap (nothing when none is held).
 void releaseReference();
 
-// Reference buffer and line table.
-extern platform::FarPtr help;
-extern bool helpHeld;
-extern std::int32_t storelse;
-extern LineTable ltab;
-extern std::uint16_t maxln;
-extern std::uint16_t subjects;
-extern platform::DosFile f;
+// Reference buffer and line table (program_state.h).
+inline platform::FarPtr& help = programState.help;
+inline bool& helpHeld = programState.helpHeld;
+inline std::int32_t& storelse = programState.storelse;
+inline LineTable& ltab = programState.ltab;
+inline std::uint16_t& maxln = programState.maxln;
+inline std::uint16_t& subjects = programState.subjects;
+// The line of each entry line, by entry number, for entries 0 to subjects (entryCount of them), so
+// that an entry is reached without walking the lines above it.
+inline EntryTable& etab = programState.etab;
+inline std::uint16_t& entryCount = programState.entryCount;
+inline platform::DosFile& f = programState.f;
 
 // Byte `offset` of the reference buffer; 0 past its end (so that a walk never leaves the buffer).
 std::uint8_t referenceByte(std::uint32_t offset);
@@ -37,14 +43,16 @@ bool isEntryLine(int line);
 // The text of line k from its byte `skip` on, up to the first CR or line feed, at most `limit` bytes;
 // empty for a k that is no line.
 std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit);
+// The same text as a view into the reference buffer (valid until the buffer is given back).
+std::string_view lineView(std::uint16_t k, std::uint16_t skip, std::uint16_t limit);
 
-// Browser state.
-extern std::uint16_t choose;  // the selected entry; 100 on the topic menu before a volume is opened
-extern std::int16_t x;        // the index window shows entries x to y - 1
-extern std::int16_t y;
-extern bool Newfile;
-extern bool slutt;
-extern std::uint16_t tast;
+// Browser state (program_state.h).
+inline std::uint16_t& choose = programState.choose;
+inline std::int16_t& x = programState.x;
+inline std::int16_t& y = programState.y;
+inline bool& Newfile = programState.Newfile;
+inline bool& slutt = programState.slutt;
+inline std::uint16_t& tast = programState.tast;
 
 inline constexpr std::uint16_t kNoVolumeOpened = 100;
 

@@ -10,8 +10,6 @@
 namespace vxlorva {
 
 // Like every global, zero until the command line is read.
-bool sound = false;
-std::int16_t pic = 0;
 
 namespace {
 constexpr std::uint8_t kColumns = 80;
@@ -84,10 +82,5 @@ void Paramspeci() {
 }
 
 void Error(std::string_view s) { platform::fatalErrorReport(s); }
-
-void resetShell() {
-  sound = false;
-  pic = 0;
-}
 
 }  // namespace vxlorva

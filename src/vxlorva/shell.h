@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "vxlorva/program_state.h"
+
 namespace vxlorva {
 
-// Settings from the command line.
-extern bool sound;        // sound effects are played
-extern std::int16_t pic;  // title picture 1 to 10, or 0 for a random one
+// Settings from the command line (program_state.h).
+inline bool& sound = programState.sound;
+inline std::int16_t& pic = programState.pic;
 
 // Key codes the screens act on: a character code, or 256 + the scan code of an extended key.
 namespace key {
@@ -36,7 +38,5 @@ void OverCursor();
 void Paramspeci();
 // The fatal error report: text mode 3, s in red on black and a line end, exit code 1.
 [[noreturn]] void Error(std::string_view s);
-// The command-line settings back to their start values (for tests).
-void resetShell();
 
 }  // namespace vxlorva

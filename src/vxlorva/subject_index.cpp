@@ -1,5 +1,6 @@
 #include "vxlorva/subject_index.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lbm/font.h"
@@ -13,9 +14,6 @@
 #include "vxlorva/title_screen.h"
 
 namespace vxlorva {
-
-std::int16_t cteller = 0;
-bool oppned = false;
 
 namespace {
 
@@ -66,13 +64,8 @@ void setRowColours(std::uint8_t marker, bool selected) {
 }  // namespace
 
 std::optional<std::uint16_t> entryLineOf(std::uint16_t entry) {
-  std::uint16_t number = 0;
-  for (std::uint16_t line = 0; line < maxln; ++line) {
-    if (!isEntryLine(line)) continue;
-    if (number == entry) return line;
-    ++number;
-  }
-  return std::nullopt;
+  if (entry >= entryCount) return std::nullopt;
+  return etab[entry];
 }
 
 void IndexPass::Up(std::int16_t b) {
@@ -93,21 +86,26 @@ void IndexPass::Down(std::int16_t b) {
   }
 }
 
+// The rows are those of entries x to y - 1; the entries above the window are not walked, since
+// only the last colour pair set before a row is drawn counts. The walk starts at the window's
+// first row, or at the selection when it lies above the window (it still sets n), or at the last
+// entry reached when the window lies below every entry (it still sets the colour pair).
 void IndexPass::drawRows() {
-  i = 0;
-  k = 0;
-  while (i < maxln && k < y) {
-    const std::uint8_t marker = lineMarker(static_cast<std::uint16_t>(i));
-    if (isEntryMarker(marker)) {
-      t = lineText(static_cast<std::uint16_t>(i), 1, kRowNameBytes);
-      const bool selected = std::cmp_equal(k, choose);
-      if (selected) n = i;
-      setRowColours(marker, selected);
-      if (k >= x) lbm::println(t);
-      ++k;
+  const int reach = std::min<int>(y, entryCount);
+  k = static_cast<std::int16_t>(std::max(0, std::min({static_cast<int>(x), static_cast<int>(choose), reach - 1})));
+  for (; k < reach; ++k) {
+    const std::uint16_t line = etab[static_cast<std::size_t>(k)];
+    const std::uint8_t marker = lineMarker(line);
+    const bool selected = std::cmp_equal(k, choose);
+    if (selected) n = static_cast<std::int16_t>(line);
+    setRowColours(marker, selected);
+    if (k >= x) {
+      t = lineView(line, 1, kRowNameBytes);
+      lbm::println(t);
     }
-    ++i;
   }
+  // Where the walk of the lines from line 0 would have stopped.
+  i = static_cast<std::int16_t>(reach > 0 && reach == y ? etab[static_cast<std::size_t>(reach - 1)] + 1 : maxln);
 }
 
 void IndexPass::actOn(std::uint16_t code) {
@@ -186,11 +184,6 @@ void Cycle() {
   else --cteller;
   if (cteller == 1) oppned = true;
   if (cteller == kPulseTop) oppned = false;
-}
-
-void resetSubjectIndex() {
-  cteller = 0;
-  oppned = false;
 }
 
 }  // namespace vxlorva

@@ -4,26 +4,27 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
+
+#include "vxlorva/program_state.h"
 
 namespace vxlorva {
 
-extern std::int16_t cteller;  // the selection colour pulse, 1 to 12
-extern bool oppned;           // the pulse counts up
+// The selection colour pulse (program_state.h).
+inline std::int16_t& cteller = programState.cteller;
+inline bool& oppned = programState.oppned;
 
 // One index pass: draws entries x to y - 1, waits, acts on one waiting key, keeps the window
 // around the selection.
 void Main();
 // One step of the selection colour pulse: 1, 2, ..., 12, 11, ..., 1, ...
 void Cycle();
-// The pulse back to its start values (for tests).
-void resetSubjectIndex();
 
 // The working state of one index pass, shared by the selection steps.
 struct IndexPass {
   std::int16_t i = 0;  // the line being walked
   std::int16_t k = 0;  // the entry number of the next entry line the walk meets
-  std::string t;       // the row text
+  std::string_view t;  // the row text, in the reference buffer
   std::int16_t n = 0;  // the line of the selected entry
   bool load = false;   // the window moved: the picture is painted again
 

@@ -14,8 +14,6 @@
 
 namespace vxlorva {
 
-std::uint16_t mainchoose = 0;
-
 const std::array<std::string_view, 11> titlePictures{
     "",
     "lbm\\1.lbm",
@@ -141,7 +139,5 @@ void Starttxt() {
   lbm::lbmfreemem();
   lbm::Setmode(lbm::kTextMode);
 }
-
-void resetTitleScreen() { mainchoose = 0; }
 
 }  // namespace vxlorva

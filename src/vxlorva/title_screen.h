@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "vxlorva/program_state.h"
+
 namespace vxlorva {
 
 // The first line of the title screen, which also names the window.
@@ -27,7 +29,7 @@ inline constexpr std::array<std::string_view, noptions + 1> options{
     "Sound off or on",
     "Exit the lorva",
 };
-extern std::uint16_t mainchoose;  // the selected row, 1 to noptions
+inline std::uint16_t& mainchoose = programState.mainchoose;  // the selected row (program_state.h)
 
 // The volume each of the rows 1 to 8 opens, [1] to [8]. Rows 3 and 4 open the volumes numbered
 // 4, rows 5 and 6 those numbered 3.
@@ -59,7 +61,5 @@ void drawMenu();
 // picture could not be kept there is nothing to paint from, so the screen is cleared to a plain
 // black instead. The menu, the subject index and the viewer all repaint with this.
 void paintTitlePicture();
-// The menu selection back to its start value (for tests).
-void resetTitleScreen();
 
 }  // namespace vxlorva

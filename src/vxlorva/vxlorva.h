@@ -11,8 +11,8 @@
 
 namespace vxlorva {
 
-// Every global of the program (this module, the graphics and the sound module) back to its start
-// value, as when the program is loaded: every variable zero, the initialised tables as they are.
+// The program (this module, the graphics and the sound module) back to its state as when it is
+// loaded: a fresh state of each module, the initialised tables as they are.
 void resetProgram();
 
 }  // namespace vxlorva

@@ -1,26 +1,20 @@
-// The card's DSP and mixer, and the DMA controller, driven through their ports.
+// The card's DSP and mixer, and the DMA controller, driven through their ports (numbered as the
+// modelled devices name them).
+#include "platform/dma_controller.h"
 #include "platform/services.h"
-#include "wav/dma_ports.h"
+#include "platform/sound_blaster.h"
 #include "wav/wav.h"
 
 namespace wav {
 
-bool CardSilent = false;
-
 namespace {
 
-constexpr std::uint16_t kDspWriteOffset = 0x0C;
-constexpr std::uint16_t kMixerIndexOffset = 0x04;
-constexpr std::uint16_t kMixerDataOffset = 0x05;
-constexpr std::uint8_t kDspBusy = 0x80;
+using platform::DmaController;
+using platform::SoundBlaster;
 
-constexpr std::uint8_t kSpeakerOnCommand = 0xD1;
-constexpr std::uint8_t kTimeConstantCommand = 0x40;
-constexpr std::uint8_t kSingleCycleOutputCommand = 0x14;
 constexpr std::uint8_t kTimeConstant = static_cast<std::uint8_t>(256 - 1000000 / Freq);  // 0xA6
 static_assert(kTimeConstant == 0xA6);
 
-constexpr std::uint8_t kMasterVolumeRegister = 0x22;
 constexpr std::uint8_t kMasterVolume = 0xDD;
 
 // A DSP becomes ready within microseconds of a byte; one that stays busy this many status reads
@@ -36,9 +30,9 @@ std::uint8_t highByte(std::uint32_t value) { return static_cast<std::uint8_t>((v
 
 void WavWrite(std::uint8_t aByte) {
   if (CardSilent) return;
-  const std::uint16_t port = cardPort(kDspWriteOffset);
+  const std::uint16_t port = cardPort(SoundBlaster::kDspWriteOffset);
   std::uint32_t reads = 0;
-  while ((platform::portIn(port) & kDspBusy) != 0) {
+  while ((platform::portIn(port) & SoundBlaster::kBusyBit) != 0) {
     if (++reads == kMaxStatusReads) {
       CardSilent = true;
       return;
@@ -47,11 +41,11 @@ void WavWrite(std::uint8_t aByte) {
   platform::portOut(port, aByte);
 }
 
-void SpeakerOn() { WavWrite(kSpeakerOnCommand); }
+void SpeakerOn() { WavWrite(SoundBlaster::kSpeakerOnCommand); }
 
 void SetVolume() {
-  platform::portOut(cardPort(kMixerIndexOffset), kMasterVolumeRegister);
-  platform::portOut(cardPort(kMixerDataOffset), kMasterVolume);
+  platform::portOut(cardPort(SoundBlaster::kMixerIndexOffset), SoundBlaster::kMasterVolumeRegister);
+  platform::portOut(cardPort(SoundBlaster::kMixerDataOffset), kMasterVolume);
 }
 
 void DMAPlay(std::uint16_t aSegment, std::uint16_t anOffset, std::int16_t aLength) {
@@ -60,23 +54,21 @@ void DMAPlay(std::uint16_t aSegment, std::uint16_t anOffset, std::int16_t aLengt
   const std::uint32_t MemLoc = static_cast<std::uint32_t>(aSegment) * 16 + anOffset;
   const auto Page = static_cast<std::uint8_t>((MemLoc >> 16) & 0x0F);
 
-  platform::portOut(kDmaMaskPort, static_cast<std::uint8_t>(Channel + kDmaMaskBit));
-  platform::portOut(kDmaFlipFlopPort, 0);
-  platform::portOut(kDmaModePort, ModeReg);
+  platform::portOut(DmaController::kMaskPort, static_cast<std::uint8_t>(Channel + DmaController::kMaskBit));
+  platform::portOut(DmaController::kFlipFlopPort, 0);
+  platform::portOut(DmaController::kModePort, ModeReg);
   platform::portOut(Add, lowByte(MemLoc));
   platform::portOut(Add, highByte(MemLoc));
   platform::portOut(Pg, Page);
   platform::portOut(Len, lowByte(Length));
   platform::portOut(Len, highByte(Length));
-  platform::portOut(kDmaMaskPort, Channel);
+  platform::portOut(DmaController::kMaskPort, Channel);
 
-  WavWrite(kTimeConstantCommand);
+  WavWrite(SoundBlaster::kTimeConstantCommand);
   WavWrite(kTimeConstant);
-  WavWrite(kSingleCycleOutputCommand);
+  WavWrite(SoundBlaster::kSingleCycleOutputCommand);
   WavWrite(lowByte(Length));
   WavWrite(highByte(Length));
 }
-
-void resetCardPorts() { CardSilent = false; }
 
 }  // namespace wav

@@ -4,12 +4,7 @@
 
 namespace wav {
 
-std::int16_t Base = 0;
-std::uint8_t Channel = 0;
-std::uint8_t Pg = 0;
-std::uint8_t Add = 0;
-std::uint8_t Len = 0;
-std::uint8_t ModeReg = 0;
+ModuleState moduleState;
 
 namespace {
 
@@ -49,19 +44,6 @@ void startUp() {
   SetChannel(kCardChannel);
 }
 
-void resetCardSettings() {
-  Base = 0;
-  Channel = 0;
-  Pg = 0;
-  Add = 0;
-  Len = 0;
-  ModeReg = 0;
-}
-
-void resetModule() {
-  resetCardSettings();
-  resetCardPorts();
-  resetSampleBuffer();
-}
+void resetModule() { moduleState = ModuleState{}; }
 
 }  // namespace wav

@@ -1,12 +1,10 @@
 #include "wav/sample_buffer.h"
 
+#include "platform/dma_controller.h"
 #include "platform/services.h"
-#include "wav/dma_ports.h"
 #include "wav/wav.h"
 
 namespace wav {
-
-platform::FarPtr WavBuffer = platform::kNil;
 
 namespace {
 
@@ -45,7 +43,8 @@ SampleSpace takeSampleBuffer() {
 void cutOffClip() {
   if (WavBuffer == platform::kNil) return;
   // Masking the channel ends the transfer on the spot; only then may the buffer be reused.
-  platform::portOut(kDmaMaskPort, static_cast<std::uint8_t>(Channel + kDmaMaskBit));
+  platform::portOut(platform::DmaController::kMaskPort,
+                    static_cast<std::uint8_t>(Channel + platform::DmaController::kMaskBit));
   releaseSampleBuffer();
 }
 
@@ -54,7 +53,5 @@ void releaseSampleBuffer() {
   platform::freeMem(WavBuffer, kBufferBytes);
   WavBuffer = platform::kNil;
 }
-
-void resetSampleBuffer() { WavBuffer = platform::kNil; }
 
 }  // namespace wav

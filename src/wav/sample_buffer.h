@@ -27,7 +27,4 @@ void releaseSampleBuffer();
 
 bool crossesPage(std::uint32_t linear, std::uint32_t bytes);
 
-// No buffer held, as at start (for tests).
-void resetSampleBuffer();
-
 }  // namespace wav

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/far_ptr.h"
+#include "wav/wav_state.h"
 
 namespace wav {
 
@@ -13,19 +14,15 @@ inline constexpr std::int32_t Freq = 11025;
 inline constexpr std::uint16_t kBufferBytes = 0x7FFF;  // 32,767
 inline constexpr std::int32_t kHeaderBytes = 44;
 
-// Module state, set at start-up.
-extern std::int16_t Base;
-extern std::uint8_t Channel;
-extern std::uint8_t Pg;
-extern std::uint8_t Add;
-extern std::uint8_t Len;
-extern std::uint8_t ModeReg;
-
-// The sample buffer of the clip that may still be playing, held until the next clip cuts it off;
-// kNil when none is held.
-extern platform::FarPtr WavBuffer;
-// Set when the DSP never became ready: the card is taken to be absent and is left alone.
-extern bool CardSilent;
+// The module's state (wav_state.h) by its members' names.
+inline std::int16_t& Base = moduleState.Base;
+inline std::uint8_t& Channel = moduleState.Channel;
+inline std::uint8_t& Pg = moduleState.Pg;
+inline std::uint8_t& Add = moduleState.Add;
+inline std::uint8_t& Len = moduleState.Len;
+inline std::uint8_t& ModeReg = moduleState.ModeReg;
+inline platform::FarPtr& WavBuffer = moduleState.WavBuffer;
+inline bool& CardSilent = moduleState.CardSilent;
 
 void Playwav(std::string_view aFileName);
 void SetBase(std::int16_t anAddress);
@@ -38,9 +35,7 @@ void WavWrite(std::uint8_t aByte);
 
 // The module's start-up: base port 0x220, DMA channel 1.
 void startUp();
-// Every global of the module back to its start value (for tests), file by file.
+// The module back to its state before the program runs (for tests).
 void resetModule();
-void resetCardSettings();
-void resetCardPorts();
 
 }  // namespace wav

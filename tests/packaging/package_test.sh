@@ -20,11 +20,11 @@ deb=${debs[0]}
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16 libsndfile1 libsamplerate0 libc6; do
-  [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] || fail "Depends lacks $library: $depends"
+for library in libsdl2-2.0-0 libx11-6 libasound2 libpng16-16 zlib1g libimagequant0 libgomp1 libsndfile1 libsamplerate0 libc6 libstdc++6; do
+  [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
 done
 
-lintian --fail-on error --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian reports errors"; }
+lintian -I --pedantic --fail-on error --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian reports errors"; }
 grep -E '^[EW]: ' "$scratch/lintian.log" || true
 
 root=$scratch/root
@@ -41,6 +41,26 @@ for program in "$root"/usr/bin/*; do
   grep -q '^NAME' <<<"$rendered" || fail "man -l $name shows no NAME section"
   grep -q "$name" <<<"$rendered" || fail "man -l $name does not name it"
 done
+
+# Every program is built with Debian's hardening flags (what dpkg-buildflags gives with every
+# hardening feature on), as the ELF shows it: a position-independent executable, relocations
+# read-only after start-up and bound at once, the stack protector and the fortified functions of
+# the C library in use.
+for program in "$root"/usr/bin/* "$root"/usr/libexec/*; do
+  name=${program#"$root"/}
+  header=$(readelf --file-header "$program")
+  dynamic=$(readelf --dynamic "$program")
+  symbols=$(readelf --dyn-syms --wide "$program")
+  [[ $header == *"DYN (Position-Independent Executable file)"* ]] || fail "$name is not a PIE"
+  grep -q 'PIE' <<<"$dynamic" || fail "$name is not marked PIE"
+  readelf --program-headers "$program" | grep -q 'GNU_RELRO' || fail "$name has no RELRO segment"
+  grep -Eq '\(BIND_NOW\)|\(FLAGS\).*\bNOW\b|\(FLAGS_1\).*\bNOW\b' <<<"$dynamic" || fail "$name is not bound now"
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name has no stack protector"
+  grep -Eq ' __[a-z_]+_chk(@|$)' <<<"$symbols" || fail "$name uses no fortified function"
+done
+# Nor does lintian find a program without hardening, or one without a manual page.
+lintian_misses=$(grep -E 'hardening-|no-manual-page' "$scratch/lintian.log" || true)
+[[ -z $lintian_misses ]] || fail "lintian: $lintian_misses"
 
 desktop=$root/usr/share/applications/vxlorva.desktop
 grep -qx 'Exec=vxlorva' "$desktop" || fail "the desktop entry does not start vxlorva"

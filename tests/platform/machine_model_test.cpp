@@ -1,5 +1,6 @@
 // The modelled PC on its own: heap, port bus, VGA, keyboard, files, command line, text rules.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -133,6 +134,33 @@ TEST(Vga, DacMovesToTheNextColourAfterEveryThirdDataWrite) {
   EXPECT_EQ(dac[0], 7);  // past colour 255 the index wraps to colour 0
 }
 
+// A string of writes to a port (the palette as the loader sends it) does what one write at a time
+// does, to the DAC and to any other device, and is recorded write by write.
+TEST(Vga, AStringOfWritesIsTheSameAsOneWriteAtATime) {
+  std::vector<std::uint8_t> values;
+  for (int i = 0; i < 40; ++i) values.push_back(static_cast<std::uint8_t>(i * 37 + 200));  // some above 63
+  for (const std::uint16_t port : {std::uint16_t{0x3C9}, std::uint16_t{0x3D5}}) {
+    TestMachine single;
+    single.pc.ports.startRecording();
+    platform::portOut(0x3C8, 250);  // the string runs past colour 255
+    platform::portOut(0x3D4, 0x0A);
+    for (const std::uint8_t v : values) platform::portOut(port, v);
+    TestMachine string;
+    string.pc.ports.startRecording();
+    platform::portOut(0x3C8, 250);
+    platform::portOut(0x3D4, 0x0A);
+    platform::portOutBytes(port, values);
+    platform::portOut(0x3C9, 9);  // the DAC goes on from where the string left it
+    {
+      platform::MachineScope back(single.pc);
+      platform::portOut(0x3C9, 9);
+    }
+    EXPECT_EQ(string.pc.vga.dac(), single.pc.vga.dac()) << port;
+    EXPECT_EQ(string.pc.vga.crtcRegister(0x0A), single.pc.vga.crtcRegister(0x0A)) << port;
+    EXPECT_EQ(string.pc.ports.recorded(), single.pc.ports.recorded()) << port;
+  }
+}
+
 TEST(Vga, ModeSetClearsTheScreenOfTheNewMode) {
   TestMachine machine;
   platform::writeByte(FarPtr{platform::kVideoSegment, 0}, 100, 9);
@@ -214,6 +242,31 @@ TEST_F(DosFilesTest, MissingFileFolderAndEscapesAreRefused) {
   EXPECT_NE(files.open((root.parent_path() / "vxl-outside" / "secret.txt").string(), handle), 0);
   EXPECT_NE(files.open("C:\\DATA\\VX1LORVA.TXT", handle), 0);
   EXPECT_EQ(files.openFiles(), 0u);
+}
+
+// A name spelled as the files are is opened at once; what it finds there is judged as a name
+// looked up without regard to case would be: only a regular file opens, a pipe is refused without
+// waiting for a writer, and the limit of open files holds.
+TEST_F(DosFilesTest, ANameSpelledAsTheFilesAreOpensOnlyARegularFileWithinTheLimit) {
+  ASSERT_EQ(mkfifo((root / "Data" / "PIPE").c_str(), 0600), 0);
+  platform::DosFiles files(root);
+  int handle = -1;
+  ASSERT_EQ(files.open("Data\\Vx1Lorva.txt", handle), 0);
+  std::int32_t size = 0;
+  EXPECT_EQ(files.size(handle, size), 0);
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(files.close(handle), 0);
+  EXPECT_EQ(files.open("Data\\PIPE", handle), platform::dos_status::kAccessDenied);
+  EXPECT_EQ(files.open("Data", handle), platform::dos_status::kAccessDenied);
+  std::vector<int> handles;
+  for (int opened = 0; files.open(opened % 2 == 0 ? "Data\\Vx1Lorva.txt" : "DATA\\VX1LORVA.TXT", handle) == 0;) {
+    handles.push_back(handle);
+    ++opened;
+  }
+  EXPECT_EQ(handles.size(), 15u);
+  EXPECT_EQ(files.open("Data\\Vx1Lorva.txt", handle), platform::dos_status::kTooManyOpenFiles);
+  EXPECT_EQ(files.open("DATA\\VX1LORVA.TXT", handle), platform::dos_status::kTooManyOpenFiles);
+  for (const int open : handles) EXPECT_EQ(files.close(open), 0);
 }
 
 TEST(CommandLine, ParametersAreSeparatedByBytesUpTo0x20) {

@@ -179,4 +179,56 @@ TEST(DmaController, RegistersReadBackThroughTheFlipFlop) {
   EXPECT_TRUE(channel.masked);
 }
 
+// The controller moves a device's bytes a span at a time; the chip moves them one by one. Each
+// case is set against that byte-by-byte model: counting up or down, wrapping inside the page,
+// auto-initialising at the terminal count or masking, asked for fewer or more than the count.
+TEST(DmaController, ATransferMovesTheBytesTheChipMovesOneByOne) {
+  struct Case {
+    const char* what;
+    std::uint32_t linear;
+    std::uint32_t count;  // bytes the channel is given
+    std::uint8_t mode;
+    std::uint32_t asked;
+  };
+  const Case cases[] = {
+      {"up, within the page", 0x31000, 300, 0x49, 300},
+      {"up, asked for less", 0x31000, 300, 0x49, 120},
+      {"up, across the wrap", 0x3FF00, 600, 0x49, 600},
+      {"up, auto-initialised", 0x31000, 100, 0x59, 350},
+      {"down, within the page", 0x31000, 300, 0x69, 300},
+      {"down, across the wrap", 0x30080, 600, 0x69, 700},
+      {"down, auto-initialised across the wrap", 0x30010, 40, 0x79, 130},
+      {"a page beyond the megabyte", 0xF31000, 200, 0x49, 200},
+  };
+  for (const Case& c : cases) {
+    Card card;
+    for (std::uint32_t i = 0; i < platform::Memory::kSize; ++i) {
+      card.machine.pc.memory.write(i, static_cast<std::uint8_t>(i * 7 + (i >> 8)));
+    }
+    card.channel1(c.linear, c.count, c.mode);
+    // The model: one byte at a time, as the chip does.
+    std::uint16_t address = static_cast<std::uint16_t>(c.linear);
+    auto count = static_cast<std::uint16_t>(c.count - 1);
+    bool masked = false;
+    std::vector<std::uint8_t> expected;
+    while (expected.size() < c.asked) {
+      expected.push_back(card.machine.pc.memory.read((c.linear >> 16 & 0xFF) << 16 | address));
+      address = static_cast<std::uint16_t>((c.mode & 0x20) != 0 ? address - 1 : address + 1);
+      if (count-- != 0) continue;
+      if ((c.mode & 0x10) != 0) {
+        address = static_cast<std::uint16_t>(c.linear);
+        count = static_cast<std::uint16_t>(c.count - 1);
+      } else {
+        masked = true;
+        break;
+      }
+    }
+    EXPECT_EQ(card.machine.pc.dma.readForDevice(1, c.asked), expected) << c.what;
+    const auto& channel = card.machine.pc.dma.channel(1);
+    EXPECT_EQ(channel.address, address) << c.what;
+    EXPECT_EQ(channel.count, count) << c.what;
+    EXPECT_EQ(channel.masked, masked) << c.what;
+  }
+}
+
 }  // namespace

@@ -34,7 +34,7 @@ const cancels = (page, key) => page.evaluate((k) => {
 const browserKeys = [
   { key: 'F5' }, { key: 'r', ctrlKey: true }, { key: 'R', ctrlKey: true, shiftKey: true }, { key: 'f', ctrlKey: true },
   { key: 'l', ctrlKey: true }, { key: 'p', ctrlKey: true }, { key: 'd', ctrlKey: true }, { key: 'F11' },
-  { key: 'F12' }, { key: 'Tab' }, { key: 'Tab', shiftKey: true }, { key: 'Backspace' }, { key: '/' }, { key: 'a' },
+  { key: 'F12' }, { key: 'Tab' }, { key: 'Tab', shiftKey: true }, { key: 'Backspace' }, { key: 'a' },
   { key: ' ' }, { key: 'ArrowDown', shiftKey: true }, { key: 'ArrowLeft', altKey: true }, { key: 'Home', ctrlKey: true },
 ];
 const readerKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End'].map((key) => ({ key }));

@@ -175,6 +175,6 @@ async function waitForDialog(page) {
   }));
 }
 
-module.exports = { root, SCREEN_TIMEOUT_MS, serve, launch, desktop, phone, headlessScreens, openPage, canvasDigest,
+module.exports = { root, SCREEN_TIMEOUT_MS, pngToRgba, serve, launch, desktop, phone, headlessScreens, openPage, canvasDigest,
                    waitForScreen, waitForEnd, waitForDialog, scratch };
 

@@ -100,12 +100,16 @@ class WindowSound : public ::testing::Test {
   // Starts the program, waits for its window, types `keys`, then Esc, and waits for its end.
   // `played`, when given, is asked about the program's process until it holds (or for 20 s,
   // however slow the machine is) before Esc goes in.
+  // `arguments` are the program's.
   void runInWindow(const std::vector<std::string>& environment, const std::vector<std::string>& keys,
-                   const std::function<bool(pid_t)>& played = {}) {
+                   const std::function<bool(pid_t)>& played = {},
+                   const std::vector<std::string>& arguments = {"/P", "3"}) {
     std::vector<std::string> all{display->environment()};
     all.insert(all.end(), environment.begin(), environment.end());
-    window_testing::Child program(window_testing::startProcess({VXL_BINARY, "/P", "3"}, VXL_RUN_DIR, all,
-                                                               scratch.path() / "out.txt", scratch.path() / "err.txt"));
+    std::vector<std::string> command{VXL_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    window_testing::Child program(window_testing::startProcess(command, VXL_RUN_DIR, all, scratch.path() / "out.txt",
+                                                               scratch.path() / "err.txt"));
     const auto found = tool({"search", "--sync", "--name", kTitle});
     ASSERT_EQ(found.exitCode, 0) << "no window: " << found.err;
     const std::string window = found.out.substr(0, found.out.find('\n'));
@@ -230,6 +234,22 @@ TEST_F(WindowSound, WithoutAnAudioDeviceTheProgramRunsOnSilentlyWithOneLineOnStd
   const std::string err = errors();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_NE(err.find("without sound"), std::string::npos) << err;
+}
+
+// With the sound off no audio device is opened, so a machine without one hears nothing of it.
+TEST_F(WindowSound, WithTheSoundOffNoAudioDeviceIsOpenedAndNothingIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(runInWindow({"SDL_AUDIODRIVER=no-such-driver"}, {"Up", "Down"}, {}, {"/P", "3", "/NOSOUND"}));
+  EXPECT_EQ(errors(), "");
+}
+
+// An audio device that blocks (a named pipe without a reader: each opening waits for one) never
+// stops the keys, nor Esc and the program's end.
+TEST_F(WindowSound, AnAudioDeviceThatBlocksNeverStopsTheKeysOrEsc) {
+  const fs::path pipe = scratch.path() / "unread.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_NO_FATAL_FAILURE(
+      runInWindow({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + pipe.string()}, {"Up", "Down", "Down", "Up"}));
+  EXPECT_EQ(errors(), "");
 }
 
 }  // namespace

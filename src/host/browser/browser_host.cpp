@@ -18,6 +18,9 @@ constexpr std::size_t kBytesPerPixel = 4;
 BrowserHost::BrowserHost() : rgba_(kFramePixels * kBytesPerPixel) { page::setKeys(pageKeyLines(), pageCharacters()); }
 
 void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  // On the way to an address nothing is drawn, heard or waited for, and the page's keys wait.
+  links_.takeAddress(pc);
+  if (links_.onTheWay(pc, point)) return;
   takeKeys(pc);
   present(pc);
   switch (point) {
@@ -26,6 +29,8 @@ void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_
     case platform::WaitPoint::keyRead:
       while (!pc.keyboard.keyWaiting()) {
         page::sleep(kUntilAKeyComes);
+        links_.takeAddress(pc);
+        if (links_.onTheWay(pc, point)) return;
         takeKeys(pc);
       }
       return;
@@ -74,6 +79,7 @@ platform::TimeOfDay BrowserHost::timeOfDay() { return localTimeOfDay(); }
 
 void BrowserHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                               std::uint8_t volume) {
+  if (links_.travelling()) return;
   page::play(samples.data(), static_cast<int>(samples.size()), static_cast<int>(samplesPerSecond), volume);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/browser/browser_links.h"
 #include "host/core/frame_changes.h"
 #include "host/core/host_options.h"
 #include "platform/host.h"
@@ -27,6 +28,8 @@ class BrowserHost final : public platform::Host {
   // The page loads the data pack a file at a time, the first screen's files first.
   void fileWanted(std::string_view dosName) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
+  // The page's address follows the reader.
+  void readerAt(const platform::ReaderPlace& place) override { links_.readerAt(place); }
 
  private:
   void present(const platform::Pc& pc);
@@ -37,6 +40,7 @@ class BrowserHost final : public platform::Host {
   std::vector<std::uint8_t> rgba_;
   std::array<std::uint32_t, 256> colours_{};
   std::string console_;  // what the program wrote to its console, for the page at the end
+  BrowserLinks links_;   // the page's address: opened at the start and when the page asks
 };
 
 std::unique_ptr<platform::Host> makeBrowserHost(const HostOptions& options);

@@ -88,22 +88,25 @@ std::vector<HostOption> makeTable() {
            "screen's text\" below), `break`; `wait:MS` holds every later "
            "token, shots and further waits included, until that much virtual time has passed, so `wait:20 shot:a "
            "wait:20 shot:b` shows the index's pulse one pass apart; when the script runs out the program gets "
-           "Ctrl-Break",
+           "Ctrl-Break; a shot that cannot be written ends the run there with exit code 1. A key script needs "
+           "`--headless`: without it the run is refused (exit code 2), since a window takes its keys from the "
+           "keyboard",
        [](HostOptions& options, const std::string& value) {
-         if (!options.keys.empty()) return std::string(kKeyScriptOnce);
+         if (options.keyScriptGiven) return std::string(kKeyScriptOnce);
          options.keys = value;
+         options.keyScriptGiven = true;
          return std::string();
        }},
       // A long script (a soak runs tens of thousands of keys) does not fit one command-line argument.
-      {"keys-file", "FILE", "headless key script read from FILE", "the key script read from a file",
+      // The file is read by the headless host: one that cannot be read is not a usage error.
+      {"keys-file", "FILE", "headless key script read from FILE",
+       "the key script read from a file; one that is not found, is a folder, is not readable or is empty ends the "
+       "run at once with exit code 1 and the reason",
        [](HostOptions& options, const std::string& value) {
-         if (!options.keys.empty()) return std::string(kKeyScriptOnce);
-         std::ifstream in(value);
-         std::stringstream text;
-         text << in.rdbuf();
-         if (!in) return "cannot read the key script " + value;
-         options.keys = text.str();
-         return options.keys.empty() ? "the key script " + value + " is empty" : std::string();
+         if (options.keyScriptGiven) return std::string(kKeyScriptOnce);
+         options.keysFile = value;
+         options.keyScriptGiven = true;
+         return std::string();
        }},
       {"clock", "HH:MM:SS", "headless time of day at start (default 12:00:00)",
        "headless: the time of day at the start (default 12:00:00), which seeds the random choices",
@@ -131,7 +134,9 @@ std::vector<HostOption> makeTable() {
          return std::string();
        }},
       {"sound-log", "FILE", "headless: one line per clip the card plays",
-       "headless: one line for every clip the card plays", keptAsGiven(&HostOptions::soundLog)},
+       "headless: one line for every clip the card plays (a log, like a shot, that cannot be written ends the run "
+       "there with exit code 1)",
+       keptAsGiven(&HostOptions::soundLog)},
       {"debug-log", "FILE", "headless: the program's trace lines (heap on every visit of the menu)",
        "headless: the program's trace lines, such as the largest free block at every visit of the topic menu",
        keptAsGiven(&HostOptions::debugLog)},
@@ -238,6 +243,37 @@ std::string hostOptionsMarkdown() {
   std::string text = "| option | what it does |\n|---|---|\n";
   for (const HostOption& option : hostOptionTable()) {
     text += "| `" + spelling(option) + "` | " + option.readme + " |\n";
+  }
+  return text;
+}
+
+namespace {
+
+// Text for a manual page: the help's lines joined, roff's escape character and dashes escaped,
+// and a line that would start with a control character guarded.
+std::string roffText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') out += "\\e";
+    else if (c == '-') out += "\\-";
+    else if (c == '\n') out += ' ';
+    else out += c;
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+  return out;
+}
+
+}  // namespace
+
+std::string hostOptionsManual() {
+  std::string text;
+  for (const HostOption& option : hostOptionTable()) {
+    text += ".TP\n";
+    std::string value = option.value;
+    std::erase(value, '"');
+    if (value.empty()) text += ".B " + roffText("--" + option.name) + '\n';
+    else text += ".BI " + roffText("--" + option.name) + " \" " + value + "\"\n";
+    text += roffText(option.help) + ".\n";
   }
   return text;
 }

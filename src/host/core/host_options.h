@@ -1,6 +1,6 @@
 // The host's own long options, taken off the command line before the program sees it; every other
 // argument reaches the program's DOS-style command line unchanged and in order. One table of the
-// options gives the parsing, `--help` and the README's table of options.
+// options gives the parsing, `--help`, the README's table of options and the manual page's list.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,9 @@ namespace host {
 
 struct HostOptions {
   bool headless = false;
-  std::string keys;                          // --keys, or the text of --keys-file: the key script
+  std::string keys;                          // --keys SCRIPT: the key script
+  std::string keysFile;                      // --keys-file FILE: the key script is read from FILE
+  bool keyScriptGiven = false;               // --keys or --keys-file, which need --headless
   std::optional<platform::TimeOfDay> clock;  // --clock HH:MM:SS
   std::optional<std::uint32_t> heapBytes;    // --heap BYTES
   int scale = 3;                             // --scale N
@@ -59,5 +61,7 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
 std::string hostUsage();
 // The README's table of host options, header included, one line a row.
 std::string hostOptionsMarkdown();
+// The manual page's list of host options (roff, a .TP paragraph each), made from what --help says.
+std::string hostOptionsManual();
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/core/host_failure.h"
 #include "platform/program_exit.h"
 
 namespace host {
@@ -13,19 +14,33 @@ int runProgram(platform::Pc& pc, const std::function<void()>& body) {
   constexpr int kInternalFault = 70;
   constexpr int kFatalReport = 1;  // the exit code of the program's fatal error report
   platform::MachineScope scope(pc);
+  constexpr int kHostFailure = 1;
   int code = 0;
   std::optional<std::string> fault;
+  std::optional<std::string> failure;
   try {
     body();
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
+  } catch (const HostFailure& stopped) {
+    failure = stopped.message;
+    code = kHostFailure;
   } catch (const std::exception& error) {
     fault = error.what();
     code = kInternalFault;
   }
-  pc.host.programEnded(pc, code);
+  try {
+    pc.host.programEnded(pc, code);
+  } catch (const HostFailure& stopped) {
+    if (!failure) failure = stopped.message;
+    code = kHostFailure;
+  }
   // Said once the host has put the terminal back, so that it is not lost with the text screen.
   if (fault) std::cerr << "vxlorva: internal fault: " << *fault << '\n';
+  if (failure) {
+    std::cerr << "vxlorva: " << *failure << '\n';
+    return code;
+  }
   // A fatal report right after an open that found nothing: say where the program looked, since
   // its own message names no file.
   if (code == kFatalReport && pc.files.lastNotFound()) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/core/host_failure.h"
 #include "host/core/interrupt_signal.h"
 #include "host/core/local_time.h"
 #include "host/headless/port_log.h"
@@ -20,6 +21,8 @@ HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay s
                            const std::string& portLogPath, const std::vector<platform::KeyStroke>& openingKeys)
     : script_(std::move(script)),
       startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U),
+      soundLogPath_(soundLogPath),
+      debugLogPath_(debugLogPath),
       portLogPath_(portLogPath),
       console_(std::move(console)) {
   if (!soundLogPath.empty()) {
@@ -31,7 +34,9 @@ HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay s
 }
 
 void HeadlessHost::debugLine(std::string_view line) {
-  if (debugLog_) *debugLog_ << "t=" << now_ << ' ' << line << '\n' << std::flush;
+  if (!debugLog_) return;
+  *debugLog_ << "t=" << now_ << ' ' << line << '\n' << std::flush;
+  if (!*debugLog_) throw HostFailure{"cannot write the debug log " + debugLogPath_};
 }
 
 void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
@@ -64,14 +69,11 @@ bool HeadlessHost::takeTimedTokens(platform::Pc& pc) {
       afterWait_ = true;
     } else if (next.kind == ScriptToken::Kind::shot) {
       std::string error;
-      if (!writeScreenshot(pc, next.path, error)) std::cerr << "vxlorva: " << error << '\n';
+      if (!writeScreenshot(pc, next.path, error)) throw HostFailure{error};
     } else if (next.kind == ScriptToken::Kind::text) {
+      // A test reading the file would take an old one, or none, for this screen's text.
       std::string error;
-      if (!writeScreenText(pc, next.path, error)) {
-        // A test reading the file would take an old one, or none, for this screen's text.
-        std::cerr << "vxlorva: " << error << '\n';
-        throw platform::ProgramExit{1};
-      }
+      if (!writeScreenText(pc, next.path, error)) throw HostFailure{error};
     } else {
       return true;
     }
@@ -112,17 +114,28 @@ void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint3
                 static_cast<unsigned long long>(now_), samplesPerSecond, volume, samples.size(),
                 static_cast<unsigned long>(crc));
   *soundLog_ << line << std::flush;
+  if (!*soundLog_) throw HostFailure{"cannot write the sound log " + soundLogPath_};
 }
 
 void HeadlessHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
 
 void HeadlessHost::programEnded(platform::Pc& pc, int) {
   console_->end();
-  if (!portLogPath_.empty()) writePortLog(pc.ports.recorded(), portLogPath_);
+  if (!portLogPath_.empty() && !writePortLog(pc.ports.recorded(), portLogPath_)) {
+    throw HostFailure{"cannot write the port log " + portLogPath_};
+  }
 }
 
 std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
-  ParsedScript script = parseKeyScript(options.keys);
+  std::string keys = options.keys;
+  if (!options.keysFile.empty()) {
+    std::string error;
+    if (!readKeyScriptFile(options.keysFile, keys, error)) {
+      std::cerr << "vxlorva: " << error << '\n';
+      return nullptr;
+    }
+  }
+  ParsedScript script = parseKeyScript(keys);
   if (!script.error.empty()) {
     std::cerr << "vxlorva: " << script.error << '\n';
     return nullptr;

@@ -1,6 +1,7 @@
 // The headless host: no window and no sleeping. Keys come from a script, time is virtual (a delay
 // only moves the clock on), screenshots are written where the script asks, and every clip the
-// card starts can be logged.
+// card starts can be logged. A screenshot or log line that cannot be written ends the run there
+// (a HostFailure).
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,8 @@ class HeadlessHost : public platform::Host {
   bool afterWait_ = false;  // no key since the last wait: a wait now starts where that one ends
   std::unique_ptr<std::ofstream> soundLog_;
   std::unique_ptr<std::ofstream> debugLog_;
+  std::string soundLogPath_;
+  std::string debugLogPath_;
   std::string portLogPath_;
   std::unique_ptr<ConsoleOutput> console_;
   // --open's keys: the sound and port logs begin where they lead.

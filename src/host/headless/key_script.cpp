@@ -1,6 +1,11 @@
 #include "host/headless/key_script.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -64,6 +69,36 @@ ParsedScript parseKeyScript(std::string_view script) {
     parsed.tokens.push_back(std::move(*next));
   }
   return parsed;
+}
+
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
+  const std::string cannot = "the key script " + path + " cannot be read: ";
+  std::error_code status;
+  if (!std::filesystem::exists(path, status)) {
+    error = cannot + (status && status != std::errc::no_such_file_or_directory ? status.message() : "not found");
+    return false;
+  }
+  if (std::filesystem::is_directory(path, status)) {
+    error = cannot + "it is a folder";
+    return false;
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) {
+    error = cannot + "not readable (" + std::strerror(errno) + ")";
+    return false;
+  }
+  text.clear();
+  char buffer[4096];
+  for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, got);
+  if (std::ferror(file.get()) != 0) {
+    error = cannot + "not readable (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (text.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
+    error = cannot + "it is empty";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace host

@@ -29,4 +29,9 @@ struct ParsedScript {
 // break.
 ParsedScript parseKeyScript(std::string_view script);
 
+// The text of the key script file `path`; false, with `error` saying why ("the key script k.txt
+// cannot be read: not found", "...: it is a folder", "...: not readable (reason)", "...: it is
+// empty"), when it cannot be read or holds no token.
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error);
+
 }  // namespace host

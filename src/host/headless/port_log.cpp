@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 
 namespace host {
 
-void writePortLog(const std::vector<platform::PortAccess>& accesses, const std::string& path) {
+bool writePortLog(const std::vector<platform::PortAccess>& accesses, const std::string& path) {
   std::ofstream log(path, std::ios::trunc);
   std::string text;
   text.reserve(accesses.size() * 13);
@@ -22,7 +21,7 @@ void writePortLog(const std::vector<platform::PortAccess>& accesses, const std::
     text += line;
   }
   log << text;
-  if (!log.flush()) std::cerr << "vxlorva: cannot write the port log " << path << '\n';
+  return static_cast<bool>(log.flush());
 }
 
 }  // namespace host

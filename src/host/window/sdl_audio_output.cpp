@@ -8,38 +8,18 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace host {
-
-struct SdlAudioOutput::Device {
-  SDL_AudioDeviceID id = 0;
-  SDL_AudioSpec obtained{};  // the format the device plays, as SDL opened it
-  // The clip playing and its gain for the left and right channel; touched by the audio thread,
-  // so changed only under the device lock.
-  SDL_AudioStream* stream = nullptr;
-  std::array<float, 2> gain{};
-  std::atomic<bool> idle{true};
-  // Frames of silence handed to the device since the last clip came out; once they outlast what
-  // the device holds in its own buffers, the clip has been heard to its end.
-  std::atomic<int> silentFrames{0};
-  // What open() asked for, to open the device again after a rest.
-  int wantedRate = 0;
-  // Closed by restWhenIdle() (on a thread of its own, since SDL's close waits for the device to
-  // drain, some tens of milliseconds), or lost: the device failed to open again. Only the
-  // program's thread touches these.
-  bool resting = false;
-  bool lost = false;
-  std::thread closer;
-  std::atomic<bool> closed{false};  // the closer has finished
-
-  void finishClosing() {
-    if (closer.joinable()) closer.join();
-  }
-};
 
 namespace {
 
@@ -48,6 +28,59 @@ constexpr float kFullVolume = 15.0F;
 // The silence a device plays after a clip before it is closed: a tenth of a second, many times
 // what the driver and the sound server keep queued, so that closing cuts nothing off.
 constexpr int kSilenceBeforeRestDivisor = 10;
+// While the device is open, the output's thread looks this often whether it may close it.
+constexpr auto kRestCheck = std::chrono::milliseconds(20);
+// A clip that waited longer than this for the device to open is not played late.
+constexpr auto kStaleClip = std::chrono::milliseconds(500);
+// How long the output's end waits for its thread; one stuck in the device is left to the process's end.
+constexpr auto kEndPatience = std::chrono::milliseconds(500);
+
+struct Clip {
+  // The samples as float, -1 to 1, so that the resampler's padding is silence; none stops the clip
+  // that plays.
+  std::vector<float> levels;
+  int rate = 0;
+  std::uint8_t volume = 0;
+  std::chrono::steady_clock::time_point given;
+};
+
+}  // namespace
+
+struct SdlAudioOutput::Device {
+  // Handed over by the program's thread, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::optional<Clip> waiting;
+  bool ending = false;
+  bool finished = false;  // the thread has let go of SDL
+
+  // Seen by every thread.
+  std::atomic<bool> idle{true};     // no clip waits or plays
+  std::atomic<bool> resting{true};  // the device is closed and no clip waits
+  std::atomic<bool> silent{false};  // given up: no device, or one that did not open again
+  std::atomic<int> rate{0};
+
+  // The output's thread and SDL's audio thread: the clip playing and its gain for the left and
+  // right channel, changed only under the device lock.
+  SDL_AudioDeviceID id = 0;
+  SDL_AudioSpec obtained{};
+  int wantedRate = 0;
+  bool started = false;  // SDL's audio is up
+  SDL_AudioStream* stream = nullptr;
+  std::array<float, 2> gain{};
+  std::atomic<bool> streamDone{true};
+  // Frames of silence handed to the device since the last clip came out; once they outlast what
+  // the device holds in its own buffers, the clip has been heard to its end.
+  std::atomic<int> silentFrames{0};
+
+  void run();
+  bool open();
+  void start(Clip clip);
+  void close();
+  void giveUp(const std::string& why);
+};
+
+namespace {
 
 void SDLCALL fillDeviceBuffer(void* userdata, Uint8* out, int bytes) {
   auto& device = *static_cast<SdlAudioOutput::Device*>(userdata);
@@ -55,7 +88,7 @@ void SDLCALL fillDeviceBuffer(void* userdata, Uint8* out, int bytes) {
   if (device.stream != nullptr) {
     got = SDL_AudioStreamGet(device.stream, out, bytes);
     if (got < 0) got = 0;
-    if (got < bytes && SDL_AudioStreamAvailable(device.stream) == 0) device.idle = true;
+    if (got < bytes && SDL_AudioStreamAvailable(device.stream) == 0) device.streamDone = true;
   }
   const int frameBytes = static_cast<int>(sizeof(float)) * device.obtained.channels;
   if (got == 0) device.silentFrames += bytes / frameBytes;
@@ -71,125 +104,167 @@ void SDLCALL fillDeviceBuffer(void* userdata, Uint8* out, int bytes) {
   }
 }
 
-// ALSA reports a missing card in several lines of its own; the one line below says it all.
+// ALSA reports a missing card in several lines of its own; the one line of giveUp() says it all.
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// Opens the default device for `device`, paused; false (SDL_GetError() says why) when
-// there is none.
-bool openDevice(SdlAudioOutput::Device& device) {
+}  // namespace
+
+// Opens the default device, paused; false, and silent for good, when there is none.
+bool SdlAudioOutput::Device::open() {
+  if (!started) {
+    snd_lib_error_set_handler(ignoreAlsaError);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      giveUp(std::string("no audio (") + SDL_GetError() + ")");
+      return false;
+    }
+    started = true;
+  }
   SDL_AudioSpec want{};
-  want.freq = device.wantedRate;
+  want.freq = wantedRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = kBufferFrames;
   want.callback = fillDeviceBuffer;
-  want.userdata = &device;
-  device.idle = device.stream == nullptr;
-  device.silentFrames = 0;
-  device.id = SDL_OpenAudioDevice(nullptr, 0, &want, &device.obtained,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-  return device.id != 0;
+  want.userdata = this;
+  streamDone = true;
+  silentFrames = 0;
+  const bool before = rate != 0;
+  id = SDL_OpenAudioDevice(nullptr, 0, &want, &obtained,
+                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (id == 0) {
+    giveUp(std::string(before ? "the audio device did not open again (" : "no audio device (") + SDL_GetError() + ")");
+    return false;
+  }
+  rate = obtained.freq;
+  return true;
 }
 
-}  // namespace
-
-SdlAudioOutput::SdlAudioOutput(std::unique_ptr<Device> device) : device_(std::move(device)) {}
-
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int deviceRate) {
-  snd_lib_error_set_handler(ignoreAlsaError);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << "vxlorva: no audio (" << SDL_GetError() << "); running without sound\n";
-    return nullptr;
-  }
-  auto device = std::make_unique<Device>();
-  device->wantedRate = deviceRate;
-  if (!openDevice(*device)) {
-    std::cerr << "vxlorva: no audio device (" << SDL_GetError() << "); running without sound\n";
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  SDL_PauseAudioDevice(device->id, 0);
-  return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(std::move(device)));
+void SdlAudioOutput::Device::giveUp(const std::string& why) {
+  std::cerr << "vxlorva: " << why << "; running without sound\n";
+  silent = true;
+  idle = true;
+  resting = true;
 }
 
-SdlAudioOutput::~SdlAudioOutput() {
-  device_->finishClosing();
-  if (device_->id != 0) SDL_CloseAudioDevice(device_->id);  // the audio thread has stopped once this returns
-  if (device_->stream != nullptr) SDL_FreeAudioStream(device_->stream);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) {
-  if (device_->lost) return;
-  const bool clip = !samples.empty() && samplesPerSecond > 0;
-  if (clip && device_->resting) {
-    device_->finishClosing();
-    // The device opens again paused and is started below, once the clip is in place.
-    if (!openDevice(*device_)) {
-      std::cerr << "vxlorva: the audio device did not open again (" << SDL_GetError() << "); running without sound\n";
-      device_->lost = true;
-      return;
-    }
-  }
+// The clip replaces whatever plays and the device runs.
+void SdlAudioOutput::Device::start(Clip clip) {
   SDL_AudioStream* next = nullptr;
-  if (clip && device_->id != 0) {
-    next = SDL_NewAudioStream(AUDIO_F32SYS, 1, static_cast<int>(samplesPerSecond), device_->obtained.format,
-                              device_->obtained.channels, device_->obtained.freq);
+  if (!clip.levels.empty()) {
+    next = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.rate, obtained.format, obtained.channels, obtained.freq);
   }
   if (next != nullptr) {
-    // The stream's flush pads the resampler's tail with zero bytes of the input format: for
-    // unsigned 8-bit samples that is full scale below silence, heard as a click at every clip's
-    // end. Given float samples, the padding is silence.
-    std::vector<float> levels(samples.size());
-    std::transform(samples.begin(), samples.end(), levels.begin(),
-                   [](std::uint8_t sample) { return static_cast<float>(sample) * (1.0F / 128) - 1.0F; });
     // SDL 2.26 drops about the last 512 input samples at the flush when they came in one put of
     // 512 samples or more; a last put of a single sample brings them all out.
-    const int bytes = static_cast<int>(levels.size() * sizeof(float));
+    const int bytes = static_cast<int>(clip.levels.size() * sizeof(float));
     const int lastBytes = static_cast<int>(sizeof(float));
-    if (bytes > lastBytes) SDL_AudioStreamPut(next, levels.data(), bytes - lastBytes);
-    SDL_AudioStreamPut(next, &levels.back(), lastBytes);
+    if (bytes > lastBytes) SDL_AudioStreamPut(next, clip.levels.data(), bytes - lastBytes);
+    SDL_AudioStreamPut(next, &clip.levels.back(), lastBytes);
     SDL_AudioStreamFlush(next);
   }
-
-  if (device_->id == 0) return;  // resting, and no clip to wake it for
-  SDL_LockAudioDevice(device_->id);
-  SDL_AudioStream* previous = device_->stream;
-  device_->stream = next;
-  device_->gain = {static_cast<float>(volume >> 4) / kFullVolume, static_cast<float>(volume & 0x0F) / kFullVolume};
-  device_->idle = next == nullptr;
-  device_->silentFrames = 0;
-  SDL_UnlockAudioDevice(device_->id);
+  SDL_LockAudioDevice(id);
+  SDL_AudioStream* previous = stream;
+  stream = next;
+  gain = {static_cast<float>(clip.volume >> 4) / kFullVolume, static_cast<float>(clip.volume & 0x0F) / kFullVolume};
+  streamDone = next == nullptr;
+  silentFrames = 0;
+  SDL_UnlockAudioDevice(id);
   if (previous != nullptr) SDL_FreeAudioStream(previous);  // the clip cut off
-  if (device_->resting) {
-    SDL_PauseAudioDevice(device_->id, 0);
-    device_->resting = false;
-  }
+  SDL_PauseAudioDevice(id, 0);
 }
 
 // A paused SDL 2 device still runs its thread, handing the driver silence; a closed one costs
-// nothing. The device is closed only once it has played a stretch of silence after the clip.
-void SdlAudioOutput::restWhenIdle() {
-  if (device_->resting || device_->lost || !device_->idle) return;
-  if (device_->silentFrames < device_->obtained.freq / kSilenceBeforeRestDivisor) return;
-  SDL_LockAudioDevice(device_->id);  // the audio thread runs until the close below
-  if (device_->stream != nullptr) SDL_FreeAudioStream(device_->stream);
-  device_->stream = nullptr;
-  SDL_UnlockAudioDevice(device_->id);
-  device_->closed = false;
-  device_->closer = std::thread([id = device_->id, &closed = device_->closed] {
-    SDL_CloseAudioDevice(id);  // the audio thread has stopped once this returns
-    closed = true;
-  });
-  device_->id = 0;
-  device_->resting = true;
+// nothing. SDL's close waits for the device to drain (some tens of milliseconds, or as long as a
+// pipe's reader takes).
+void SdlAudioOutput::Device::close() {
+  SDL_CloseAudioDevice(id);  // the audio thread has stopped once this returns
+  id = 0;
+  if (stream != nullptr) SDL_FreeAudioStream(stream);
+  stream = nullptr;
+  streamDone = true;
 }
 
-bool SdlAudioOutput::resting() const { return device_->resting && device_->closed; }
+void SdlAudioOutput::Device::run() {
+  std::unique_lock lock(mutex);
+  for (;;) {
+    if (id == 0) {
+      wake.wait(lock, [&] { return ending || waiting.has_value(); });
+    } else {
+      wake.wait_for(lock, kRestCheck, [&] { return ending || waiting.has_value(); });
+    }
+    if (ending) break;
+    if (std::optional<Clip> clip = std::exchange(waiting, std::nullopt)) {
+      lock.unlock();
+      // A clip without samples only stops the one that plays; it opens no device.
+      const bool wanted = !clip->levels.empty() || id != 0;
+      if (wanted && !silent && (id != 0 || open())) {
+        // A clip that waited long for the device (a pipe that found its reader late) is not played late.
+        if (std::chrono::steady_clock::now() - clip->given < kStaleClip) start(std::move(*clip));
+        resting = false;
+      }
+      lock.lock();
+      if (!waiting && streamDone) idle = true;
+      continue;
+    }
+    if (id == 0) continue;
+    // A device that has gone (a pipe whose reader left) is closed at once and opened again for the next clip.
+    const bool gone = SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED;
+    if (streamDone) idle = true;
+    if (gone || (streamDone && silentFrames >= obtained.freq / kSilenceBeforeRestDivisor)) {
+      lock.unlock();
+      close();
+      lock.lock();
+      if (!waiting) {
+        idle = true;
+        resting = true;
+      }
+    }
+  }
+  lock.unlock();
+  if (id != 0) close();
+  if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  lock.lock();
+  finished = true;
+  wake.notify_all();
+}
 
-int SdlAudioOutput::deviceRate() const { return device_->obtained.freq; }
+SdlAudioOutput::SdlAudioOutput(int deviceRate) : device_(std::make_shared<Device>()) {
+  device_->wantedRate = deviceRate;
+  // The device may be a pipe: a reader that leaves must not end the program with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::thread([device = device_] { device->run(); }).detach();
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  std::unique_lock lock(device_->mutex);
+  device_->ending = true;
+  device_->wake.notify_all();
+  // A thread held up by the device (opening a pipe that no one reads) keeps the device's state
+  // alive and ends with the process.
+  device_->wake.wait_for(lock, kEndPatience, [&] { return device_->finished; });
+}
+
+void SdlAudioOutput::play(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) {
+  if (device_->silent) return;
+  const bool none = samples.empty() || samplesPerSecond == 0;
+  Clip clip{std::vector<float>(none ? 0 : samples.size()), static_cast<int>(samplesPerSecond), volume,
+            std::chrono::steady_clock::now()};
+  if (!none)
+    std::transform(samples.begin(), samples.end(), clip.levels.begin(),
+                   [](std::uint8_t sample) { return static_cast<float>(sample) * (1.0F / 128) - 1.0F; });
+  const std::lock_guard lock(device_->mutex);
+  device_->waiting = std::move(clip);
+  device_->idle = false;
+  device_->resting = false;
+  device_->wake.notify_all();
+}
+
+bool SdlAudioOutput::resting() const { return device_->resting; }
+
+int SdlAudioOutput::deviceRate() const { return device_->rate; }
 
 bool SdlAudioOutput::idle() const { return device_->idle; }
+
+bool SdlAudioOutput::silent() const { return device_->silent; }
 
 }  // namespace host
 

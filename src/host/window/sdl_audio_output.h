@@ -1,6 +1,12 @@
 // Sound through SDL2's audio device: each clip the card starts is resampled from the card's rate
 // to the device's through an SDL_AudioStream and cuts off the one still playing. The window host
 // owns one; SDL types stay inside the .cpp.
+//
+// Everything that may wait on the device (starting SDL's audio, opening the device, closing it)
+// happens on a thread of the output's own, so that a device that blocks (a named pipe without a
+// reader, a sound server that hangs) never holds up the program's keys and Esc: the program's
+// thread only hands clips over. The device is opened at the first clip, so a run with the sound
+// off opens none and says nothing, and it is closed again a tenth of a second after each clip.
 #pragma once
 
 #include <cstdint>
@@ -13,36 +19,31 @@ class SdlAudioOutput {
  public:
   static constexpr int kDefaultDeviceRate = 48000;
 
-  // Opens the default audio device (SDL's audio subsystem is started here and stopped by the
-  // destructor). Without one: nullptr, and one line on stderr saying the program runs silent.
-  // `deviceRate` is what is asked for; the device may give another rate.
-  static std::unique_ptr<SdlAudioOutput> open(int deviceRate = kDefaultDeviceRate);
+  // An output that opens SDL's default audio device at `deviceRate` (what is asked for; the device
+  // may give another rate) when the first clip comes. Without a device, one line on stderr says
+  // that the program runs without sound, and it does.
+  explicit SdlAudioOutput(int deviceRate = kDefaultDeviceRate);
   ~SdlAudioOutput();
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
   // Unsigned 8-bit mono samples at `samplesPerSecond`, at the mixer's master volume (left in the
-  // high nibble, right in the low, 0 to 15 each): they stop whatever plays and start at once.
-  // Called from the program's thread.
+  // high nibble, right in the low, 0 to 15 each): they stop whatever plays and start at once, or
+  // as soon as the device has opened. Called from the program's thread; never waits on the device.
   void play(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume);
 
-  // Closes the device once the last clip has come out in full and a tenth of a second of silence
-  // after it, so that nothing runs while the program waits; the next play() opens it again and
-  // starts it with the clip's first sample. A device that does not open again leaves the output
-  // silent for good, with one line on stderr.
-  void restWhenIdle();
-
-  // The rate the device runs at, whether the last clip has come out in full, and whether the
-  // device rests (is closed, the close finished).
+  // The rate the device runs at (0 before it first opened); whether the last clip has come out in
+  // full (or no clip has come); whether the device rests (closed, and no clip waits); whether the
+  // output has given up (no device, or one that did not open again) and stays silent.
   int deviceRate() const;
   bool idle() const;
   bool resting() const;
+  bool silent() const;
 
-  struct Device;  // SDL's side, in the .cpp
+  struct Device;  // SDL's side and the output's thread, in the .cpp
 
  private:
-  explicit SdlAudioOutput(std::unique_ptr<Device> device);
-  std::unique_ptr<Device> device_;
+  std::shared_ptr<Device> device_;
 };
 
 }  // namespace host

@@ -20,8 +20,6 @@ namespace {
 // The longest a key read sleeps in one go before it looks again; only a safety net, since any
 // event (a key, a close, the signal of Ctrl-C at the terminal) wakes it at once.
 constexpr int kLongestSleepMilliseconds = 1000;
-// While a clip plays out, a key read looks this often whether the audio device may rest.
-constexpr int kAudioRestCheckMilliseconds = 50;
 }  // namespace
 
 SdlWindowHost::SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
@@ -39,7 +37,6 @@ SdlWindowHost::~SdlWindowHost() { console_->end(); }
 void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
   if (travel_.onTheWay(pc, point)) return;
   console_->show(pc);
-  if (audio_) audio_->restWhenIdle();
   switch (point) {
     case platform::WaitPoint::keyTest:
       takeEvents(pc);
@@ -50,9 +47,7 @@ void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint3
       takeEvents(pc);
       while (!pc.keyboard.keyWaiting()) {
         present(pc);
-        const bool sounding = audio_ && !audio_->resting();
-        if (events_.sleep(sounding ? kAudioRestCheckMilliseconds : kLongestSleepMilliseconds)) takeEvents(pc);
-        if (audio_) audio_->restWhenIdle();
+        if (events_.sleep(kLongestSleepMilliseconds)) takeEvents(pc);
       }
       return;
     case platform::WaitPoint::delay: {
@@ -139,8 +134,8 @@ std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std
     std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
     return nullptr;
   }
-  auto host =
-      std::make_unique<SdlWindowHost>(std::move(video), std::move(window), SdlAudioOutput::open(), makeConsoleOutput());
+  auto host = std::make_unique<SdlWindowHost>(std::move(video), std::move(window), std::make_unique<SdlAudioOutput>(),
+                                              makeConsoleOutput());
   host->travel(options.openingKeys);
   return host;
 }

@@ -17,6 +17,18 @@ TEST(HostOptions, TheReadmeTableIsTheOptionTable) {
       << host::hostOptionsMarkdown();
 }
 
+// The manual page's host options are --help's, key names and all, so the two cannot drift apart.
+TEST(HostOptions, TheManualPageListsWhatHelpSays) {
+  const std::string page = testing_support::fileText(std::string(VXL_SOURCE_DIR) + "/docs/man/vxlorva.1");
+  EXPECT_NE(page.find("before the program sees it:\n" + host::hostOptionsManual() + ".SH"), std::string::npos)
+      << "the manual page's host options (from the line \"...before the program sees it:\" to the next section) are "
+         "not:\n"
+      << host::hostOptionsManual();
+  for (const char* name : {"port\\-log", "ShiftTab", "Insert", "Delete", "F1 ", "F12", "text:PATH"}) {
+    EXPECT_NE(host::hostOptionsManual().find(name), std::string::npos) << name;
+  }
+}
+
 TEST(HostOptions, HelpGivesEveryOptionOneLineWithItsDescriptionInOneColumn) {
   std::istringstream help(host::hostUsage());
   std::string line;
@@ -63,7 +75,9 @@ TEST(HostOptions, AnOptionNotUnderstoodIsNamedInTheError) {
       {{"--scale", "17"}, "--scale wants a whole number from 1 to 16, not '17'"},
       {{"--data", "/no/such/folder"}, "--data wants a folder, and /no/such/folder is none"},
       {{"--keys", "Esc", "--keys", "Esc"}, "give the key script once: --keys or --keys-file"},
-      {{"--keys-file", "/no/such/script"}, "cannot read the key script /no/such/script"},
+      {{"--keys-file", "k.txt", "--keys", "Esc"}, "give the key script once: --keys or --keys-file"},
+      // The file itself is read by the headless host (and one that cannot be read is no usage error).
+      {{"--keys-file", "/no/such/script"}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(host::parseHostOptions(c.arguments).error, c.error) << c.arguments.front();
 }

@@ -1,8 +1,13 @@
 // The real audio output, through SDL's disk driver, which writes what the device plays to a file
 // at the device's pace: silence while idle, then the clip.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(VXL_WITH_SDL)
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -66,10 +71,10 @@ bool waitUntilIdle(const SdlAudioOutput& output) {
   return true;
 }
 
-// Waits for the device to rest, asking it to at every look, as the host does at its wait points.
-bool waitUntilResting(SdlAudioOutput& output) {
+// Waits for the device to rest, which the output's own thread sees to.
+bool waitUntilResting(const SdlAudioOutput& output) {
   const auto until = std::chrono::steady_clock::now() + kPatience;
-  for (output.restWhenIdle(); !output.resting(); output.restWhenIdle()) {
+  while (!output.resting()) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(1ms);
   }
@@ -102,11 +107,11 @@ TEST(SdlAudioOutput, AtTheCardsOwnRateTheDeviceGetsTheClipsSamplesScaledByEachSi
     if (clip[i] == 128) clip[i] = 129;  // no sample is silence, so the clip's bounds show
   }
   {
-    auto output = SdlAudioOutput::open(11111);
+    auto output = std::make_unique<SdlAudioOutput>(11111);
     ASSERT_NE(output, nullptr);
-    ASSERT_EQ(output->deviceRate(), 11111);
     output->play(clip, 11111, 0xD7);
     ASSERT_TRUE(waitUntilIdle(*output));
+    ASSERT_EQ(output->deviceRate(), 11111);
   }
   const std::vector<float> frames = disk.frames();
   const auto [first, last] = soundBounds(frames, 0.0F);
@@ -131,11 +136,11 @@ TEST(SdlAudioOutput, ResampledTheWholeClipComesOutAtItsLengthPitchAndLevel) {
   }
   int rate = 0;
   {
-    auto output = SdlAudioOutput::open(48000);
+    auto output = std::make_unique<SdlAudioOutput>(48000);
     ASSERT_NE(output, nullptr);
-    rate = output->deviceRate();
     output->play(clip, 11111, 0xDD);
     ASSERT_TRUE(waitUntilIdle(*output));
+    rate = output->deviceRate();
   }
   const std::vector<float> frames = disk.frames();
   const auto [first, last] = soundBounds(frames, 0.2F);
@@ -180,7 +185,7 @@ TEST(SdlAudioOutput, AClipEndingOnSilenceLeavesTheDeviceOnSilenceWithoutAStep) {
   for (const int deviceRate : {48000, 11111}) {
     SCOPED_TRACE(deviceRate);
     {
-      auto output = SdlAudioOutput::open(deviceRate);
+      auto output = std::make_unique<SdlAudioOutput>(deviceRate);
       ASSERT_NE(output, nullptr);
       output->play(clip, 11111, 0xFF);
       ASSERT_TRUE(waitUntilIdle(*output));
@@ -211,7 +216,7 @@ TEST(SdlAudioOutput, ANewClipCutsTheOneStillPlayingOffAtOnce) {
   const float longLevel = level(200, 13);
   const float shortLevel = level(50, 13);
   {
-    auto output = SdlAudioOutput::open(11111);
+    auto output = std::make_unique<SdlAudioOutput>(11111);
     ASSERT_NE(output, nullptr);
     output->play(longClip, 11111, 0xDD);
     const auto until = std::chrono::steady_clock::now() + kPatience;
@@ -258,12 +263,10 @@ TEST(SdlAudioOutput, TheDeviceRestsOnlyOnceAClipHasComeOutAndWakesForTheNextWhol
   const std::vector<std::uint8_t> first(1500, 200);
   const std::vector<std::uint8_t> second(1700, 50);
   {
-    auto output = SdlAudioOutput::open(11111);
+    auto output = std::make_unique<SdlAudioOutput>(11111);
     ASSERT_NE(output, nullptr);
     ASSERT_TRUE(waitUntilResting(*output)) << "an output that never played must rest too";
     output->play(first, 11111, 0xDD);
-    EXPECT_FALSE(output->resting());
-    output->restWhenIdle();
     EXPECT_FALSE(output->resting()) << "closed while the clip plays";
     ASSERT_TRUE(waitUntilIdle(*output));
     ASSERT_TRUE(waitUntilResting(*output));
@@ -287,38 +290,98 @@ TEST(SdlAudioOutput, TheDeviceRestsOnlyOnceAClipHasComeOutAndWakesForTheNextWhol
   EXPECT_GE(frames.size() / 2 - lastSound - 1, 11111U / 10) << "closed before a tenth of a second of silence";
 }
 
+// Waits until the output has given up on the device.
+bool waitUntilSilent(const SdlAudioOutput& output) {
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (!output.silent()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
 // A device that will not open again after a rest leaves the output silent, saying so once.
 TEST(SdlAudioOutput, ADeviceThatDoesNotOpenAgainLeavesItSilentWithOneLine) {
   DiskDevice disk(1);
-  auto output = SdlAudioOutput::open(11111);
-  ASSERT_NE(output, nullptr);
+  auto output = std::make_unique<SdlAudioOutput>(11111);
+  const std::vector<std::uint8_t> clip(500, 200);
+  output->play(clip, 11111, 0xDD);
+  ASSERT_TRUE(waitUntilIdle(*output));
   ASSERT_TRUE(waitUntilResting(*output));
   setenv("SDL_DISKAUDIOFILE", (disk.file.string() + ".missing/folder/audio.raw").c_str(), 1);
-  const std::vector<std::uint8_t> clip(500, 200);
   testing::internal::CaptureStderr();
   output->play(clip, 11111, 0xDD);
-  output->restWhenIdle();
+  ASSERT_TRUE(waitUntilSilent(*output));
   output->play(clip, 11111, 0xDD);
+  output.reset();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("did not open again"), std::string::npos) << err;
   EXPECT_NE(err.find("without sound"), std::string::npos) << err;
-  EXPECT_TRUE(output->idle());
 }
 
-TEST(SdlAudioOutput, WithoutAnAudioDeviceItIsSilentAndSaysSoInOneLine) {
+TEST(SdlAudioOutput, WithoutAnAudioDeviceItIsSilentAndSaysSoInOneLineAtTheFirstClip) {
   for (const char* driver : {"no-such-driver", static_cast<const char*>(nullptr)}) {
     if (driver != nullptr) setenv("SDL_AUDIODRIVER", driver, 1);
     else unsetenv("SDL_AUDIODRIVER");  // SDL's own choice: on a machine without sound, ALSA fails
     testing::internal::CaptureStderr();
-    auto output = SdlAudioOutput::open();
+    auto output = std::make_unique<SdlAudioOutput>();
+    const std::vector<std::uint8_t> clip(500, 200);
+    output->play(clip, 11111, 0xDD);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (!output->silent() && output->deviceRate() == 0 && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(1ms);
+    }
+    const bool silent = output->silent();
+    output.reset();
     const std::string err = testing::internal::GetCapturedStderr();
-    if (output != nullptr) {
+    if (!silent) {
       EXPECT_EQ(driver, nullptr);
       continue;  // this machine has sound
     }
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("without sound"), std::string::npos) << err;
   }
+}
+
+// With the sound off no clip comes: then no audio device is opened, nor SDL's audio started, and
+// nothing is said, even where there is no device at all.
+TEST(SdlAudioOutput, AnOutputThatIsGivenNoClipOpensNothingAndSaysNothing) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  testing::internal::CaptureStderr();
+  {
+    SdlAudioOutput output;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(output.resting());
+    EXPECT_FALSE(output.silent());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A device that blocks (a named pipe that nobody reads: opening it waits for a reader) holds up
+// only the output's own thread: clips are handed over at once, and the output ends at once.
+TEST(SdlAudioOutput, ADeviceThatBlocksNeverHoldsUpTheCaller) {
+  const testing_support::ScratchFolder folder("blocking-audio");
+  const std::filesystem::path pipe = folder / "audio.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    SdlAudioOutput output(11111);
+    const std::vector<std::uint8_t> clip(500, 200);
+    for (int i = 0; i < 5; ++i) {
+      output.play(clip, 11111, 0xDD);
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_FALSE(output.idle());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the caller waited on the device";
+  // A reader at last lets the output's thread go on to its end.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  std::this_thread::sleep_for(200ms);
+  if (reader >= 0) ::close(reader);
 }
 
 }  // namespace

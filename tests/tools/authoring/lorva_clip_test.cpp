@@ -135,7 +135,7 @@ TEST(LorvaClip, ExitCodesForBadInputAndUsage) {
     if (c.exitCode == 1) {
       EXPECT_NE((run.out + run.err).find(": "), std::string::npos) << run.out << run.err;
     } else if (c.exitCode == 2) {
-      EXPECT_NE(run.err.find("usage: lorva-clip"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("see lorva-clip --help"), std::string::npos) << run.err;
     }
   }
 }

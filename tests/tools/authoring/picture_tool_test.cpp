@@ -176,8 +176,8 @@ TEST_F(LorvaPic, ExportRefusesWhatTheProgramRefusesAndSaysWhy) {
     fs::remove(folder() / "spoilt.png");
     const auto run = pic({"export", "spoilt.lbm", "spoilt.png"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out.rfind(std::string("spoilt.lbm: refused: ") + c.reason, 0), 0u) << run.out;
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(run.err.rfind(std::string("spoilt.lbm: refused: ") + c.reason, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(fs::exists(folder() / "spoilt.png"));
   }
   writeFile(folder() / "good.lbm", good);

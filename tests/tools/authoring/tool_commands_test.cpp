@@ -79,8 +79,8 @@ TEST_F(ToolCommand, LintPrintsEachFileAndEachProblemOnItsLine) {
             "BAD.TXT:2: body line is too wide: it reaches column 416, past the screen's last column 319 "
             "(lorva-wrap rewraps it)\n"
             "CLEAN.TXT: 110 bytes, 8 lines, 4 entry lines (2 normal, 1 hidden, 1 heading), closing entry 3, "
-            "0 problems\n"
-            "GONE.TXT: cannot read: No such file or directory\n");
+            "0 problems\n");
+  EXPECT_EQ(run.err, "GONE.TXT: cannot read: No such file or directory\n");
 }
 
 TEST_F(ToolCommand, WrapWritesToStandardOutputAndLeavesTheFile) {
@@ -130,8 +130,23 @@ TEST_F(ToolCommand, WrapReportsAWordTooWideAndStillWrapsTheRest) {
   write("WORD.TXT", crlfLines({"@A", "short " + std::string(70, 'w'), "@B", "@End"}));
   const testing_support::BinaryRun run = wrap({"-i", "WORD.TXT"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("WORD.TXT:2: a word is wider than the screen"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("WORD.TXT:2: a word wider than the screen cannot be wrapped"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("WORD.TXT: 1 line wrapped, 1 line added; 1 line with a word that cannot be wrapped"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(read("WORD.TXT"), crlfLines({"@A", "short", std::string(70, 'w'), "@B", "@End"}));
+}
+
+TEST_F(ToolCommand, WrapLeavesALineOfOneWordTooWideAsItIsAndSaysSo) {
+  const std::string volume = crlfLines({"@A", std::string(70, 'w'), "@B", "@End"});
+  write("WORD.TXT", volume);
+  const testing_support::BinaryRun run = wrap({"-i", "WORD.TXT"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(
+      run.err,
+      "WORD.TXT:2: a word wider than the screen (it reaches column 425) cannot be wrapped; the line is left as it "
+      "is\nWORD.TXT: no line wrapped; 1 line with a word that cannot be wrapped\n");
+  EXPECT_EQ(read("WORD.TXT"), volume);
 }
 
 TEST_F(ToolCommand, WrapUsageErrors) {
@@ -141,7 +156,7 @@ TEST_F(ToolCommand, WrapUsageErrors) {
        {std::vector<std::string>{}, {"-i"}, {"A.TXT", "B.TXT"}, {"--width", "A.TXT"}}) {
     const testing_support::BinaryRun run = wrap(arguments);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("usage: lorva-wrap"), std::string::npos);
+    EXPECT_NE(run.err.find("see lorva-wrap --help"), std::string::npos);
   }
   EXPECT_EQ(wrap({"MISSING.TXT"}).exitCode, 1);
 }

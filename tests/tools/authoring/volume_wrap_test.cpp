@@ -95,6 +95,19 @@ TEST(VolumeWrap, WordWiderThanTheScreenStaysOnItsOwnLine) {
   EXPECT_EQ(outcome.stillTooWide[0].line, 2U);
 }
 
+// A line that is one word wider than the screen has no space to break at: it stays as it is.
+TEST(VolumeWrap, ALineOfOneWordWiderThanTheScreenIsLeftAsItIs) {
+  const std::string word(70, 'w');
+  const std::string volume = crlfLines({"@A", "  " + word + " ", "@B", "@End"});
+  const volume_tools::WrapOutcome outcome = wrapVolume(bytesOf(volume));
+  ASSERT_TRUE(outcome.refusals.empty());
+  EXPECT_EQ(textOf(outcome.bytes), volume);
+  EXPECT_TRUE(outcome.wrapped.empty());
+  ASSERT_EQ(outcome.stillTooWide.size(), 1U);
+  EXPECT_EQ(outcome.stillTooWide[0].line, 2U);
+  EXPECT_NE(outcome.stillTooWide[0].message.find("cannot be wrapped; the line is left as it is"), std::string::npos);
+}
+
 TEST(VolumeWrap, LineOfSpacesBecomesOneBlankLine) {
   const std::string volume = crlfLines({"@A", std::string(80, ' '), "@B", "@End"});
   const volume_tools::WrapOutcome outcome = wrapVolume(bytesOf(volume));

@@ -1,6 +1,7 @@
 // lorva-clip make [--normalise] [--cut] IN OUT.WAV: any sound file into a clip the reader plays as
 // meant. lorva-clip check FILE.WAV...: whether the reader plays each file as it sounds elsewhere.
-// Exit code 0 when all went well, 1 when an input is bad, 2 on a usage error.
+// What it made and what it found on standard output; an input it cannot read or use on standard
+// error. Exit code 0 when all went well, 1 when an input is bad or a problem was found, 2 on a usage error.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -17,9 +18,13 @@
 #include "clip_making.h"
 #include "clip_writer.h"
 #include "sound_file.h"
+#include "tool_usage/usage_error.h"
 
 namespace {
 
+using tool_usage::usageError;
+
+constexpr std::string_view kTool = "lorva-clip";
 constexpr std::string_view kUsage =
     "usage: lorva-clip make [--normalise] [--cut] IN OUT.WAV\n"
     "       lorva-clip check FILE.WAV...\n"
@@ -29,11 +34,6 @@ constexpr std::string_view kUsage =
     "       --cut keeps the first 2.95 s of a longer sound instead of refusing it.\n"
     "check  says for each file whether the reader plays it as it sounds elsewhere.\n"
     "Exit code: 0 all well, 1 a bad input or a problem found, 2 usage error.\n";
-
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-clip: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
-  return 2;
-}
 
 std::string secondsText(std::size_t samples, int rate) {
   char text[32];
@@ -68,7 +68,7 @@ std::optional<Arguments> splitArguments(const std::vector<std::string>& argument
 int make(const std::vector<std::string>& arguments) {
   std::string unknown;
   const auto split = splitArguments(arguments, {"--normalise", "--normalize", "--cut"}, unknown);
-  if (!split) return usageError("unknown option '" + unknown + "'");
+  if (!split) return usageError(kTool, "unknown option '" + unknown + "'");
   clip_tool::MakeOptions options;
   for (const std::string& option : split->options) {
     if (option == "--cut") {
@@ -78,7 +78,7 @@ int make(const std::vector<std::string>& arguments) {
     }
   }
   const std::vector<std::string>& files = split->files;
-  if (files.size() != 2) return usageError("make takes one input and one output file");
+  if (files.size() != 2) return usageError(kTool, "make takes one input and one output file");
   const std::string& in = files[0];
   const std::string& out = files[1];
   try {
@@ -123,7 +123,7 @@ bool checkFile(const std::string& name) {
   std::string why;
   const auto bytes = readBytes(name, why);
   if (!bytes) {
-    std::printf("%s: cannot read: %s\n", name.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), why.c_str());
     return false;
   }
   const clips::ClipCheck check = clips::checkClip(*bytes);
@@ -139,9 +139,9 @@ bool checkFile(const std::string& name) {
 int check(const std::vector<std::string>& arguments) {
   std::string unknown;
   const auto split = splitArguments(arguments, {}, unknown);
-  if (!split) return usageError("unknown option '" + unknown + "'");
+  if (!split) return usageError(kTool, "unknown option '" + unknown + "'");
   const std::vector<std::string>& files = split->files;
-  if (files.empty()) return usageError("no clip named");
+  if (files.empty()) return usageError(kTool, "no clip named");
   bool clean = true;
   for (const std::string& name : files) clean = checkFile(name) && clean;
   return clean ? 0 : 1;
@@ -151,7 +151,7 @@ int check(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) return usageError("no command");
+  if (arguments.empty()) return usageError(kTool, "no command");
   const std::string& command = arguments.front();
   if (command == "-h" || command == "--help") {
     std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
@@ -160,5 +160,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "make") return make(rest);
   if (command == "check") return check(rest);
-  return usageError("unknown command '" + command + "'");
+  return usageError(kTool, "unknown command '" + command + "'");
 }

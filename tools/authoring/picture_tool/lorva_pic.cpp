@@ -19,9 +19,13 @@
 #include "png_export.h"
 #include "shown_picture.h"
 #include "title_import.h"
+#include "tool_usage/usage_error.h"
 
 namespace {
 
+using tool_usage::usageError;
+
+constexpr std::string_view kTool = "lorva-pic";
 constexpr std::string_view kUsage =
     "usage: lorva-pic import [--crop] [--dither LEVEL] [--colours N] [--no-darken] IN.png OUT.lbm\n"
     "       lorva-pic export IN.lbm OUT.png\n"
@@ -34,11 +38,6 @@ constexpr std::string_view kUsage =
     "export   writes the picture as the program shows it, or says why the program refuses it.\n"
     "check    says what the data pack's rules find in each picture, as FILE: MESSAGE.\n"
     "Exit code: 0 done, 1 a bad input or a problem found, 2 usage error.\n";
-
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-pic: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
-  return 2;
-}
 
 std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,34 +69,35 @@ int runImport(const std::vector<std::string>& args) {
     } else if (arg == "--no-darken") {
       options.darken = false;
     } else if (arg == "--dither" || arg == "--colours") {
-      if (i + 1 >= args.size()) return usageError(arg + " needs a value");
+      if (i + 1 >= args.size()) return usageError(kTool, arg + " needs a value");
       const std::optional<double> value = number(args[++i]);
       if (arg == "--dither") {
-        if (!value || *value < 0 || *value > 1) return usageError("--dither takes a level from 0 to 1");
+        if (!value || *value < 0 || *value > 1) return usageError(kTool, "--dither takes a level from 0 to 1");
         options.reduction.dithering = static_cast<float>(*value);
       } else {
         if (!value || *value != static_cast<int>(*value) || *value < 2 || *value > 208) {
-          return usageError("--colours takes a whole number from 2 to 208");
+          return usageError(kTool, "--colours takes a whole number from 2 to 208");
         }
         options.reduction.colours = static_cast<int>(*value);
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
+      return usageError(kTool, "unknown option '" + arg + "'");
     } else {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) return usageError("import takes one PNG and one picture file");
+  if (files.size() != 2) return usageError(kTool, "import takes one PNG and one picture file");
   const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
   if (!png.canvas) {
-    std::printf("%s: cannot read it as a PNG: %s\n", files[0].c_str(), png.error.c_str());
+    std::fprintf(stderr, "%s: cannot read it as a PNG: %s\n", files[0].c_str(), png.error.c_str());
     return 1;
   }
   const pictures::ImportedPicture imported = pictures::importCanvas(*png.canvas, options);
   for (const std::string& step : imported.steps) std::printf("%s: %s\n", files[1].c_str(), step.c_str());
   if (!imported.fits) {
-    std::printf("%s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
-                files[1].c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
+    std::fprintf(stderr,
+                 "%s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
+                 files[1].c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
     return 1;
   }
   pbm::writeFile(files[1], imported.file);
@@ -109,10 +109,10 @@ int runImport(const std::vector<std::string>& args) {
 }
 
 int runExport(const std::vector<std::string>& args) {
-  if (args.size() != 2) return usageError("export takes one picture file and one PNG");
+  if (args.size() != 2) return usageError(kTool, "export takes one picture file and one PNG");
   const auto bytes = readBytes(args[0]);
   if (!bytes) {
-    std::printf("%s: cannot read the file\n", args[0].c_str());
+    std::fprintf(stderr, "%s: cannot read the file\n", args[0].c_str());
     return 1;
   }
   const picture_tool::ShowResult shown = picture_tool::showAsTheProgramDoes(*bytes);
@@ -120,7 +120,7 @@ int runExport(const std::vector<std::string>& args) {
   if (!shown.shown) refusal = shown.refusal;
   else refusal = picture_tool::cutShort(*shown.shown);
   if (refusal) {
-    std::printf("%s: refused: %s\n", args[0].c_str(), refusal->c_str());
+    std::fprintf(stderr, "%s: refused: %s\n", args[0].c_str(), refusal->c_str());
     return 1;
   }
   pictures::writeScreenPng(args[1], shown.shown->picture);
@@ -128,12 +128,12 @@ int runExport(const std::vector<std::string>& args) {
 }
 
 int runCheck(const std::vector<std::string>& args) {
-  if (args.empty()) return usageError("check takes one picture file or more");
+  if (args.empty()) return usageError(kTool, "check takes one picture file or more");
   bool clean = true;
   for (const std::string& name : args) {
     const auto bytes = readBytes(name);
     if (!bytes) {
-      std::printf("%s: cannot read the file\n", name.c_str());
+      std::fprintf(stderr, "%s: cannot read the file\n", name.c_str());
       clean = false;
       continue;
     }
@@ -156,7 +156,7 @@ int runCheck(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usageError("no command");
+  if (argc < 2) return usageError(kTool, "no command");
   const std::string command = argv[1];
   if (command == "-h" || command == "--help") {
     std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
     if (command == "export") return runExport(args);
     if (command == "check") return runCheck(args);
   } catch (const std::exception& e) {
-    std::printf("lorva-pic: %s\n", e.what());
+    std::fprintf(stderr, "lorva-pic: %s\n", e.what());
     return 1;
   }
-  return usageError("unknown command '" + command + "'");
+  return usageError(kTool, "unknown command '" + command + "'");
 }

@@ -1,15 +1,20 @@
 // lorva-lint [--strict] FILE...: checks volumes as the reader will read and draw them.
-// Exit code 0 when every file is clean, 1 when any has a problem, 2 on a usage error.
+// Summaries and findings on standard output, a file that cannot be read on standard error.
+// Exit code 0 when every file is clean, 1 when any has a problem or cannot be read, 2 on a usage error.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tool_usage/usage_error.h"
 #include "volume_file.h"
 #include "volume_lint.h"
 
 namespace {
 
+using tool_usage::usageError;
+
+constexpr std::string_view kTool = "lorva-lint";
 constexpr std::string_view kUsage =
     "usage: lorva-lint [--strict] FILE...\n"
     "Checks each volume and prints its size, lines, entry lines by kind and the number of its\n"
@@ -17,16 +22,11 @@ constexpr std::string_view kUsage =
     "  --strict  also report every entry the reader can open that has no line of text\n"
     "Exit code: 0 clean, 1 problems found, 2 usage error.\n";
 
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-lint: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
-  return 2;
-}
-
 // Prints the file's summary and problems; true when it is clean.
 bool lintFile(const std::string& name, volume_tools::LintOptions options) {
   const volume_tools::FileBytes file = volume_tools::readFileBytes(name);
   if (!file.error.empty()) {
-    std::printf("%s: cannot read: %s\n", name.c_str(), file.error.c_str());
+    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), file.error.c_str());
     return false;
   }
   const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, options);
@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
+      return usageError(kTool, "unknown option '" + arg + "'");
     } else {
       files.push_back(arg);
     }
   }
-  if (files.empty()) return usageError("no volume named");
+  if (files.empty()) return usageError(kTool, "no volume named");
 
   bool clean = true;
   for (const std::string& name : files) clean = lintFile(name, options) && clean;

@@ -6,22 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "tool_usage/usage_error.h"
 #include "volume_file.h"
 #include "volume_wrap.h"
 
 namespace {
 
+using tool_usage::usageError;
+
+constexpr std::string_view kTool = "lorva-wrap";
 constexpr std::string_view kUsage =
     "usage: lorva-wrap [-i | --in-place] FILE\n"
     "Rewraps the body lines of a volume that are wider than the screen at the spaces between\n"
     "words. Entry lines and lines that fit are kept as they are. Writes the volume to standard\n"
     "output, or back to FILE with -i; reports what it changed on standard error.\n"
     "Exit code: 0 done, 1 refused or a line still too wide, 2 usage error.\n";
-
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "lorva-wrap: %s\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
-  return 2;
-}
 
 void reportChanges(const std::string& name, const volume_tools::WrapOutcome& outcome) {
   std::size_t added = 0;
@@ -33,12 +32,18 @@ void reportChanges(const std::string& name, const volume_tools::WrapOutcome& out
   for (const volume_tools::Problem& problem : outcome.stillTooWide) {
     std::fprintf(stderr, "%s\n", volume_tools::formatProblem(name, problem).c_str());
   }
-  if (outcome.wrapped.empty()) {
+  const std::string unwrappable =
+      outcome.stillTooWide.empty()
+          ? std::string()
+          : "; " + volume_tools::counted(outcome.stillTooWide.size(), "line") + " with a word that cannot be wrapped";
+  if (outcome.wrapped.empty() && outcome.stillTooWide.empty()) {
     std::fprintf(stderr, "%s: every body line fits the screen; nothing to wrap\n", name.c_str());
+  } else if (outcome.wrapped.empty()) {
+    std::fprintf(stderr, "%s: no line wrapped%s\n", name.c_str(), unwrappable.c_str());
   } else {
-    std::fprintf(stderr, "%s: %s wrapped, %s added\n", name.c_str(),
+    std::fprintf(stderr, "%s: %s wrapped, %s added%s\n", name.c_str(),
                  volume_tools::counted(outcome.wrapped.size(), "line").c_str(),
-                 volume_tools::counted(added, "line").c_str());
+                 volume_tools::counted(added, "line").c_str(), unwrappable.c_str());
   }
 }
 
@@ -59,14 +64,14 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && (arg == "-i" || arg == "--in-place")) {
       inPlace = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
+      return usageError(kTool, "unknown option '" + arg + "'");
     } else if (!file.empty()) {
-      return usageError("one volume at a time");
+      return usageError(kTool, "one volume at a time");
     } else {
       file = arg;
     }
   }
-  if (file.empty()) return usageError("no volume named");
+  if (file.empty()) return usageError(kTool, "no volume named");
 
   const volume_tools::FileBytes read = volume_tools::readFileBytes(file);
   if (!read.error.empty()) {

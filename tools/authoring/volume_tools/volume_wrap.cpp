@@ -90,13 +90,24 @@ WrapOutcome wrapVolume(std::span<const std::uint8_t> bytes) {
       continue;
     }
     const std::vector<Text> pieces = breakLine(text);
+    if (pieces.size() == 1 && !fitsScreen(pieces.front())) {
+      // One word wider than the screen and nothing else: there is no space to break at.
+      const Bytes whole = bytes.subspan(line.start, line.length);
+      outcome.bytes.insert(outcome.bytes.end(), whole.begin(), whole.end());
+      outcome.stillTooWide.push_back({k + 1,
+                                      "a word wider than the screen (it reaches column " + std::to_string(rightmost) +
+                                          ") cannot be wrapped; the line is left as it is",
+                                      false});
+      continue;
+    }
     for (const Text& piece : pieces) {
       appendLine(outcome.bytes, piece);
       if (!fitsScreen(piece)) {
-        outcome.stillTooWide.push_back(
-            {k + 1,
-             "a word is wider than the screen: a line of it still reaches column " + std::to_string(rightmostOf(piece)),
-             false});
+        outcome.stillTooWide.push_back({k + 1,
+                                        "a word wider than the screen cannot be wrapped: it is on a line of its own, "
+                                        "which still reaches column " +
+                                            std::to_string(rightmostOf(piece)),
+                                        false});
       }
     }
     outcome.wrapped.push_back({k + 1, rightmost, pieces.size()});

@@ -21,7 +21,8 @@ struct WrapOutcome {
   std::vector<Problem> refusals;
   std::vector<std::uint8_t> bytes;
   std::vector<WrappedLine> wrapped;
-  // Lines that are still too wide after wrapping: a word wider than the screen.
+  // Lines that are still too wide after wrapping: a word wider than the screen. A line that is
+  // one such word alone is left as it is (and not among `wrapped`).
   std::vector<Problem> stillTooWide;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace pictures {
 namespace {
@@ -66,14 +68,24 @@ TextBlock brightestTextBlock(const pbm::Picture& picture) {
                            [](const TextBlock& a, const TextBlock& b) { return a.meanLuminance < b.meanLuminance; });
 }
 
-void darkenTextArea(RgbImage& image, double ceiling) {
-  constexpr int kColumns = (kTextAreaRight - kTextAreaLeft) / kBlockSize;
-  constexpr int kRows = (kTextAreaBottom - kTextAreaTop) / kBlockSize;
-  // The factor each block needs, in linear light.
-  std::vector<double> need(static_cast<std::size_t>(kColumns * kRows), 1.0);
+namespace {
+
+constexpr int kBlockColumns = (kTextAreaRight - kTextAreaLeft) / kBlockSize;
+constexpr int kBlockRows = (kTextAreaBottom - kTextAreaTop) / kBlockSize;
+constexpr int kReach = kBlockSize / 2;
+
+// A factor for every pixel of the screen, row by row.
+using Field = std::vector<double>;
+
+std::size_t pixelAt(int x, int y) { return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x); }
+
+// Pass 1: the factor each block of the text area needs, in linear light (1 for a block dark
+// enough); nothing when no block needs any.
+std::optional<std::vector<double>> blockNeeds(const RgbImage& image, double ceiling) {
+  std::vector<double> need(static_cast<std::size_t>(kBlockColumns * kBlockRows), 1.0);
   bool any = false;
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) {
+  for (int row = 0; row < kBlockRows; ++row)
+    for (int column = 0; column < kBlockColumns; ++column) {
       double sum = 0;
       for (int y = 0; y < kBlockSize; ++y)
         for (int x = 0; x < kBlockSize; ++x)
@@ -81,55 +93,67 @@ void darkenTextArea(RgbImage& image, double ceiling) {
               linearLuminance(image.at(kTextAreaLeft + column * kBlockSize + x, kTextAreaTop + row * kBlockSize + y));
       const double mean = sum / (kBlockSize * kBlockSize);
       if (mean > ceiling) {
-        const int block = row * kColumns + column;
+        const int block = row * kBlockColumns + column;
         need[static_cast<std::size_t>(block)] = ceiling / mean;
         any = true;
       }
     }
-  if (!any) return;
-  // Each block takes the smallest need of itself and its eight neighbours; a pixel then takes the
-  // mean of that over the square of one block's width around it. Such a square only touches the
-  // block's own neighbours, so no pixel keeps more light than its block needs gone.
+  if (!any) return std::nullopt;
+  return need;
+}
+
+// Pass 2: each block takes the smallest need of itself and its eight neighbours, and every pixel of
+// the screen that of its block (outside the text area, of its nearest block).
+Field spreadNeeds(const std::vector<double>& need) {
   const auto spread = [&](int column, int row) {
     double least = 1;
     for (int dr = -1; dr <= 1; ++dr)
       for (int dc = -1; dc <= 1; ++dc) {
         const int c = column + dc;
         const int r = row + dr;
-        const int block = r * kColumns + c;
-        if (c >= 0 && c < kColumns && r >= 0 && r < kRows)
+        const int block = r * kBlockColumns + c;
+        if (c >= 0 && c < kBlockColumns && r >= 0 && r < kBlockRows)
           least = std::min(least, need[static_cast<std::size_t>(block)]);
       }
     return least;
   };
-  // The spread factor of every pixel of the screen, outside the text area that of its nearest block.
-  std::vector<double> field(static_cast<std::size_t>(kWidth) * kHeight);
+  Field field(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      const int column = std::clamp((x - kTextAreaLeft) / kBlockSize, 0, kColumns - 1);
-      const int row = std::clamp((y - kTextAreaTop) / kBlockSize, 0, kRows - 1);
-      field[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = spread(column, row);
+      const int column = std::clamp((x - kTextAreaLeft) / kBlockSize, 0, kBlockColumns - 1);
+      const int row = std::clamp((y - kTextAreaTop) / kBlockSize, 0, kBlockRows - 1);
+      field[pixelAt(x, y)] = spread(column, row);
     }
-  constexpr int kReach = kBlockSize / 2;
-  std::vector<double> across(field.size());
+  return field;
+}
+
+// Pass 3: the mean of the field over one block's width along each row.
+Field meanAcross(const Field& field) {
+  Field across(field.size());
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       double sum = 0;
       int count = 0;
       for (int dx = -kReach; dx < kReach; ++dx) {
         const int at = std::clamp(x + dx, 0, kWidth - 1);
-        sum += field[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(at)];
+        sum += field[pixelAt(at, y)];
         ++count;
       }
-      across[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = sum / count;
+      across[pixelAt(x, y)] = sum / count;
     }
+  return across;
+}
+
+// Pass 4: the mean of that over one block's height down each column is the pixel's factor, and
+// its light is scaled by it.
+void darkenByMeanDown(RgbImage& image, const Field& across) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       double sum = 0;
       int count = 0;
       for (int dy = -kReach; dy < kReach; ++dy) {
         const int at = std::clamp(y + dy, 0, kHeight - 1);
-        sum += across[static_cast<std::size_t>(at) * kWidth + static_cast<std::size_t>(x)];
+        sum += across[pixelAt(x, at)];
         ++count;
       }
       const double factor = sum / count;
@@ -137,6 +161,17 @@ void darkenTextArea(RgbImage& image, double ceiling) {
       Rgb& c = image.at(x, y);
       c = {toSrgb(toLinear(c.r) * factor), toSrgb(toLinear(c.g) * factor), toSrgb(toLinear(c.b) * factor)};
     }
+}
+
+}  // namespace
+
+// A pixel's factor is the mean, over the square of one block's width around it, of the spread
+// needs. Such a square only touches its block's own neighbours, so no pixel keeps more light than
+// its block needs gone.
+void darkenTextArea(RgbImage& image, double ceiling) {
+  const std::optional<std::vector<double>> need = blockNeeds(image, ceiling);
+  if (!need) return;
+  darkenByMeanDown(image, meanAcross(spreadNeeds(*need)));
 }
 
 }  // namespace pictures

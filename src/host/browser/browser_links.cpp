@@ -1,0 +1,90 @@
+#include "host/browser/browser_links.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "catalogue/commands.h"
+#include "host/browser/browser_page.h"
+#include "host/browser/links_page.h"
+#include "vxlorva/title_screen.h"
+
+namespace host {
+
+namespace {
+
+using Screen = platform::ReaderPlace::Screen;
+
+int levelOf(Screen screen) { return screen == Screen::menu ? 0 : screen == Screen::index ? 1 : 2; }
+
+}  // namespace
+
+// The page fetches the data pack a file at a time: the volumes are fetched here first.
+const catalogue::Catalogue& BrowserLinks::volumes(platform::Pc& pc) {
+  if (!catalogue_ || !std::all_of(catalogue_->volumes().begin(), catalogue_->volumes().end(),
+                                  [](const catalogue::Volume& v) { return v.readable(); })) {
+    for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row)
+      page::fetchFile(std::string(vxlorva::volumeFiles[row]));
+    catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
+  }
+  return *catalogue_;
+}
+
+const catalogue::Volume* BrowserLinks::volumeAtRow(std::uint16_t row) {
+  if (folder_.empty()) return nullptr;
+  const catalogue::Volume* volume = catalogue_ ? catalogue_->volumeAtRow(row) : nullptr;
+  if (volume == nullptr || !volume->readable()) {
+    catalogue_ = catalogue::Catalogue::read(folder_);
+    volume = catalogue_->volumeAtRow(row);
+  }
+  return volume;
+}
+
+void BrowserLinks::takeAddress(platform::Pc& pc) {
+  folder_ = pc.files.currentDirectory();
+  if (travel_.travelling()) return;  // a later address waits on the page until this way ends
+  const std::string address = links_page::takeAddress();
+  if (address.empty()) return;
+  const catalogue::Destination destination = catalogue::findAddress(volumes(pc), address);
+  if (!destination.found()) {
+    links_page::say(destination.error);
+    return;
+  }
+  if (!destination.note.empty()) links_page::say(destination.note);
+  // Back to the menu first; it keeps the row of the volume that was open.
+  std::vector<catalogue::PathKey> keys(static_cast<std::size_t>(levelOf(place_.screen)), catalogue::PathKey::esc);
+  const std::uint16_t row = place_.menuRow == 0 ? 1 : place_.menuRow;
+  const std::vector<catalogue::PathKey> path = catalogue::keyPath(destination, row);
+  keys.insert(keys.end(), path.begin(), path.end());
+  travel_.start(catalogue::keyStrokes(keys));
+  told_.reset();
+}
+
+bool BrowserLinks::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
+  const bool wasTravelling = travel_.travelling();
+  if (travel_.onTheWay(pc, point)) return true;
+  // The place told just before this wait is where the way has led.
+  if (wasTravelling) readerAt(place_);
+  return false;
+}
+
+void BrowserLinks::readerAt(const platform::ReaderPlace& place) {
+  place_ = place;
+  if (travel_.travelling() || told_ == place) return;
+  const int level = levelOf(place.screen);
+  const bool sameLevelAndEntry = told_ && levelOf(told_->screen) == level && told_->menuRow == place.menuRow &&
+                                 (level != 2 || told_->entry == place.entry);
+  told_ = place;
+  if (sameLevelAndEntry) return;  // a move within the index or a page of the viewer: the address stays
+  std::string address;
+  std::string volumeAddress;
+  if (level > 0) {
+    if (const catalogue::Volume* volume = volumeAtRow(place.menuRow)) {
+      volumeAddress = volume->name;
+      address = volumeAddress;
+      if (level == 2 && place.entry < volume->entries.size()) address = volume->entries[place.entry].address;
+    }
+  }
+  links_page::readerAt(level, address, volumeAddress);
+}
+
+}  // namespace host

@@ -1,0 +1,19 @@
+// The page's side of addresses and search (web/links.js), reached only through these calls: the
+// address the page wants opened, where the reader is for the page's address bar, and a line for
+// the status line. Outside a browser they do nothing and the page wants no address.
+#pragma once
+
+#include <string>
+
+namespace host::links_page {
+
+// The address the page wants opened (at the start, its own address's; later, a search result or
+// a new address typed or chosen by Back and Forward); empty when it wants none.
+std::string takeAddress();
+// Where the reader is: `level` 0 on the menu, 1 in a volume's index, 2 in the viewer; `address` is
+// what the address bar shows (empty on the menu), `volume` the volume's own address.
+void readerAt(int level, const std::string& address, const std::string& volume);
+// One line for the page's status line (an address that names nothing, an entry shown instead).
+void say(const std::string& text);
+
+}  // namespace host::links_page

@@ -1,0 +1,30 @@
+// Every variable of the graphics module as one value: a fresh ModuleState is the module as the
+// program starts, so that resetModule is one assignment and no variable can be left out of it. The
+// module uses the members by their own names (picture_loader.h, font.h).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/far_ptr.h"
+
+namespace lbm {
+
+struct ModuleState {
+  // The picture loader.
+  platform::FarPtr p = platform::kNil;  // the picture buffer
+  bool pictureHeld = false;             // p points to a held buffer
+  std::int32_t fs = 0;                  // size of the picture file last opened
+  std::uint16_t x = 0;                  // decode cursor column
+  std::uint16_t y = 0;                  // decode cursor row; 200 when the picture is complete
+  // The font and the text position.
+  platform::FarPtr font = platform::kNil;
+  bool fontHeld = false;
+  std::uint16_t text_x = 0;
+  std::uint16_t text_y = 0;
+  std::uint16_t text_c = 0;
+  std::uint16_t text_c2 = 0;
+};
+
+extern ModuleState moduleState;
+
+}  // namespace lbm

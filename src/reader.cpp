@@ -1,0 +1,56 @@
+#include "reader.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "catalogue/commands.h"
+#include "host/core/data_folder.h"
+#include "host/core/host_choice.h"
+#include "host/core/host_options.h"
+#include "host/core/program_runner.h"
+#include "platform/pc.h"
+#include "vxlorva/shell.h"
+#include "vxlorva/title_screen.h"
+
+namespace reader {
+
+int runReader(const std::vector<std::string>& arguments) {
+  constexpr int kUsageError = 2;
+  const host::ParsedOptions parsed = host::parseHostOptions(arguments);
+  const auto usageError = [](const std::string& error) {
+    std::cerr << "vxlorva: " << error << "\nsee vxlorva --help\n";
+    return kUsageError;
+  };
+  if (!parsed.error.empty()) return usageError(parsed.error);
+  host::HostOptions options = parsed.options;
+  if (options.help) {
+    std::cout << host::hostUsage();
+    return 0;
+  }
+  // A window takes its keys from the keyboard; a script would silently be ignored there.
+  if (options.keyScriptGiven && !options.headless) {
+    return usageError(std::string(options.keysFile.empty() ? "--keys" : "--keys-file") + " needs --headless");
+  }
+  const std::filesystem::path dataFolder =
+      host::findDataFolder(options.dataFolder, std::filesystem::current_path(), host::runningExecutable());
+  if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty()) {
+    const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
+    if (!options.findWords.empty()) return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr);
+    if (!options.printAddress.empty()) {
+      return catalogue::printCommand(volumes, options.printAddress, std::cout, std::cerr);
+    }
+    auto keys = catalogue::openingKeys(volumes, options.openAddress, std::cerr);
+    if (!keys) return kUsageError;
+    options.openingKeys = std::move(*keys);
+  }
+  std::unique_ptr<platform::Host> chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
+  if (!chosen) return 1;
+  platform::PcConfig config{dataFolder, options.programArguments,
+                            options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
+  platform::Pc pc(*chosen, std::move(config));
+  // With --open the host starts the port log where the way there ends.
+  if (!options.portLog.empty() && options.openingKeys.empty()) pc.ports.startRecording();
+  return host::runProgram(pc, vxlorva::programBody);
+}
+
+}  // namespace reader

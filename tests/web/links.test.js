@@ -1,0 +1,168 @@
+// Addresses and search on the page: an address in the page's own address opens the screen that
+// --open gives headless, a bad one starts at the menu and says why, the address bar follows the
+// reader (pushed a level down, replaced within a level, Back as Esc), and the search field lists
+// hits as links as the user types, "/" goes to it, Esc leaves it, and a hit opens its entry.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
+const { root, scratch, serve, launch, desktop, phone, openPage: open, waitForScreen, canvasDigest } =
+  require('./support.js');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+
+let server;
+let site;
+let browser;
+before(async () => {
+  ({ server, site } = await serve());
+  browser = await launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+const openPage = (options, query) => open(browser, site, options, query);
+
+// The digest of the headless host's first screen at --open ADDRESS (or at the menu without one),
+// in the canvas's RGBA form.
+let shots = 0;
+function headlessScreen(address, keys = []) {
+  const shot = path.join(scratch, `links-${shots++}.png`);
+  const open = address === null ? [] : ['--open', address];
+  try {
+    execFileSync(path.join(root, 'build', 'vxlorva'),
+                 ['--headless', ...open, '--keys', [...keys, 'shot:' + shot, 'break'].join(' '), '/P', '3'],
+                 { cwd: path.join(root, 'build', 'run'), stdio: 'ignore' });
+  } catch (ended) {
+    assert.equal(ended.status, 255, 'the headless run ends at its Ctrl-Break');
+  }
+  const { pngToRgba } = require('./support.js');
+  return new Set([crypto.createHash('sha256').update(pngToRgba(shot)).digest('hex')]);
+}
+
+const addresses = [
+  'vx4lorva',                              // a volume's index
+  'vx4lorva/The%20Lance%20drive',          // an entry
+  'vx1lorva/The%20Keth~2',                 // the second entry of a name
+  'hist/The%20Starlance%2C%202149-2159',   // a heading: the entry after it
+  'readme/End%20of%20the%20readme%20file', // the closing line: the entry before it
+];
+
+test('an address in the page\'s address opens the screen --open gives, and the address bar says where', async () => {
+  const { context, page, errors } = await openPage(desktop, '?P=3');
+  await context.close();
+  for (const address of addresses) {
+    const { context: c, page: p, errors: e } = await openPage(desktop, '?P=3#/' + address);
+    await waitForScreen(p, headlessScreen(address), address);
+    const hash = await p.evaluate(() => location.hash);
+    const place = await p.evaluate(() => window.reader.links.place);
+    assert.equal(hash, '#/' + place.address, 'the address bar shows what is read');
+    if (!address.includes('/')) assert.equal(place.level, 1);
+    else assert.equal(place.level, 2);
+    assert.deepEqual(e, []);
+    await c.close();
+  }
+  assert.deepEqual(errors, []);
+});
+
+test('a bad address starts at the menu and the status line names the closest entries', async () => {
+  const { context, page, errors } = await openPage(desktop, '?P=3#/vx4lorva/The%20Lance%20drivee');
+  await waitForScreen(page, headlessScreen(null), 'the menu');
+  await page.waitForFunction(() => !document.getElementById('status').hidden);
+  const status = await page.locator('#status').textContent();
+  assert.match(status, /no entry "The Lance drivee" in vx4lorva; the closest are "The Lance drive"/);
+  assert.equal(await page.evaluate(() => location.hash), '');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the address follows the reader: pushed a level down, replaced within it, Back acts as Esc', async () => {
+  const { context, page, errors } = await openPage(desktop, '?P=3');
+  const hashIs = (hash) => page.waitForFunction((h) => location.hash === h, hash);
+  const length = () => page.evaluate(() => history.length);
+  const start = await length();
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await hashIs('#/vx4lorva');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await hashIs('#/vx4lorva/Starlance%20at%20a%20glance');
+  assert.equal(await length(), start + 2, 'one history entry a level down');
+  await page.keyboard.press('ArrowRight');
+  await hashIs('#/vx4lorva/Project%20Starlance');
+  assert.equal(await length(), start + 2, 'Right replaces the entry');
+  // Back: Esc to the index, on the same screen as typing Esc.
+  await page.goBack();
+  await hashIs('#/vx4lorva');
+  await waitForScreen(page, headlessScreen('vx4lorva/Project%20Starlance', ['Esc']), 'back in the index');
+  await page.goBack();
+  await hashIs('');
+  await waitForScreen(page, headlessScreen('vx4lorva', ['Esc']), 'back in the menu');
+  // Esc typed on the page takes the history back with it.
+  await page.keyboard.press('Enter');
+  await hashIs('#/vx4lorva');
+  await page.keyboard.press('Escape');
+  await hashIs('');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the search field lists hits as links as one types, and a hit opens its entry', async () => {
+  const { context, page, errors } = await openPage(desktop, '?P=3');
+  await page.locator('#screen').focus();
+  await page.keyboard.press('/');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'search-field', '"/" goes to the field');
+  await page.keyboard.type('l');
+  assert.equal(await page.locator('#search-results').isVisible(), false, 'nothing after one character');
+  await page.keyboard.type('ance dri');
+  const first = page.locator('#search-results li a').first();
+  await first.waitFor({ timeout: 30000 });
+  assert.equal(await first.textContent(), 'The Lance drive');
+  assert.equal(await first.getAttribute('href'), '#/vx4lorva/The%20Lance%20drive');
+  assert.equal(await page.locator('#search-results li').first().locator('mark').first().textContent(), 'Lance');
+  const ms = await page.evaluate(() => window.reader.lastSearchMs);
+  console.log(`# search "lance dri" in the page: ${ms.toFixed(2)} ms`);
+  // Esc in the field goes back to the reader, which takes keys again.
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.keyboard.press('/');
+  await page.locator('#search-results li a').first().waitFor();
+  await page.locator('#search-results li a').first().click();
+  await waitForScreen(page, headlessScreen('vx4lorva/The%20Lance%20drive'), 'the entry the hit names');
+  await page.waitForFunction(() => location.hash === '#/vx4lorva/The%20Lance%20drive');
+  // From the viewer to an entry of another volume.
+  await page.keyboard.press('/');
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('ossa tells');
+  await page.locator('#search-results li a').first().waitFor();
+  const other = await page.locator('#search-results li a').first().getAttribute('href');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, headlessScreen(other.slice(2)), 'the first hit, by Enter in the field');
+  // No result.
+  await page.keyboard.press('/');
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('zebra quasar');
+  await page.waitForFunction(() => document.getElementById('search-count').textContent === 'No entry holds these words.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('on a phone the search field and its hits fit the screen beside the on-screen keys', async () => {
+  const { context, page, errors } = await openPage(phone, '?P=3');
+  const field = await page.locator('#search-field').boundingBox();
+  assert.ok(field.x >= 0 && field.x + field.width <= 390 && field.height >= 44, 'the field fits and takes a thumb');
+  await page.locator('#search-field').tap();
+  await page.keyboard.type('keth');
+  await page.locator('#search-results li a').first().waitFor();
+  const list = await page.locator('#search-results').boundingBox();
+  assert.ok(list.x >= 0 && list.x + list.width <= 390, 'the hits fit the width');
+  await page.locator('#search-results li a').first().tap();
+  await page.waitForFunction(() => location.hash.startsWith('#/'));
+  assert.equal(await page.locator('#touch-keys').isVisible(), true);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

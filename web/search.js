@@ -1,0 +1,141 @@
+// The page's search across every volume: a field in the page's row of controls ("/" goes to it,
+// Esc in it goes back to the reader), with the hits listed as the user types, from the second
+// character on, as links to their addresses; choosing one opens that entry in the reader. The
+// search itself is the program's (vxl_links_search in src/host/browser/browser_search.cpp).
+'use strict';
+
+(function () {
+  const reader = window.reader;
+  if (!reader || !reader.tools) return;
+  const MIN_CHARACTERS = 2;
+  const RETRY_MS = 200;
+
+  const form = document.createElement('form');
+  form.id = 'search';
+  form.setAttribute('role', 'search');
+  form.innerHTML =
+    '<label for="search-field" class="visually-hidden">Search every volume</label>' +
+    '<input id="search-field" type="search" autocomplete="off" spellcheck="false" enterkeyhint="go"' +
+    ' placeholder="Search (/)" aria-controls="search-results">' +
+    '<div id="search-results" hidden><p id="search-count" aria-live="polite"></p><ol></ol></div>';
+  reader.tools.prepend(form);
+  const field = form.querySelector('input');
+  const results = form.querySelector('#search-results');
+  const count = form.querySelector('#search-count');
+  const list = form.querySelector('ol');
+
+  function backToReader() {
+    results.hidden = true;
+    reader.canvas.focus();
+  }
+
+  function choose(address) {
+    backToReader();
+    if (reader.links) reader.links.open(address);
+  }
+
+  // One result: the entry's name as a link to its address, its volume, and the line that holds
+  // the words with them marked. Built from text nodes only: nothing the volumes hold is markup.
+  function resultItem(hit) {
+    const item = document.createElement('li');
+    const link = document.createElement('a');
+    link.href = '#/' + hit.address;
+    link.textContent = hit.name;
+    link.addEventListener('click', (event) => {
+      event.preventDefault();
+      choose(hit.address);
+    });
+    const volume = document.createElement('span');
+    volume.className = 'search-volume';
+    volume.textContent = hit.volume;
+    const snippet = document.createElement('span');
+    snippet.className = 'search-snippet';
+    for (const [text, marked] of hit.parts) {
+      if (marked) {
+        const mark = document.createElement('mark');
+        mark.textContent = text;
+        snippet.append(mark);
+      } else {
+        snippet.append(text);
+      }
+    }
+    item.append(link, ' ', volume, snippet);
+    return item;
+  }
+
+  let retry = null;
+  function search() {
+    clearTimeout(retry);
+    const query = field.value.trim();
+    const program = window.Module;
+    if (query.length < MIN_CHARACTERS || !program || !program._vxl_links_search || !reader.running) {
+      results.hidden = true;
+      list.replaceChildren();
+      return;
+    }
+    const started = performance.now();
+    const bytes = program.lengthBytesUTF8(query) + 1;
+    const buffer = program._vxl_links_query_buffer(bytes);
+    program.stringToUTF8(query, buffer, bytes);
+    const answer = JSON.parse(program.UTF8ToString(program._vxl_links_search(buffer)));
+    reader.lastSearchMs = performance.now() - started;
+    results.hidden = false;
+    if (answer.loading) {
+      count.textContent = 'Loading the volumes\u2026';
+      list.replaceChildren();
+      retry = setTimeout(search, RETRY_MS);
+      return;
+    }
+    count.textContent = answer.total === 0 ? 'No entry holds these words.'
+      : answer.total === 1 ? '1 entry' : answer.total + ' entries' + (answer.total > answer.hits.length
+        ? ', the first ' + answer.hits.length + ' shown' : '');
+    list.replaceChildren(...answer.hits.map(resultItem));
+  }
+
+  field.addEventListener('input', search);
+  field.addEventListener('focus', search);
+  field.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      backToReader();
+    } else if (event.key === 'ArrowDown' && !results.hidden) {
+      const first = list.querySelector('a');
+      if (first) {
+        event.preventDefault();
+        first.focus();
+      }
+    }
+  });
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const first = list.querySelector('a');
+    if (first) first.click();
+  });
+  // In the list: Up and Down go from link to link (and back to the field), Esc back to the reader.
+  list.addEventListener('keydown', (event) => {
+    const links = [...list.querySelectorAll('a')];
+    const at = links.indexOf(document.activeElement);
+    if (at < 0) return;
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      const next = at + (event.key === 'ArrowDown' ? 1 : -1);
+      (next < 0 ? field : links[Math.min(next, links.length - 1)]).focus();
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      backToReader();
+    }
+  });
+  // The list is the field's: keys aimed at it stay away from the reader.
+  results.dataset.ownKeys = '';
+
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== '/' || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.target instanceof Element && event.target.closest('input, textarea, select, [contenteditable]')) return;
+    event.preventDefault();
+    field.focus();
+    field.select();
+  }, true);
+  document.addEventListener('pointerdown', (event) => {
+    if (!form.contains(event.target)) results.hidden = true;
+  });
+})();
