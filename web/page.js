@@ -442,11 +442,13 @@
     reader.ended = { code, message };
     statusLine.hidden = true;
     if (playing) playing.source.stop();
-    // An option the program refuses comes with the usage of the command line; the page's own list
-    // is the one that means something here.
+    // An option the program refuses comes with a pointer to the command line's usage; the page's
+    // own list is the one that means something here.
     let report = message.replace(/\s+$/, '');
-    const usage = report.indexOf('\nusage: ');
-    if (code === 2 && usage >= 0) report = report.slice(0, usage) + '\n\n' + queryUsage();
+    if (code === 2) {
+      const said = report.split('\n').filter((line) => line.startsWith('vxlorva: '));
+      report = [...said, '', queryUsage()].join('\n');
+    }
     showDialog({ heading: 'The reader has ended', text: 'The reader has ended with exit code ' + code + '.',
                  report, button: 'Start again', action: reload });
     emit('ended', reader.ended);
