@@ -222,6 +222,7 @@ void SdlAudioOutput::Device::run() {
   lock.unlock();
   if (id != 0) close();
   if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_TLSCleanup();  // what SDL keeps for this thread (its error text), which SDL did not start
   lock.lock();
   finished = true;
   wake.notify_all();
