@@ -282,9 +282,13 @@
   // Elsewhere they fold when the frame is larger without them, until a person opens or folds them.
   const about = document.getElementById('about');
   let aboutByHand = false;
+  let aboutFitted = null;  // what fit() left it at; the toggles it causes come later and are its own
   if (touchScreen && Math.min(screen.width, screen.height) < 600) about.open = false;
-  about.addEventListener('click', () => { aboutByHand = true; });
-  about.addEventListener('toggle', () => fit());
+  about.addEventListener('toggle', () => {
+    if (about.open === aboutFitted) return;
+    aboutByHand = true;
+    fit();
+  });
 
   // The frame is shown at 4:3 at the largest whole multiple of 320 x 240 device pixels that fits
   // (as large as fits when not even one does), with the words about the page above it or beside
@@ -320,6 +324,7 @@
     }
     page.dataset.layout = best.layout;
     about.open = best.open;
+    aboutFitted = best.open;
     canvas.style.width = best.frame + 'px';
     canvas.style.height = (best.frame * 3 / 4) + 'px';
   }
