@@ -1,5 +1,6 @@
 // Takes the README's pictures of the page (docs/web/) in Debian's chromium: the subject index of
-// the first volume on a desktop, and the title screen on a phone with the on-screen keys. Needs the
+// the first volume on a desktop, the title screen on a phone with the on-screen keys, and the search
+// field's hits over an entry opened by its address. Needs the
 // site (scripts/web_build.sh) and playwright-core in build/web-tools/ (scripts/web_tests.sh).
 // Usage: node scripts/web_pictures.js
 'use strict';
@@ -31,6 +32,16 @@ const { chromium } = require(path.join(root, 'build', 'web-tools', 'node_modules
     };
     await shoot({ viewport: { width: 700, height: 560 } }, '?P=3', ['Enter'], 'page.png');
     await shoot({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }, '?P=5', [], 'page-phone.png');
+    // The search field with the hits of two words, over an entry opened by its address.
+    const search = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+    await search.goto(site + 'index.html?P=3#/vx4lorva/The%20Lance%20drive');
+    await search.waitForFunction(() => window.reader && window.reader.firstFrameMs !== null);
+    await search.keyboard.press('/');
+    await search.keyboard.type('ceres hollow');
+    await search.locator('#search-results li a').first().waitFor();
+    await search.waitForTimeout(300);
+    await search.screenshot({ path: path.join(root, 'docs', 'web', 'page-search.png') });
+    await search.close();
   } finally {
     await browser.close();
     server.kill();

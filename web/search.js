@@ -24,6 +24,15 @@
   const count = form.querySelector('#search-count');
   const list = form.querySelector('ol');
 
+  // The list drops below the field, moved left as far as it must to stay on the screen.
+  function place() {
+    const margin = 12;
+    const width = Math.min(576, window.innerWidth - 2 * margin);
+    const left = form.getBoundingClientRect().left;
+    results.style.width = width + 'px';
+    results.style.left = Math.max(margin - left, Math.min(0, window.innerWidth - margin - width - left)) + 'px';
+  }
+
   function backToReader() {
     results.hidden = true;
     reader.canvas.focus();
@@ -80,6 +89,7 @@
     const answer = JSON.parse(program.UTF8ToString(program._vxl_links_search(buffer)));
     reader.lastSearchMs = performance.now() - started;
     results.hidden = false;
+    place();
     if (answer.loading) {
       count.textContent = 'Loading the volumes\u2026';
       list.replaceChildren();

@@ -3,6 +3,7 @@
 // pixel's centre, shows exactly what a headless run's screenshot shows after the same keys.
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 #include "support/title_pack.h"
@@ -88,9 +89,11 @@ class RealWindow : public ::testing::Test {
     EXPECT_EQ(differing, 0U) << "of " << frame.size() << " colour components";
   }
 
-  std::vector<std::uint8_t> headlessShot(const std::string& keys, const std::vector<std::string>& arguments) {
+  // `leave`: the keys after the shot that end the run from its screen.
+  std::vector<std::uint8_t> headlessShot(const std::string& keys, const std::vector<std::string>& arguments,
+                                         const std::string& leave = "Esc") {
     const auto shot = scratch.path() / "headless.png";
-    std::vector<std::string> all{"--headless", "--keys", keys + " shot:" + shot.string() + " Esc"};
+    std::vector<std::string> all{"--headless", "--keys", keys + " shot:" + shot.string() + " " + leave};
     all.insert(all.end(), arguments.begin(), arguments.end());
     const auto run = testing_support::runBinary(VXL_BINARY, all, runFolder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -122,6 +125,22 @@ TEST_F(RealWindow, ShowsTheHeadlessPixelsAfterTheSameKeysAndLeavesOnEsc) {
   EXPECT_EQ(program.waitForExit(20s), 0);
 }
 
+// --open: the first screen the window shows is the entry, as headless; Esc goes back as ever.
+TEST_F(RealWindow, OpensAnAddressOnItsFirstScreenAndEscGoesBackToTheIndex) {
+  const std::vector<std::string> open{"--open", "vx4lorva/The Lance drive", "/P", "3"};
+  const auto entry = headlessShot("", open, "Esc Esc Esc");
+  const auto index = headlessShot("Esc", open, "Esc Esc");
+  ASSERT_NE(entry, index);
+
+  ASSERT_NO_FATAL_FAILURE(startProgram(open));
+  expectWindowShows(entry);
+  typeKeys({"Escape"});
+  expectWindowShows(index);
+  typeKeys({"Escape"});
+  pressLastKey("Escape");
+  EXPECT_EQ(program.waitForExit(20s), 0);
+}
+
 TEST_F(RealWindow, CtrlCInTheWindowIsCtrlBreak) {
   ASSERT_NO_FATAL_FAILURE(startProgram({"--scale", "2", "/NOSOUND"}));
   const auto geometry = tool("/usr/bin/xdotool", {"getwindowgeometry", window});
@@ -132,6 +151,31 @@ TEST_F(RealWindow, CtrlCInTheWindowIsCtrlBreak) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "^C\n");
   std::ifstream err(scratch.path() / "err.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), "");
+}
+
+// Ctrl+Shift+C in the viewer puts the whole entry on the clipboard, every line of it (more than
+// the page shows) and its address, and the reader reads on; Ctrl+C still leaves.
+TEST_F(RealWindow, CtrlShiftCCopiesTheWholeEntryInTheViewer) {
+  const auto catalogue = catalogue::Catalogue::read(runFolder);
+  const catalogue::Volume* first = catalogue.volumeAtRow(1);
+  ASSERT_TRUE(first != nullptr && first->readable());
+  const catalogue::Entry& entry = first->entries[first->openingSelection];
+  ASSERT_NO_FATAL_FAILURE(startProgram({"/NOSOUND"}));
+  typeKeys({"Return", "Return"});
+  std::string pasted;
+  for (int attempt = 0; attempt < 50 && pasted.empty(); ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(100ms);
+    typeKeys({"ctrl+shift+c"});
+    pasted = tool(VXL_CLIPBOARD_TEXT, {}).out;
+  }
+  EXPECT_EQ(pasted.rfind(catalogue::utf8Of(entry.name) + "\n\n" + catalogue::utf8Of(entry.lines.at(0)) + "\n", 0), 0U)
+      << pasted;
+  EXPECT_TRUE(pasted.ends_with("\n\n" + entry.address + "\n")) << pasted;
+  std::size_t lines = 0;
+  for (const char ch : pasted) lines += ch == '\n' ? 1 : 0;
+  EXPECT_GE(lines, entry.lines.size()) << "every line of the entry";
+  pressLastKey("ctrl+c");
+  EXPECT_EQ(program.waitForExit(20s), 255);
 }
 
 TEST_F(RealWindow, AScaleTooLargeForTheScreenGivesTheLargestThatFitsWithOneLineSayingSo) {

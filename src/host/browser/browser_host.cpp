@@ -23,6 +23,7 @@ void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_
   if (links_.onTheWay(pc, point)) return;
   takeKeys(pc);
   present(pc);
+  reading_.atWait(pc);
   switch (point) {
     case platform::WaitPoint::keyTest:
       return;

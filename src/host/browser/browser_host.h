@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/browser/browser_links.h"
+#include "host/browser/page_reading.h"
 #include "host/core/frame_changes.h"
 #include "host/core/host_options.h"
 #include "platform/host.h"
@@ -28,8 +29,11 @@ class BrowserHost final : public platform::Host {
   // The page loads the data pack a file at a time, the first screen's files first.
   void fileWanted(std::string_view dosName) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
-  // The page's address follows the reader.
-  void readerAt(const platform::ReaderPlace& place) override { links_.readerAt(place); }
+  // The page's address follows the reader; the page's reading aids follow what it shows.
+  void readerAt(const platform::ReaderPlace& place) override {
+    links_.readerAt(place);
+    reading_.readerAt(place);
+  }
 
  private:
   void present(const platform::Pc& pc);
@@ -39,6 +43,7 @@ class BrowserHost final : public platform::Host {
   FrameChanges changes_;
   std::vector<std::uint8_t> rgba_;
   std::array<std::uint32_t, 256> colours_{};
+  PageReading reading_;  // the screen's text, the live region's news, the entry to copy
   std::string console_;  // what the program wrote to its console, for the page at the end
   BrowserLinks links_;   // the page's address: opened at the start and when the page asks
 };

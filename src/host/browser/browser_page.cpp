@@ -21,6 +21,16 @@ EM_JS(void, vxl_page_fetch_file, (const char* dosName),
       { Asyncify.handleSleep(function(wakeUp) { Module.page.fetchFile(UTF8ToString(dosName), wakeUp); }); });
 EM_JS(void, vxl_page_ended, (int exitCode, const char* message),
       { Module.page.ended(exitCode, UTF8ToString(message)); });
+// The reading aids are scripts of their own on the page; a page without them is told nothing.
+EM_JS(void, vxl_page_show_text, (const char* lines), {
+  if (Module.page.showText) Module.page.showText(UTF8ToString(lines));
+});
+EM_JS(void, vxl_page_announce, (const char* news), {
+  if (Module.page.announce) Module.page.announce(UTF8ToString(news));
+});
+EM_JS(void, vxl_page_show_article, (const char* text, const char* address), {
+  if (Module.page.showArticle) Module.page.showArticle(UTF8ToString(text), UTF8ToString(address));
+});
 
 namespace host::page {
 
@@ -37,6 +47,11 @@ void fetchFile(const std::string& dosName) {
   if (vxl_page_file_here(dosName.c_str()) == 0) vxl_page_fetch_file(dosName.c_str());
 }
 void ended(int exitCode, const std::string& message) { vxl_page_ended(exitCode, message.c_str()); }
+void showText(const std::string& lines) { vxl_page_show_text(lines.c_str()); }
+void announce(const std::string& news) { vxl_page_announce(news.c_str()); }
+void showArticle(const std::string& text, const std::string& address) {
+  vxl_page_show_article(text.c_str(), address.c_str());
+}
 
 }  // namespace host::page
 

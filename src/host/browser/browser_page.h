@@ -23,5 +23,13 @@ void play(const std::uint8_t* samples, int count, int rate, int volume);
 void fetchFile(const std::string& dosName);
 // The program has ended with `exitCode`, having written `message` to its console.
 void ended(int exitCode, const std::string& message);
+// The screen's text, for the page to lay over the canvas: one line for each run, "X Y WIDTH TEXT",
+// in the screen's pixels, the text in UTF-8; empty when the screen shows none.
+void showText(const std::string& lines);
+// A few words for the page's live region: what changed on the screen.
+void announce(const std::string& news);
+// The entry in the viewer, for the page's "Copy article": its name, blank line, lines and blank
+// line, and its address (the page puts it after its own); both empty outside the viewer.
+void showArticle(const std::string& text, const std::string& address);
 
 }  // namespace host::page

@@ -59,6 +59,7 @@ KeyAction keyDownAction(const SDL_Keysym& keysym) {
   const bool alt = (keysym.mod & KMOD_ALT) != 0;
   const SDL_Scancode scancode = keysym.scancode;
 
+  if (ctrl && !alt && (keysym.mod & KMOD_SHIFT) != 0 && keysym.sym == SDLK_c) return {KeyAction::Kind::copyArticle, {}};
   if (ctrl && (keysym.sym == SDLK_c || scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_CANCEL)) {
     return {KeyAction::Kind::ctrlBreak, {}};
   }

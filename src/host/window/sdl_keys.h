@@ -1,6 +1,6 @@
 // What a key pressed in the window means to the modelled PC: a key stroke for the BIOS buffer
 // (a character code, or 0 and the scan code of an extended key), Ctrl-Break, or the window's own
-// switch to and from full screen.
+// switch to and from full screen and its copy of the entry being read (Ctrl+Shift+C).
 #pragma once
 
 #include <SDL2/SDL_keyboard.h>
@@ -14,7 +14,7 @@
 namespace host {
 
 struct KeyAction {
-  enum class Kind { none, key, ctrlBreak, toggleFullscreen };
+  enum class Kind { none, key, ctrlBreak, toggleFullscreen, copyArticle };
   Kind kind = Kind::none;
   platform::KeyStroke key{};
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/core/local_time.h"
+#include "host/reading/article_text.h"
 #include "host/terminal/console_choice.h"
 #include "host/window/sdl_audio_output.h"
 #include "host/window/sdl_keys.h"
@@ -105,6 +106,7 @@ void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
       if (action.kind == KeyAction::Kind::key) pc.keyboard.type(action.key);
       if (action.kind == KeyAction::Kind::ctrlBreak) pc.keyboard.pressBreak();
       if (action.kind == KeyAction::Kind::toggleFullscreen) window_->toggleFullscreen();
+      if (action.kind == KeyAction::Kind::copyArticle) copyArticle(pc);
       break;
     }
     case SDL_TEXTINPUT:
@@ -112,6 +114,18 @@ void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
       break;
     default:
       break;
+  }
+}
+
+// The volumes are read at the copy, not before: a reader who never copies pays nothing, and the
+// volume the viewer shows is in the data folder then.
+void SdlWindowHost::copyArticle(const platform::Pc& pc) {
+  if (!place_) return;
+  const catalogue::Catalogue catalogue = catalogue::Catalogue::read(pc.files.currentDirectory());
+  const catalogue::Entry* entry = entryInViewer(catalogue, *place_);
+  if (entry == nullptr) return;
+  if (SDL_SetClipboardText(articleText(*entry, entry->address).c_str()) != 0) {
+    std::cerr << "vxlorva: cannot copy the article (" << SDL_GetError() << ")\n";
   }
 }
 

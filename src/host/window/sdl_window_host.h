@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,7 @@ class SdlWindowHost final : public platform::Host {
   void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
+  void readerAt(const platform::ReaderPlace& place) override { place_ = place; }
 
   SdlWindow& window() { return *window_; }
   // Types these keys before any of the user's, showing and playing nothing on the way (--open).
@@ -43,6 +45,8 @@ class SdlWindowHost final : public platform::Host {
   void present(platform::Pc& pc);
   void takeEvents(platform::Pc& pc);
   void handle(platform::Pc& pc, const SDL_Event& event);
+  // Ctrl+Shift+C: the entry in the viewer, whole, with its address, onto the clipboard.
+  void copyArticle(const platform::Pc& pc);
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlAudioOutput> audio_;
@@ -50,6 +54,7 @@ class SdlWindowHost final : public platform::Host {
   std::unique_ptr<ConsoleOutput> console_;
   SdlEventWait events_;
   Travel travel_;
+  std::optional<platform::ReaderPlace> place_;
 };
 
 // An SDL window host from the options, its window titled `title` (made hidden; it appears at the

@@ -13,6 +13,7 @@
 
 #include "host/browser/browser_keys.h"
 #include "host/browser/browser_page.h"
+#include "host/reading/article_text.h"
 #include "platform/pc.h"
 #include "platform/services.h"
 
@@ -28,6 +29,9 @@ struct StandInPage {
   std::vector<std::string> fetched;
   int endedWith = -1;
   std::string endMessage;
+  std::vector<std::string> texts;     // every screen text shown
+  std::vector<std::string> news;      // every announcement
+  std::vector<std::string> articles;  // every article shown: its address, then its text
 };
 StandInPage standIn;
 
@@ -56,6 +60,11 @@ void ended(int exitCode, const std::string& message) {
   standIn.endedWith = exitCode;
   standIn.endMessage = message;
 }
+void showText(const std::string& lines) { standIn.texts.push_back(lines); }
+void announce(const std::string& news) { standIn.news.push_back(news); }
+void showArticle(const std::string& text, const std::string& address) {
+  standIn.articles.push_back(address + "|" + text);
+}
 }  // namespace host::page
 
 namespace {
@@ -65,7 +74,7 @@ class BrowserHostTest : public ::testing::Test {
   void SetUp() override { standIn = StandInPage{}; }
 
   host::BrowserHost browser;
-  platform::Pc pc{browser, platform::PcConfig{}};
+  platform::Pc pc{browser, platform::PcConfig{.currentDirectory = VXL_RUN_DIR}};
 };
 
 TEST_F(BrowserHostTest, DrawsOnlyTheRowsThatChangedAndNothingInTextMode) {
@@ -128,6 +137,48 @@ TEST_F(BrowserHostTest, AKeyReadSleepsUntilAKeyAndADelayForItsTime) {
   browser.programEnded(pc, 255);
   EXPECT_EQ(standIn.endedWith, 255);
   EXPECT_EQ(standIn.endMessage, "^C\n");
+}
+
+// The screen's text goes to the page when its words or places change, not when only a colour
+// does (the index's pulse fifty times a second); the news and the entry to copy follow the place
+// the program tells.
+TEST_F(BrowserHostTest, TheTextTheNewsAndTheArticleGoToThePageWhenTheyChange) {
+  pc.vga.setMode(platform::Vga::kGraphicsMode);
+  const auto draw = [&](std::string_view text, std::uint8_t c) {
+    std::uint16_t pen = 5;
+    for (const char character : text) {
+      pc.screenText.glyph(static_cast<std::uint8_t>(character), pen, 16, c, c, 6);
+      pen += 5;
+    }
+  };
+  draw("Keth", 32);
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  draw("Keth", 33);  // the pulse
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  draw("Kethi", 33);
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  EXPECT_EQ(standIn.texts, (std::vector<std::string>{"5 16 21 Keth\n", "5 16 26 Kethi\n"}));
+
+  const auto catalogue = catalogue::Catalogue::read(VXL_RUN_DIR);
+  const catalogue::Volume* first = catalogue.volumeAtRow(1);
+  if (first == nullptr || !first->readable()) GTEST_SKIP() << "no data pack in " << VXL_RUN_DIR;
+  const catalogue::Entry& entry = first->entries[first->openingSelection];
+  using Screen = platform::ReaderPlace::Screen;
+  for (const platform::ReaderPlace& place :
+       {platform::ReaderPlace{Screen::menu, 1, 0, 0, 0}, platform::ReaderPlace{Screen::index, 1, entry.number, 0, 0},
+        platform::ReaderPlace{Screen::index, 1, entry.number, 0, 0},
+        platform::ReaderPlace{Screen::viewer, 1, entry.number, 1, 22},
+        platform::ReaderPlace{Screen::index, 1, entry.number, 0, 0}}) {
+    browser.readerAt(place);
+    browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  }
+  ASSERT_EQ(standIn.news.size(), 4U) << "nothing new on the second wait in the index";
+  EXPECT_EQ(standIn.news[0], "Topic menu: VEXL: First Contact/Orbital Siege Year, 2101, 1 of 10");
+  EXPECT_EQ(standIn.news[1].rfind(first->title + ", subject index: " + catalogue::utf8Of(entry.name) + ", 1 of ", 0),
+            0U)
+      << standIn.news[1];
+  EXPECT_EQ(standIn.news[2].rfind(catalogue::utf8Of(entry.name) + "\n", 0), 0U) << standIn.news[2];
+  EXPECT_EQ(standIn.articles, (std::vector<std::string>{entry.address + "|" + host::articleBody(entry), "|"}));
 }
 
 // The page loads the data pack a file at a time: an open waits on the page for the file first, and

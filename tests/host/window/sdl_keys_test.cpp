@@ -53,6 +53,8 @@ TEST(SdlKeys, KeyDownsBecomeBiosKeyStrokes) {
       {"Ctrl+A", keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), Kind::key, 1, 0},
       {"Ctrl+C", keysym(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL), Kind::ctrlBreak, 0, 0},
       {"Ctrl+C on the right", keysym(SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL), Kind::ctrlBreak, 0, 0},
+      {"Ctrl+Shift+C copies the article",
+       keysym(SDL_SCANCODE_C, SDLK_c, static_cast<SDL_Keymod>(KMOD_LCTRL | KMOD_LSHIFT)), Kind::copyArticle, 0, 0},
       {"Ctrl+Break", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL), Kind::ctrlBreak, 0, 0},
       {"Pause alone", keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE), Kind::none, 0, 0},
       {"Alt+Enter", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), Kind::toggleFullscreen, 0, 0},

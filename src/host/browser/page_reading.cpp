@@ -1,0 +1,48 @@
+#include "host/browser/page_reading.h"
+
+#include "host/browser/browser_page.h"
+#include "host/core/screen_text.h"
+#include "host/reading/article_text.h"
+#include "vxlorva/title_screen.h"
+
+namespace host {
+
+std::string pageTextLines(const std::vector<platform::TextRun>& runs) {
+  std::string lines;
+  for (const platform::TextRun& run : runs) {
+    lines += std::to_string(run.x) + ' ' + std::to_string(run.y) + ' ' + std::to_string(run.right - run.x) + ' ' +
+             runTextUtf8(run) + '\n';
+  }
+  return lines;
+}
+
+// The volumes are read when one is first opened, not at the start: the page brings the data pack's
+// files in one by one, the first screen's first, and each is asked for before it is read.
+void PageReading::readVolumesWhenOpened(platform::Pc& pc) {
+  if (read_ || place_->screen == platform::ReaderPlace::Screen::menu) return;
+  for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) pc.host.fileWanted(vxlorva::volumeFiles[row]);
+  catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
+  read_ = true;
+}
+
+void PageReading::atWait(platform::Pc& pc) {
+  const std::vector<platform::TextRun> runs =
+      pc.vga.graphics() ? pc.screenText.runs() : std::vector<platform::TextRun>{};
+  std::string text = pageTextLines(runs);
+  if (text != shownText_) {
+    page::showText(text);
+    shownText_ = std::move(text);
+  }
+  if (!place_) return;
+  readVolumesWhenOpened(pc);
+  const std::string news = news_.at(*place_, runs);
+  if (!news.empty()) page::announce(news);
+  const catalogue::Entry* entry = entryInViewer(catalogue_, *place_);
+  const std::string address = entry != nullptr ? entry->address : std::string();
+  if (address != shownArticle_) {
+    page::showArticle(entry != nullptr ? articleBody(*entry) : std::string(), address);
+    shownArticle_ = address;
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+// What the page offers beside the canvas for reading, told at the program's wait points: the
+// screen's text to lay over the canvas (only when its words or places change, never for the pulse
+// of a colour), the news for its live region, and the entry in the viewer for "Copy article".
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "host/reading/reader_news.h"
+#include "platform/host.h"
+#include "platform/pc.h"
+
+namespace host {
+
+class PageReading {
+ public:
+  void readerAt(const platform::ReaderPlace& place) { place_ = place; }
+  // Tells the page what changed since the last wait point.
+  void atWait(platform::Pc& pc);
+
+ private:
+  void readVolumesWhenOpened(platform::Pc& pc);
+
+  std::optional<platform::ReaderPlace> place_;
+  catalogue::Catalogue catalogue_;  // empty until a volume is first opened
+  bool read_ = false;
+  ReaderNews news_{catalogue_};
+  std::string shownText_;
+  std::string shownArticle_;
+};
+
+// The page's lines of the text runs: "X Y WIDTH TEXT", the text in UTF-8.
+std::string pageTextLines(const std::vector<platform::TextRun>& runs);
+
+}  // namespace host
