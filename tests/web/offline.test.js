@@ -86,6 +86,7 @@ test('a second build with one file changed replaces the cache at the next visit'
   }
 });
 
+// The bytes of the files as the server sent them (compressed), before the first frame.
 test('the first frame comes after at most 200 KB from the server', async () => {
   const { server, site } = await serve();
   try {
@@ -95,7 +96,7 @@ test('the first frame comes after at most 200 KB from the server', async () => {
         const before = window.reader.firstFrameMs;
         const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
         return entries.filter((e) => e.responseEnd <= before)
-          .map((e) => ({ name: e.name.replace(location.origin, ''), bytes: e.transferSize }));
+          .map((e) => ({ name: e.name.replace(location.origin, ''), bytes: e.encodedBodySize }));
       });
       const total = loaded.reduce((sum, e) => sum + e.bytes, 0);
       assert.ok(total <= 200 * 1024, `title picture ${picture}: ${total} bytes before the first frame: ${JSON.stringify(loaded)}`);
