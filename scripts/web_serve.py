@@ -7,11 +7,10 @@ Port 0, the default, takes any free port. It speaks HTTP/1.1 with keep-alive, se
 application/wasm (which browsers want for compiling it as it loads), and sends a file's .br or .gz
 beside it (made by the build) with its Content-Encoding when the browser says it takes that
 encoding. Every answer says Cache-Control: no-cache: the names of the site's files stay the same
-from build to build, so the browser asks again each time and gets 304 Not Modified when nothing
-changed (the service worker keeps the site for offline use). Any static web server does as well.
+from build to build, so the browser asks again each time (with the file's ETag) and gets 304 Not
+Modified when nothing changed (the service worker keeps the site for offline use). Any static web server does as well.
 """
 import argparse
-import email.utils
 import functools
 import http.server
 import os
@@ -65,27 +64,30 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         taken = accepted_encodings(self.headers.get("Accept-Encoding"))
         for coding, suffix in ENCODINGS:
             if coding in taken and os.path.isfile(path + suffix):
-                return self.send_encoded(path, path + suffix, coding)
-        response = super().send_head()
-        return response
+                return self.send_file(path, path + suffix, coding)
+        return self.send_file(path, path, None)
 
-    def send_encoded(self, path, encoded, coding):
-        stat = os.stat(encoded)
-        modified = email.utils.formatdate(os.stat(path).st_mtime, usegmt=True)
-        if self.headers.get("If-Modified-Since") == modified:
+    def send_file(self, path, sent, coding):
+        """Sends `sent` (the file at `path`, or its copy in `coding`), or 304 when the browser's copy
+        is current. The ETag is made from the time of the last change to the nanosecond and the
+        size, since a file can change twice within the second a Last-Modified tells."""
+        stat = os.stat(sent)
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}{"-" + coding if coding else ""}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
             self.send_response(304)
+            self.send_header("ETag", tag)
             self.send_header("Vary", "Accept-Encoding")
-            self.send_header("Last-Modified", modified)
             self.send_header("Content-Length", "0")
             self.end_headers()
             return None
-        body = open(encoded, "rb")
+        body = open(sent, "rb")
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", coding)
+        if coding:
+            self.send_header("Content-Encoding", coding)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(stat.st_size))
-        self.send_header("Last-Modified", modified)
+        self.send_header("ETag", tag)
         self.end_headers()
         return body
 

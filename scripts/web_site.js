@@ -101,6 +101,17 @@ function compress(site, file) {
   }
 }
 
+// The page's scripts go out without their lines of comments (the sources in web/ keep them): they
+// are read before the first frame. A script with a template literal is left as it is, since a
+// line of one may begin with "//".
+function stripCommentLines(site, file) {
+  const source = path.join(site, file);
+  const text = fs.readFileSync(source, 'utf8');
+  if (text.includes('`')) return;
+  const stripped = text.split('\n').filter((line) => !/^\s*\/\//.test(line)).join('\n');
+  if (stripped !== text) fs.writeFileSync(source, stripped);
+}
+
 function main() {
   const options = parseArguments(process.argv.slice(2));
   const site = path.resolve(options.site);
@@ -109,6 +120,11 @@ function main() {
     fs.rmSync(path.join(site, 'vxlorva.data'), { force: true });
     copyPack(path.resolve(options.pack), site);
     makeIcons(path.resolve(options.pack), site);
+  }
+  for (const file of filesUnder(site)) {
+    if (file.endsWith('.js') && !file.includes('/') && !generated.has(file) && file !== 'vxlorva.js') {
+      stripCommentLines(site, file);
+    }
   }
   const all = filesUnder(site);
   // Copies whose file is gone are stale.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "catalogue/commands.h"
 #include "host/core/data_folder.h"
@@ -33,18 +34,24 @@ int runReader(const std::vector<std::string>& arguments) {
   }
   const std::filesystem::path dataFolder =
       host::findDataFolder(options.dataFolder, std::filesystem::current_path(), host::runningExecutable());
+  std::ostringstream openingNote;  // --open's line on an entry shown in place of the one asked for
   if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty()) {
     const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
     if (!options.findWords.empty()) return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr);
     if (!options.printAddress.empty()) {
       return catalogue::printCommand(volumes, options.printAddress, std::cout, std::cerr);
     }
-    auto keys = catalogue::openingKeys(volumes, options.openAddress, std::cerr);
-    if (!keys) return kUsageError;
+    auto keys = catalogue::openingKeys(volumes, options.openAddress, openingNote);
+    if (!keys) {
+      std::cerr << openingNote.str();
+      return kUsageError;
+    }
     options.openingKeys = std::move(*keys);
   }
   std::unique_ptr<platform::Host> chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
   if (!chosen) return 1;
+  // Said once the host is up: a window run becomes the window program first, which says it itself.
+  std::cerr << openingNote.str();
   platform::PcConfig config{dataFolder, options.programArguments,
                             options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
   platform::Pc pc(*chosen, std::move(config));

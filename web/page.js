@@ -6,7 +6,8 @@
 // it only through Module.page (src/host/browser/browser_page.cpp).
 //
 // Other features of the page are scripts of their own, loaded after this one; they reach the page
-// through window.reader: on(name, listener) for 'start', 'frame', 'firstframe' and 'ended';
+// through window.reader: on(name, listener) for 'start', 'frame', 'firstframe', 'datapack' (every
+// file of the data pack is in the program's files) and 'ended';
 // leaveKey(test) to keep a key from the program; press(name) to type a key; pageCalls, the object
 // the program's own calls reach; stage, the element around the canvas; tools, the row of controls.
 'use strict';
@@ -26,6 +27,7 @@
   const keyTests = [];
   const reader = {
     firstFrameMs: null, soundsStarted: 0, lastSound: null, ended: null, running: false, loadFailure: null,
+    dataPackHere: false,
     build: site ? site.build : null, canvas, stage, tools,
     on(name, listener) {
       if (!listeners.has(name)) listeners.set(name, []);
@@ -280,9 +282,13 @@
   // Elsewhere they fold when the frame is larger without them, until a person opens or folds them.
   const about = document.getElementById('about');
   let aboutByHand = false;
+  let aboutFitted = null;  // what fit() left it at; the toggles it causes come later and are its own
   if (touchScreen && Math.min(screen.width, screen.height) < 600) about.open = false;
-  about.addEventListener('click', () => { aboutByHand = true; });
-  about.addEventListener('toggle', () => fit());
+  about.addEventListener('toggle', () => {
+    if (about.open === aboutFitted) return;
+    aboutByHand = true;
+    fit();
+  });
 
   // The frame is shown at 4:3 at the largest whole multiple of 320 x 240 device pixels that fits
   // (as large as fits when not even one does), with the words about the page above it or beside
@@ -318,6 +324,7 @@
     }
     page.dataset.layout = best.layout;
     about.open = best.open;
+    aboutFitted = best.open;
     canvas.style.width = best.frame + 'px';
     canvas.style.height = (best.frame * 3 / 4) + 'px';
   }
@@ -393,19 +400,35 @@
     }));
   }
 
-  // After the first frame: the rest of the data pack, a few files at a time, and the service
+  // After the first frame: the rest of the data pack, a few files at a time, and then the service
   // worker that keeps the whole site for a visit without the network.
   function afterFirstFrame() {
+    // The favicon too waits for the first frame.
+    Object.assign(document.querySelector('link[rel="icon"]'), { type: 'image/png', sizes: '48x48', href: 'icon-48.png' });
     const waiting = [...dataFiles.values()].filter((file) => !file.here);
+    let left = waiting.length;
     const next = () => {
       const file = waiting.shift();
       if (!file) return;
-      loadData(file).then((bytes) => writeData(file, bytes), () => {}).then(next);
+      loadData(file).then((bytes) => writeData(file, bytes), () => {}).then(() => {
+        left -= 1;
+        if (left === 0) {
+          reader.dataPackHere = [...dataFiles.values()].every((f) => f.here);
+          emit('datapack', { complete: reader.dataPackHere });
+          keepSite();
+        }
+        next();
+      });
     };
     for (let i = 0; i < 3; ++i) next();
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('no service worker:', error));
-    }
+  }
+  // Once the data pack is in (the worker no longer busy with the page's requests), a visit asks
+  // for the worker again: a new build's worker then replaces the old one's cache.
+  function keepSite() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.getRegistration()
+      .then((known) => (known ? known.update() : navigator.serviceWorker.register('service-worker.js')))
+      .catch((error) => console.warn('the service worker:', error.message));
   }
   // A new build's service worker takes over: a page that has not started yet starts again with
   // the new build, so that the files of two builds are never mixed.
@@ -424,11 +447,13 @@
     reader.ended = { code, message };
     statusLine.hidden = true;
     if (playing) playing.source.stop();
-    // An option the program refuses comes with the usage of the command line; the page's own list
-    // is the one that means something here.
+    // An option the program refuses comes with a pointer to the command line's usage; the page's
+    // own list is the one that means something here.
     let report = message.replace(/\s+$/, '');
-    const usage = report.indexOf('\nusage: ');
-    if (code === 2 && usage >= 0) report = report.slice(0, usage) + '\n\n' + queryUsage();
+    if (code === 2) {
+      const said = report.split('\n').filter((line) => line.startsWith('vxlorva: '));
+      report = [...said, '', queryUsage()].join('\n');
+    }
     showDialog({ heading: 'The reader has ended', text: 'The reader has ended with exit code ' + code + '.',
                  report, button: 'Start again', action: reload });
     emit('ended', reader.ended);

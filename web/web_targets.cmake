@@ -15,9 +15,25 @@ set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js 
 # sleeps between wait points, and while it fetches a file of the data pack the program is about to
 # open. The page writes the pack's files into the program's file system itself (scripts/web_site.js
 # lays them out in the site's data/ folder), the first screen's first, so nothing is packed here.
+# Asyncify has to be able to unwind every function that may be on the stack at a sleep; with
+# exceptions thrown through JavaScript that is nearly every function. The C++ library's streams,
+# locales, file system, printf, strings, containers and number conversions never are (none of them
+# calls back into the program's waits or file opens), and leaving them out makes the program a
+# fifth smaller, which the first frame waits on.
+set(vxl_never_asleep
+  std::__2::num_get* std::__2::num_put* std::__2::money_get* std::__2::money_put* std::__2::time_get*
+  std::__2::time_put* std::__2::codecvt* std::__2::locale* std::__2::ctype* std::__2::basic_filebuf*
+  std::__2::basic_streambuf* std::__2::basic_ostream* std::__2::basic_istream* std::__2::basic_ios*
+  std::__2::ios_base* std::__2::__stdinbuf* std::__2::__stdoutbuf* std::__2::basic_stringbuf*
+  std::__2::numpunct* std::__2::moneypunct* std::__2::__fs::* std::__2::__num_get* std::__2::__num_put*
+  std::__2::__time_get* std::__2::__money_put* std::__2::__money_get* *printf* *scanf* __floatscan fmt_fp
+  std::__2::basic_string* std::__2::vector* std::__2::__vector_base* std::__2::__tree* std::__2::map*
+  std::__2::__hash_table* std::__2::deque* std::__2::__deque_base* std::__2::__split_buffer* std::__2::to_string*
+  std::__2::to_chars* std::__2::__shared* std::__2::shared_ptr*)
+list(JOIN vxl_never_asleep "','" vxl_never_asleep)
 target_link_options(vxlorva-browser PRIVATE
-  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep','vxl_page_fetch_file']" -sENVIRONMENT=web
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep','vxl_page_fetch_file']" "-sASYNCIFY_REMOVE=['${vxl_never_asleep}']"
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   # The page's search calls the program's (src/host/browser/browser_search.cpp).
   "-sEXPORTED_FUNCTIONS=['_main','_vxl_links_query_buffer','_vxl_links_search']")

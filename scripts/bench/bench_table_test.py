@@ -77,7 +77,7 @@ class TableMarks(unittest.TestCase):
         self.assertEqual(cells[-1], "FAIL (wrong screen)")
         self.assertEqual(table.failures(this), [("window:disk:index", "not on the index")])
         # An idle figure shows the spread of its runs.
-        self.assertEqual(row_of(lines, "window idle, viewer (SDL's disk audio driver)")[1], "0.0 % (0.00–0.02)")
+        self.assertEqual(row_of(lines, "window idle, viewer (SDL's disk audio driver)")[1], "0.01 % (0.00–0.02)")
 
 
 class Volumes(unittest.TestCase):

@@ -17,6 +17,17 @@ def _seed(target, source, run_folder, seeds):
             for path in glob.glob(os.path.join(run_folder, pattern)):
                 shutil.copy(path, seeds)
         return
+    # The seed script of trees that have it: every target's seeds from the data pack, in a folder
+    # each; the inputs at the formats' limits are left out, so that revisions compare on one footing.
+    script = os.path.join(source, "scripts", "fuzz_seeds.py")
+    if os.path.exists(script):
+        with tempfile.TemporaryDirectory(prefix="vxl-bench-seeds-") as every:
+            subprocess.run(["python3", script, "--no-limits", run_folder, every], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False)
+            if os.path.isdir(os.path.join(every, target)):
+                shutil.rmtree(seeds)
+                shutil.copytree(os.path.join(every, target), seeds)
+        return
     script = os.path.join(source, "scripts", "volume_seeds.py")
     if target == "volume" and os.path.exists(script):
         subprocess.run(["python3", script, run_folder, seeds], stdout=subprocess.DEVNULL,

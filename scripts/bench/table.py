@@ -146,10 +146,10 @@ def format_figure(value, unit, spread=None):
     if unit == "bytes":
         return f"{value / MB:.1f} MB"
     if unit == "percent":
-        text = f"{value:.1f} %"
+        # Beside the spread of its runs, a median is shown to the same two places.
         if spread is not None:
-            text += f" ({spread[0]:.2f}–{spread[1]:.2f})"
-        return text
+            return f"{value:.2f} % ({spread[0]:.2f}–{spread[1]:.2f})"
+        return f"{value:.1f} %"
     if unit == "rate":
         return f"{value:,.0f}/s"
     return str(value)

@@ -163,8 +163,9 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   }
   if (wanted == nullptr) {
     std::vector<std::string> names;
+    // Headings too: their addresses lead to the entry after them.
     for (const Entry& entry : volume->entries) {
-      if (entry.openable) names.push_back(utf8Of(entry.name));
+      if (!entry.closing) names.push_back(utf8Of(entry.name));
     }
     const std::string asked = *parts.name + (parts.occurrence > 1 ? "~" + std::to_string(parts.occurrence) : "");
     destination.error = "no entry " + inQuotes(asked) + " in " + volume->name + "; the closest are " +

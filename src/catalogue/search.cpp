@@ -133,27 +133,31 @@ std::vector<SearchIndex::Posting> SearchIndex::postingsOf(const std::string& wor
   return all;
 }
 
-std::vector<SearchHit> SearchIndex::find(std::string_view utf8Query, bool lastWordPrefix) const {
+std::vector<SearchHit> SearchIndex::find(std::string_view utf8Query, bool lastWordPrefix, std::size_t most,
+                                         std::size_t* total) const {
+  if (total != nullptr) *total = 0;
   const std::vector<std::string> words = queryWords(utf8Query);
   if (words.empty()) return {};
-  // Per entry, per word, the (line, place) where it occurs.
-  std::map<std::uint32_t, std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>>> found;
+  // Per entry, per word, the (line, place) where it occurs; an entry stays while it holds every
+  // word so far.
+  using Places = std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>>;
+  std::vector<Places> places(entries_.size());
+  std::vector<bool> holds(entries_.size(), false);
   for (std::size_t w = 0; w < words.size(); ++w) {
     const std::vector<Posting> list = postingsOf(words[w], lastWordPrefix && w + 1 == words.size());
-    if (w == 0) {
-      for (const Posting& p : list) {
-        auto& places = found[p.entry];
-        places.resize(words.size());
-        places[0].emplace_back(p.line, p.word);
+    for (const Posting& p : list) {
+      if (w == 0 && !holds[p.entry]) {
+        holds[p.entry] = true;
+        places[p.entry].resize(words.size());
       }
-    } else {
-      for (const Posting& p : list) {
-        const auto at = found.find(p.entry);
-        if (at != found.end()) at->second[w].emplace_back(p.line, p.word);
-      }
+      if (holds[p.entry]) places[p.entry][w].emplace_back(p.line, p.word);
     }
-    std::erase_if(found, [&](const auto& item) { return item.second[w].empty(); });
-    if (found.empty()) return {};
+    bool any = false;
+    for (std::size_t e = 0; e < holds.size(); ++e) {
+      if (holds[e] && places[e][w].empty()) holds[e] = false;
+      any = any || holds[e];
+    }
+    if (!any) return {};
   }
   struct Ranked {
     std::size_t nameWords;
@@ -162,9 +166,10 @@ std::vector<SearchHit> SearchIndex::find(std::string_view utf8Query, bool lastWo
     std::uint32_t entry;
   };
   std::vector<Ranked> ranked;
-  for (const auto& [entry, places] : found) {
-    Ranked r{0, 0, closestSpan(places), entry};
-    for (const auto& wordPlaces : places) {
+  for (std::uint32_t entry = 0; entry < holds.size(); ++entry) {
+    if (!holds[entry]) continue;
+    Ranked r{0, 0, closestSpan(places[entry]), entry};
+    for (const auto& wordPlaces : places[entry]) {
       r.count += wordPlaces.size();
       if (std::any_of(wordPlaces.begin(), wordPlaces.end(), [](const auto& lp) { return lp.first == 0; }))
         ++r.nameWords;
@@ -177,6 +182,8 @@ std::vector<SearchHit> SearchIndex::find(std::string_view utf8Query, bool lastWo
     if (a.span != b.span) return a.span < b.span;
     return a.entry < b.entry;
   });
+  if (total != nullptr) *total = ranked.size();
+  if (ranked.size() > most) ranked.resize(most);
   std::vector<SearchHit> hits;
   hits.reserve(ranked.size());
   for (const Ranked& r : ranked) {
@@ -185,7 +192,7 @@ std::vector<SearchHit> SearchIndex::find(std::string_view utf8Query, bool lastWo
     hit.inName = r.nameWords == words.size();
     // The snippet: the first body line that holds a word.
     std::uint16_t line = 0;
-    for (const auto& wordPlaces : found.at(r.entry)) {
+    for (const auto& wordPlaces : places[r.entry]) {
       for (const auto& [at, place] : wordPlaces) {
         if (at != 0 && (line == 0 || at < line)) line = at;
       }

@@ -44,7 +44,10 @@ class SearchIndex {
   // more of them in the name, then more occurrences, then the words closer together on one line.
   // With `lastWordPrefix` the last word also matches the words it begins (for results as the user
   // types). No words, no hits.
-  std::vector<SearchHit> find(std::string_view utf8Query, bool lastWordPrefix = false) const;
+  // Only the first `most` hits are made (their snippets cost the most); `total`, when given, gets
+  // the number of all.
+  std::vector<SearchHit> find(std::string_view utf8Query, bool lastWordPrefix = false,
+                              std::size_t most = static_cast<std::size_t>(-1), std::size_t* total = nullptr) const;
 
  private:
   struct Posting {

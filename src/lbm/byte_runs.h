@@ -27,8 +27,22 @@ inline void fillPiece(std::uint8_t* to, std::uint8_t value) {
 
 }  // namespace byte_runs_detail
 
+// Under the address sanitizer the library's calls are used instead: its interceptors check a run's
+// whole range at once, where the pieces below would each be checked and traced on their own (in
+// the fuzzing build, several times slower).
+#if defined(__SANITIZE_ADDRESS__)
+#define VXL_BYTE_RUNS_BY_LIBRARY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VXL_BYTE_RUNS_BY_LIBRARY 1
+#endif
+#endif
+
 // `count` bytes from `from` to `to`; the two do not overlap.
 inline void copyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+#ifdef VXL_BYTE_RUNS_BY_LIBRARY
+  if (count > 0) std::memcpy(to, from, count);
+#else
   using byte_runs_detail::copyPiece;
   if (count >= 16) {
     // Whole pieces of 16, then one last piece of 16 that ends with the run.
@@ -46,10 +60,14 @@ inline void copyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t coun
   } else if (count == 1) {
     *to = *from;
   }
+#endif
 }
 
 // `count` bytes at `to` set to `value`.
 inline void fillRun(std::uint8_t* to, std::uint8_t value, std::size_t count) {
+#ifdef VXL_BYTE_RUNS_BY_LIBRARY
+  if (count > 0) std::memset(to, value, count);
+#else
   using byte_runs_detail::fillPiece;
   if (count >= 16) {
     for (std::size_t at = 0; at + 16 < count; at += 16) fillPiece<16>(to + at, value);
@@ -66,6 +84,7 @@ inline void fillRun(std::uint8_t* to, std::uint8_t value, std::size_t count) {
   } else if (count == 1) {
     *to = value;
   }
+#endif
 }
 
 }  // namespace lbm

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -54,6 +56,32 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& fold
   if (matches.empty()) return std::nullopt;
   std::sort(matches.begin(), matches.end());
   return folder / matches.front();
+}
+
+// What a host file that is not a regular file is, as a user would call it.
+std::string notRegular(mode_t mode) {
+  const char* kind = "a special file";
+  if (S_ISDIR(mode)) kind = "a folder";
+  else if (S_ISFIFO(mode)) kind = "a FIFO";
+  else if (S_ISCHR(mode) || S_ISBLK(mode)) kind = "a device";
+  else if (S_ISSOCK(mode)) kind = "a socket";
+  return std::string(kind) + ", not a regular file";
+}
+
+std::string openFailure(int error) {
+  switch (error) {
+    case ELOOP:
+      return "a symlink loop";
+    case ENOENT:
+      return "a symlink to nothing";
+    case ENXIO:
+      return "a socket, not a regular file";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    default:
+      return std::strerror(error);
+  }
 }
 
 }  // namespace
@@ -107,7 +135,9 @@ std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, c
   if (!known || !S_ISREG(info.st_mode) || open_.size() >= kMaxOpenFiles) {
     ::close(descriptor);
     if (!known) return std::nullopt;
-    return S_ISREG(info.st_mode) ? dos_status::kTooManyOpenFiles : dos_status::kAccessDenied;
+    if (S_ISREG(info.st_mode)) return dos_status::kTooManyOpenFiles;
+    lastRefusal_ = OpenRefusal{std::string(dosName), root_ / relative, notRegular(info.st_mode)};
+    return dos_status::kAccessDenied;
   }
   handle = nextHandle_++;
   open_.emplace(handle, OpenFile{descriptor, std::string(dosName), 0, info.st_size});
@@ -117,6 +147,7 @@ std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, c
 std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
   handle = -1;
   lastNotFound_.reset();
+  lastRefusal_.reset();
   if (const FileFault* fault = faultFor(dosName); fault && fault->openStatus != 0) return fault->openStatus;
   const auto parts = components(dosName);
   // A name spelled as the files are needs one open and one look at what was opened; only a name
@@ -131,11 +162,29 @@ std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
     lastNotFound_ = std::string(dosName);
     return folderThere ? dos_status::kFileNotFound : dos_status::kPathNotFound;
   }
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(*path, error)) return dos_status::kAccessDenied;
-  if (open_.size() >= kMaxOpenFiles) return dos_status::kTooManyOpenFiles;
-  const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return dos_status::kAccessDenied;
+  // The kind is taken from the open file itself, so nothing can be swapped in between; a FIFO or a
+  // device is opened without waiting and closed again unread.
+  const auto refuse = [&](std::string reason) {
+    lastRefusal_ = OpenRefusal{std::string(dosName), *path, std::move(reason)};
+    return dos_status::kAccessDenied;
+  };
+  const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) return refuse(openFailure(errno));
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    return refuse(openFailure(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    return refuse(notRegular(info.st_mode));
+  }
+  if (open_.size() >= kMaxOpenFiles) {
+    ::close(descriptor);
+    return dos_status::kTooManyOpenFiles;
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   handle = nextHandle_++;
   open_.emplace(handle, OpenFile{descriptor, std::string(dosName)});
   return dos_status::kOk;

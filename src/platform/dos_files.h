@@ -25,6 +25,14 @@ inline constexpr std::uint16_t kDiskReadError = 100;
 }  // namespace dos_status
 
 // Faults a test can plant on the files whose DOS name matches `name` (without regard to case).
+// An open of a file that is there but cannot be read as one: the DOS name, the host file it
+// stands for, and why in a few plain words ("a folder, not a regular file", "a symlink loop").
+struct OpenRefusal {
+  std::string dosName;
+  std::filesystem::path hostPath;
+  std::string reason;
+};
+
 struct FileFault {
   std::string name;
   std::uint16_t openStatus = 0;            // the open fails with this status
@@ -55,6 +63,8 @@ class DosFiles {
   std::size_t openFiles() const { return open_.size(); }
   // The DOS name of the last open, when that open found no such file or folder.
   const std::optional<std::string>& lastNotFound() const { return lastNotFound_; }
+  // The last open, when it found the name but could not open it as a regular file.
+  const std::optional<OpenRefusal>& lastRefusal() const { return lastRefusal_; }
   void plantFault(FileFault fault) { faults_.push_back(std::move(fault)); }
   void clearFaults() { faults_.clear(); }
 
@@ -78,6 +88,7 @@ class DosFiles {
   int nextHandle_ = 5;  // 0 to 4 are the standard devices
   std::vector<FileFault> faults_;
   std::optional<std::string> lastNotFound_;
+  std::optional<OpenRefusal> lastRefusal_;
 };
 
 }  // namespace platform

@@ -124,14 +124,34 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   assert.equal(await first.textContent(), 'The Lance drive');
   assert.equal(await first.getAttribute('href'), '#/vx4lorva/The%20Lance%20drive');
   assert.equal(await page.locator('#search-results li').first().locator('mark').first().textContent(), 'Lance');
-  const ms = await page.evaluate(() => window.reader.lastSearchMs);
-  console.log(`# search "lance dri" in the page: ${ms.toFixed(2)} ms`);
+  // The time of one query once the index is built (the first query builds it): the median of 15.
+  const ms = await page.evaluate(() => {
+    const program = window.Module;
+    const times = [];
+    for (const query of ['lance dri', 'the', 'ceres hollow']) {
+      const bytes = program.lengthBytesUTF8(query) + 1;
+      const buffer = program._vxl_links_query_buffer(bytes);
+      program.stringToUTF8(query, buffer, bytes);
+      const runs = [];
+      for (let i = 0; i < 15; ++i) {
+        const started = performance.now();
+        program._vxl_links_search(buffer);
+        runs.push(performance.now() - started);
+      }
+      times.push(runs.sort((a, b) => a - b)[7]);
+    }
+    return times;
+  });
+  console.log(`# queries in the page ("lance dri", "the", "ceres hollow"): ${ms.map((t) => t.toFixed(2)).join(', ')} ms`);
   // Esc in the field goes back to the reader, which takes keys again.
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  // Down goes from the field to the first hit, Enter opens it.
   await page.keyboard.press('/');
   await page.locator('#search-results li a').first().waitFor();
-  await page.locator('#search-results li a').first().click();
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'The Lance drive');
+  await page.keyboard.press('Enter');
   await waitForScreen(page, headlessScreen('vx4lorva/The%20Lance%20drive'), 'the entry the hit names');
   await page.waitForFunction(() => location.hash === '#/vx4lorva/The%20Lance%20drive');
   // From the viewer to an entry of another volume.

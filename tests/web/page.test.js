@@ -312,6 +312,7 @@ test('the page says what it is, with the package\'s icon as favicon and app icon
   assert.equal(await page.locator('h1').textContent(), 'VEXL Lorva');
   assert.equal(await page.locator('#about p').isVisible(), true);
   assert.match(await page.locator('#about p').textContent(), /Enter[\s\S]*Esc[\s\S]*PgUp/);
+  await page.waitForFunction(() => document.querySelector('link[rel="icon"]').href.endsWith('.png'));
   const icon = await page.evaluate(async () => {
     const link = document.querySelector('link[rel="icon"]');
     const response = await fetch(link.href);

@@ -23,7 +23,7 @@ process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
 
 // Serves `folder` (the built site by default) and answers with the server and its address.
 async function serve(folder = path.join(root, 'build', 'web')) {
-  const server = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), '--quiet', folder],
+  const server = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), ...(process.env.VXL_SERVER_LOG ? [] : ['--quiet']), folder],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const site = await new Promise((resolve, reject) => {
     server.stdout.on('data', (chunk) => {

@@ -55,9 +55,10 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     }
     search.emplace(catalogue::Catalogue::read(folder));
   }
-  const std::vector<catalogue::SearchHit> hits = search->index.find(query, true);
+  std::size_t total = 0;
+  const std::vector<catalogue::SearchHit> hits = search->index.find(query, true, kMostHits, &total);
   std::string out = R"({"hits":[)";
-  for (std::size_t i = 0; i < hits.size() && i < kMostHits; ++i) {
+  for (std::size_t i = 0; i < hits.size(); ++i) {
     const catalogue::SearchHit& hit = hits[i];
     if (i > 0) out += ',';
     out += R"({"address":)";
@@ -84,7 +85,7 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     part(at, hit.snippet.size() - at, false);
     out += "]}";
   }
-  out += R"(],"total":)" + std::to_string(hits.size()) + "}";
+  out += R"(],"total":)" + std::to_string(total) + "}";
   return out;
 }
 

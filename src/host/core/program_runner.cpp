@@ -46,6 +46,11 @@ int runProgram(platform::Pc& pc, const std::function<void()>& body) {
   if (code == kFatalReport && pc.files.lastNotFound()) {
     std::cerr << "vxlorva: " << *pc.files.lastNotFound() << " was not found in " << pc.files.currentDirectory().string()
               << " (--data DIR names the data pack's folder)\n";
+  } else if (code == kFatalReport && pc.files.lastRefusal()) {
+    // The program's message says "not found" for a file that is there but cannot be read; say why.
+    const platform::OpenRefusal& refusal = *pc.files.lastRefusal();
+    std::cerr << "vxlorva: " << refusal.dosName << " (" << refusal.hostPath.string()
+              << ") cannot be read: " << refusal.reason << '\n';
   }
   return code;
 }

@@ -1,11 +1,15 @@
 #include "host/headless/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -82,23 +86,32 @@ bool readKeyScriptFile(const std::string& path, std::string& text, std::string& 
     error = cannot + "it is a folder";
     return false;
   }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) {
+  // Only a regular file is read, opened without waiting and only up to the limit: a FIFO or a
+  // device named by mistake neither waits nor fills memory.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) {
     error = cannot + "not readable (" + std::strerror(errno) + ")";
     return false;
   }
+  struct stat info {};
   text.clear();
-  char buffer[4096];
-  for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, got);
-  if (std::ferror(file.get()) != 0) {
-    error = cannot + "not readable (" + std::strerror(errno) + ")";
-    return false;
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = cannot + "it is not a regular file";
+  } else {
+    std::array<char, 65536> block{};
+    ssize_t got = 0;
+    while (error.empty() && (got = ::read(descriptor, block.data(), block.size())) > 0) {
+      text.append(block.data(), static_cast<std::size_t>(got));
+      if (text.size() > kLargestKeyScript) {
+        error = cannot + "it is too large (over " + std::to_string(kLargestKeyScript) + " bytes)";
+      }
+    }
+    if (error.empty() && got < 0) error = cannot + "not readable (" + std::strerror(errno) + ")";
   }
-  if (text.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
-    error = cannot + "it is empty";
-    return false;
-  }
-  return true;
+  ::close(descriptor);
+  if (error.empty() && text.find_first_not_of(" \t\r\n\f\v") == std::string::npos) error = cannot + "it is empty";
+  if (!error.empty()) text.clear();
+  return error.empty();
 }
 
 }  // namespace host

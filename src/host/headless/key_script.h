@@ -2,6 +2,7 @@
 // program's key tests and key reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -29,8 +30,12 @@ struct ParsedScript {
 // break.
 ParsedScript parseKeyScript(std::string_view script);
 
+// The longest key script file that is read (a soak of 30,000 keys takes about 200 KB).
+inline constexpr std::size_t kLargestKeyScript = 16U << 20;
+
 // The text of the key script file `path`; false, with `error` saying why ("the key script k.txt
-// cannot be read: not found", "...: it is a folder", "...: not readable (reason)", "...: it is
+// cannot be read: not found", "...: it is a folder", "...: it is not a regular file" (a FIFO, a
+// device), "...: it is too large (over 16777216 bytes)", "...: not readable (reason)", "...: it is
 // empty"), when it cannot be read or holds no token.
 bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error);
 

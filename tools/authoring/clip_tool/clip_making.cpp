@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "clip_check.h"
 #include "clip_format.h"
@@ -27,8 +28,10 @@ std::vector<float> resample(const std::vector<float>& in, int rate, std::size_t 
   job.data_out = out.data();
   job.output_frames = static_cast<long>(out.size());
   job.src_ratio = static_cast<double>(clips::kCardRate) / rate;
-  if (const int error = src_simple(&job, SRC_SINC_BEST_QUALITY, 1); error != 0)
-    throw std::runtime_error(src_strerror(error));
+  // makeClip has checked what the resampler needs of the sound: a failure here is the tool's own.
+  if (const int error = src_simple(&job, SRC_SINC_BEST_QUALITY, 1); error != 0) {
+    throw std::logic_error(std::string("the resampler failed: ") + src_strerror(error));
+  }
   out.resize(static_cast<std::size_t>(job.output_frames_gen));
   return out;
 }
@@ -52,6 +55,14 @@ std::size_t lengthAtCardRate(std::size_t frames, int rate) {
 }  // namespace
 
 MadeClip makeClip(MonoSound sound, const MakeOptions& options) {
+  if (sound.rate < kLowestRate || sound.rate > kHighestRate) {
+    throw std::runtime_error("its rate of " + std::to_string(sound.rate) + " samples a second is outside the " +
+                             std::to_string(kLowestRate) + " to " + clips::withThousands(kHighestRate) +
+                             " that can be resampled to the card's " + clips::withThousands(clips::kCardRate));
+  }
+  if (!std::all_of(sound.samples.begin(), sound.samples.end(), [](float s) { return std::isfinite(s); })) {
+    throw std::runtime_error("it holds samples that are not numbers (NaN or infinity)");
+  }
   MadeClip made;
   made.fullLength = lengthAtCardRate(std::max(sound.frames, sound.samples.size()), sound.rate);
   if (sound.samples.empty() || made.fullLength == 0) throw std::runtime_error("no samples");
@@ -75,11 +86,21 @@ MadeClip makeClip(MonoSound sound, const MakeOptions& options) {
   length = std::min(length, clips::kMaxClipSamples);
   made.samples = resample(sound.samples, sound.rate, length);
   made.samples.resize(std::min(made.samples.size(), length));
+  // Samples near the largest a float holds (a float file may hold any) overflow in the filter.
+  if (!std::all_of(made.samples.begin(), made.samples.end(), [](float s) { return std::isfinite(s); })) {
+    throw std::runtime_error(
+        "its samples are too loud to resample: far beyond full scale, near the largest number "
+        "a float holds");
+  }
+  // A sound of a few samples at a high rate can come out of the resampler as none at all.
+  if (made.samples.empty()) throw std::runtime_error("it is too short to give one sample at the card's rate");
   if (options.normalise) {
     float loudest = 0;
     for (const float s : made.samples) loudest = std::max(loudest, std::abs(s));
+    // In double: the gain of a sound as quiet as the smallest floats does not fit in a float.
     if (loudest > 0) {
-      for (float& s : made.samples) s *= kNormalPeak / loudest;
+      const double gain = kNormalPeak / static_cast<double>(loudest);
+      for (float& s : made.samples) s = static_cast<float>(s * gain);
     }
   }
   fadeOut(made.samples);

@@ -30,8 +30,13 @@ struct MadeClip {
 inline constexpr double kSecondsUsed = 3.0;
 static_assert(kSecondsUsed * clips::kCardRate > clips::kMaxClipSamples + 256);
 
-// `sound` holds at least kSecondsUsed of the file, or all of it. Throws std::runtime_error when
-// the sound is empty, or too long and not to be cut.
+// The rates the resampler takes to the card's rate: it changes a rate by 256 times at most.
+inline constexpr int kLowestRate = (clips::kCardRate + 255) / 256;  // 44
+inline constexpr int kHighestRate = clips::kCardRate * 256;         // 2,844,416
+
+// `sound` holds at least kSecondsUsed of the file, or all of it. Throws std::runtime_error, saying
+// what is wrong with the sound, when it is empty, has a rate outside kLowestRate to kHighestRate,
+// holds samples that are not numbers, or is too long and not to be cut.
 MadeClip makeClip(MonoSound sound, const MakeOptions& options);
 
 }  // namespace clip_tool

@@ -17,6 +17,8 @@
 #include "clip_format.h"
 #include "clip_making.h"
 #include "clip_writer.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "sound_file.h"
 #include "tool_usage/usage_error.h"
 
@@ -81,6 +83,11 @@ int make(const std::vector<std::string>& arguments) {
   if (files.size() != 2) return usageError(kTool, "make takes one input and one output file");
   const std::string& in = files[0];
   const std::string& out = files[1];
+  // An output that is the input itself (by another name or a link too) would be lost as it is read.
+  if (tool_files::sameFile(in, out)) {
+    std::fprintf(stderr, "%s: refused: the output is the input file %s; nothing written\n", out.c_str(), in.c_str());
+    return 1;
+  }
   try {
     const clip_tool::MonoSound sound = clip_tool::readMono(in, clip_tool::kSecondsUsed);
     const std::string source = secondsText(sound.frames, sound.rate) + " at " + clips::withThousands(sound.rate) +
@@ -104,29 +111,28 @@ int make(const std::vector<std::string>& arguments) {
   }
 }
 
-// The whole file, or the reason it cannot be read.
-std::optional<std::vector<std::uint8_t>> readBytes(const std::string& name, std::string& why) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), std::fclose);
-  std::vector<std::uint8_t> bytes;
-  if (file) {
-    std::uint8_t block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.insert(bytes.end(), block, block + got);
-    if (std::ferror(file.get()) == 0) return bytes;
-  }
-  why = std::strerror(errno);
-  return std::nullopt;
-}
+// The most of a file the check reads: far more than any clip the reader plays whole (44 bytes of
+// header and 32,767 of samples), so that what a longer one holds is still said.
+constexpr std::size_t kLargestCheckedFile = 1 << 20;
 
 // Prints the file's problems, or that it plays as it sounds; true when it does.
 bool checkFile(const std::string& name) {
-  std::string why;
-  const auto bytes = readBytes(name, why);
-  if (!bytes) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), why.c_str());
+  const tool_files::InputFile file = tool_files::readInputFile(name, kLargestCheckedFile);
+  if (!file.error.empty()) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), file.error.c_str());
     return false;
   }
-  const clips::ClipCheck check = clips::checkClip(*bytes);
+  if (file.tooLarge(kLargestCheckedFile)) {
+    std::fprintf(stderr,
+                 "%s: too large: %s bytes, over the %s this check reads; the reader plays at most the %s bytes "
+                 "after the header (%s)\n",
+                 name.c_str(), clips::withThousands(file.size).c_str(),
+                 clips::withThousands(kLargestCheckedFile).c_str(),
+                 clips::withThousands(clips::kMaxSampleBytes).c_str(),
+                 secondsText(clips::kMaxSampleBytes, clips::kCardRate).c_str());
+    return false;
+  }
+  const clips::ClipCheck check = clips::checkClip(file.bytes);
   for (const std::string& problem : check.problems) std::printf("%s: %s\n", name.c_str(), problem.c_str());
   if (check.problems.empty()) {
     std::printf("%s: plays as it sounds elsewhere: %s samples, %s\n", name.c_str(),

@@ -1,19 +1,67 @@
 #include "sound_file.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "input_file.h"
 
 namespace clip_tool {
 
+namespace {
+
+// Why libsndfile turned down a file it could open, in the tool's words: what a WAV header says
+// when that is the reason, else the library's text after what the file is not.
+std::string whyNotASound(const std::filesystem::path& path, const char* library) {
+  const tool_files::InputFile start = tool_files::readInputFile(path, 4096);
+  const auto& b = start.bytes;
+  const auto little = [&](std::size_t at, int count) {
+    std::uint32_t v = 0;
+    for (int i = count - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
+    return v;
+  };
+  if (b.size() >= 12 && std::equal(b.begin(), b.begin() + 4, "RIFF") &&
+      std::equal(b.begin() + 8, b.begin() + 12, "WAVE")) {
+    for (std::size_t at = 12; at + 24 <= b.size(); at += 8 + little(at + 4, 4) + (little(at + 4, 4) & 1)) {
+      if (!std::equal(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                      "fmt "))
+        continue;
+      if (little(at + 12, 4) == 0) return "its header gives a rate of 0 samples a second";
+      if (little(at + 10, 2) == 0) return "its header gives no channels";
+      break;
+    }
+  }
+  return std::string("not a sound file that can be read (libsndfile: ") + library + ")";
+}
+
+}  // namespace
+
 MonoSound readMono(const std::filesystem::path& path, double seconds) {
+  // Only a regular file is read: opened without waiting, so that a FIFO is refused, not waited on.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) throw std::runtime_error("cannot read: " + tool_files::errorWords(errno));
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const std::string why = "cannot read: " + tool_files::notRegular(status.st_mode);
+    ::close(descriptor);
+    throw std::runtime_error(why);
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   SF_INFO info{};
-  const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_READ, &info), sf_close);
-  if (!file) throw std::runtime_error(sf_strerror(nullptr));
-  if (info.channels < 1 || info.samplerate < 1) throw std::runtime_error("no channels or no sample rate");
+  const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE), sf_close);
+  if (!file) throw std::runtime_error(whyNotASound(path, sf_strerror(nullptr)));
+  if (info.channels < 1) throw std::runtime_error("it has no channels");
+  if (info.samplerate < 1)
+    throw std::runtime_error("its rate is " + std::to_string(info.samplerate) + " samples a second");
 
   MonoSound sound;
   sound.rate = info.samplerate;
@@ -27,14 +75,21 @@ MonoSound readMono(const std::filesystem::path& path, double seconds) {
          (got = sf_readf_float(file.get(), frames.data(),
                                static_cast<sf_count_t>(std::min<std::size_t>(4096, wanted - sound.samples.size())))) >
              0) {
-    for (sf_count_t f = 0; f < got; ++f) {
-      float sum = 0;
-      for (std::size_t c = 0; c < channels; ++c) sum += frames[static_cast<std::size_t>(f) * channels + c];
-      sound.samples.push_back(sum / static_cast<float>(channels));
-    }
+    mixDown(std::span<const float>(frames).first(static_cast<std::size_t>(got) * channels), channels, sound.samples);
   }
-  if (sf_error(file.get()) != SF_ERR_NO_ERROR) throw std::runtime_error(sf_strerror(file.get()));
+  if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+    throw std::runtime_error(std::string("cannot read its samples (libsndfile: ") + sf_strerror(file.get()) + ")");
+  }
   return sound;
+}
+
+void mixDown(std::span<const float> interleaved, std::size_t channels, std::vector<float>& into) {
+  if (channels == 0) return;
+  for (std::size_t at = 0; at + channels <= interleaved.size(); at += channels) {
+    float sum = 0;
+    for (std::size_t c = 0; c < channels; ++c) sum += interleaved[at + c];
+    into.push_back(sum / static_cast<float>(channels));
+  }
 }
 
 }  // namespace clip_tool

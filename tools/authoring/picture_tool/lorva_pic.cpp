@@ -7,13 +7,13 @@
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "input_file.h"
+#include "output_file.h"
 #include "picture_check.h"
 #include "png_canvas.h"
 #include "png_export.h"
@@ -39,12 +39,30 @@ constexpr std::string_view kUsage =
     "check    says what the data pack's rules find in each picture, as FILE: MESSAGE.\n"
     "Exit code: 0 done, 1 a bad input or a problem found, 2 usage error.\n";
 
-std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// A picture file named on the command line, read no further than one byte past what the program
+// loads. Why it cannot be read stops the tool's work on it (standard error); a file too large is a
+// finding of `check` (standard output) and stops `export` (its refusal on standard error).
+std::optional<tool_files::InputFile> readPicture(const std::string& path, bool tooLargeIsAFinding) {
+  tool_files::InputFile file = tool_files::readInputFile(path, picture_tool::kLargestPictureFile);
+  if (!file.error.empty()) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", path.c_str(), file.error.c_str());
+    return std::nullopt;
+  }
+  if (file.tooLarge(picture_tool::kLargestPictureFile)) {
+    const std::string refusal = picture_tool::tooLargeRefusal(file.size);
+    if (tooLargeIsAFinding) std::printf("%s: %s\n", path.c_str(), refusal.c_str());
+    else std::fprintf(stderr, "%s: refused: %s\n", path.c_str(), refusal.c_str());
+    return std::nullopt;
+  }
+  return file;
+}
+
+// An output that is the input itself (by another name or a link too) would be lost as it is read.
+bool outputIsInput(const std::string& input, const std::string& output) {
+  if (!tool_files::sameFile(input, output)) return false;
+  std::fprintf(stderr, "%s: refused: the output is the input file %s; nothing written\n", output.c_str(),
+               input.c_str());
+  return true;
 }
 
 std::optional<double> number(const std::string& text) {
@@ -87,9 +105,10 @@ int runImport(const std::vector<std::string>& args) {
     }
   }
   if (files.size() != 2) return usageError(kTool, "import takes one PNG and one picture file");
+  if (outputIsInput(files[0], files[1])) return 1;
   const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
   if (!png.canvas) {
-    std::fprintf(stderr, "%s: cannot read it as a PNG: %s\n", files[0].c_str(), png.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", files[0].c_str(), png.error.c_str());
     return 1;
   }
   const pictures::ImportedPicture imported = pictures::importCanvas(*png.canvas, options);
@@ -110,12 +129,10 @@ int runImport(const std::vector<std::string>& args) {
 
 int runExport(const std::vector<std::string>& args) {
   if (args.size() != 2) return usageError(kTool, "export takes one picture file and one PNG");
-  const auto bytes = readBytes(args[0]);
-  if (!bytes) {
-    std::fprintf(stderr, "%s: cannot read the file\n", args[0].c_str());
-    return 1;
-  }
-  const picture_tool::ShowResult shown = picture_tool::showAsTheProgramDoes(*bytes);
+  if (outputIsInput(args[0], args[1])) return 1;
+  const auto file = readPicture(args[0], false);
+  if (!file) return 1;
+  const picture_tool::ShowResult shown = picture_tool::showAsTheProgramDoes(file->bytes);
   std::optional<std::string> refusal;
   if (!shown.shown) refusal = shown.refusal;
   else refusal = picture_tool::cutShort(*shown.shown);
@@ -130,15 +147,15 @@ int runExport(const std::vector<std::string>& args) {
 int runCheck(const std::vector<std::string>& args) {
   if (args.empty()) return usageError(kTool, "check takes one picture file or more");
   bool clean = true;
+  // Every file named is checked: one that cannot be read, or is too large, gets its line and the run goes on.
   for (const std::string& name : args) {
-    const auto bytes = readBytes(name);
-    if (!bytes) {
-      std::fprintf(stderr, "%s: cannot read the file\n", name.c_str());
+    const auto file = readPicture(name, true);
+    if (!file) {
       clean = false;
       continue;
     }
-    const picture_tool::PictureCheck check = picture_tool::checkPicture(*bytes);
-    std::string summary = name + ": " + std::to_string(bytes->size()) + " bytes";
+    const picture_tool::PictureCheck check = picture_tool::checkPicture(file->bytes);
+    std::string summary = name + ": " + std::to_string(file->bytes.size()) + " bytes";
     if (check.brightest) {
       std::array<char, 80> text{};
       std::snprintf(text.data(), text.size(), ", brightest text block %.3f at %d,%d", check.brightest->meanLuminance,

@@ -2,8 +2,11 @@
 // brought to 320 x 200 by averaging the source pixels each screen pixel covers, in linear light.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "rgb_image.h"
@@ -17,11 +20,19 @@ enum class Fit {
 
 struct PngCanvas {
   std::optional<pictures::RgbImage> canvas;
-  std::string error;  // why the file could not be read, when there is no canvas
+  std::string error;  // why there is no canvas, in one line: "cannot read: ...", "not a PNG: ...", its size
   int width = 0;      // the source's size
   int height = 0;
 };
 
+// The most memory a decoded source may take, at 3 bytes a pixel: 100 million pixels, say 10,000 x
+// 10,000. A PNG that declares more is refused from its header, before any is allocated.
+inline constexpr std::uint64_t kLargestSourceBytes = 300'000'000;
+
 PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit);
+
+// Decoded 8-bit RGB pixels, row after row, brought to the screen's size. `rgb` holds
+// sourceWidth x sourceHeight x 3 bytes, each side at least 1.
+pictures::RgbImage scaleToScreen(std::span<const std::uint8_t> rgb, int sourceWidth, int sourceHeight, Fit fit);
 
 }  // namespace picture_tool

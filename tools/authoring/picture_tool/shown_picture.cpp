@@ -17,6 +17,7 @@ namespace picture_tool {
 namespace {
 
 constexpr std::size_t kLargestFile = lbm::kPictureBufferBytes - 1;
+static_assert(kLargestFile == kLargestPictureFile);
 constexpr std::size_t kSmallestFile = 20;
 constexpr std::size_t kScreenPixels = std::size_t{pbm::kScreenWidth} * pbm::kScreenHeight;
 
@@ -65,11 +66,13 @@ class ScratchFolder {
 
 }  // namespace
 
+std::string tooLargeRefusal(std::uint64_t fileSize) {
+  return "too large: " + withCommas(static_cast<std::size_t>(fileSize)) + " bytes, and the program loads at most " +
+         withCommas(kLargestFile);
+}
+
 std::optional<std::string> loaderRefusal(std::span<const std::uint8_t> file) {
-  if (file.size() > kLargestFile) {
-    return "too large: " + withCommas(file.size()) + " bytes, and the program loads at most " +
-           withCommas(kLargestFile);
-  }
+  if (file.size() > kLargestFile) return tooLargeRefusal(file.size());
   if (file.size() < kSmallestFile) {
     return "not a picture of the expected form: " + std::to_string(file.size()) + " bytes is too short for one";
   }

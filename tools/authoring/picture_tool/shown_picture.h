@@ -19,6 +19,11 @@ namespace picture_tool {
 // inside the file, and so does this.
 std::optional<std::string> loaderRefusal(std::span<const std::uint8_t> file);
 
+// The largest picture file the loader takes, and the refusal of a larger one by its size alone (a
+// tool reads no more of such a file than one byte past the limit).
+inline constexpr std::size_t kLargestPictureFile = 65'279;
+std::string tooLargeRefusal(std::uint64_t fileSize);
+
 struct ShownPicture {
   pbm::Picture picture;           // the frame's indices and the DAC's colours, each 6-bit value widened
   std::size_t pixelsPainted = 0;  // 64,000 unless the body ends before the screen is full

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "input_file.h"
 #include "tool_usage/usage_error.h"
-#include "volume_file.h"
 #include "volume_lint.h"
+#include "vxlorva/line_table.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ constexpr std::string_view kUsage =
 
 // Prints the file's summary and problems; true when it is clean.
 bool lintFile(const std::string& name, volume_tools::LintOptions options) {
-  const volume_tools::FileBytes file = volume_tools::readFileBytes(name);
+  const tool_files::InputFile file = tool_files::readInputFile(name, vxlorva::kMaxVolumeBytes);
   if (!file.error.empty()) {
     std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), file.error.c_str());
     return false;
   }
-  const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, options);
+  const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, file.size, options);
   std::printf("%s\n", volume_tools::formatSummary(name, report).c_str());
   for (const volume_tools::Problem& problem : report.problems) {
     std::printf("%s\n", volume_tools::formatProblem(name, problem).c_str());

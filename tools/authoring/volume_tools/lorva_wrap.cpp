@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "input_file.h"
+#include "output_file.h"
 #include "tool_usage/usage_error.h"
-#include "volume_file.h"
+#include "volume_layout.h"
 #include "volume_wrap.h"
+#include "vxlorva/line_table.h"
 
 namespace {
 
@@ -73,12 +76,15 @@ int main(int argc, char** argv) {
   }
   if (file.empty()) return usageError(kTool, "no volume named");
 
-  const volume_tools::FileBytes read = volume_tools::readFileBytes(file);
+  const tool_files::InputFile read = tool_files::readInputFile(file, vxlorva::kMaxVolumeBytes);
   if (!read.error.empty()) {
     std::fprintf(stderr, "%s: cannot read: %s\n", file.c_str(), read.error.c_str());
     return 1;
   }
-  const volume_tools::WrapOutcome outcome = volume_tools::wrapVolume(read.bytes);
+  // A file over the byte limit is read only one byte past it: refused by its size.
+  volume_tools::WrapOutcome outcome;
+  if (read.tooLarge(vxlorva::kMaxVolumeBytes)) outcome.refusals = volume_tools::limitProblems(read.bytes, read.size);
+  else outcome = volume_tools::wrapVolume(read.bytes);
   if (!outcome.refusals.empty()) {
     for (const volume_tools::Problem& problem : outcome.refusals) {
       std::fprintf(stderr, "%s\n", volume_tools::formatProblem(file, problem).c_str());
@@ -91,7 +97,7 @@ int main(int argc, char** argv) {
 
   if (inPlace) {
     if (!outcome.wrapped.empty()) {
-      const std::string error = volume_tools::replaceFile(file, outcome.bytes);
+      const std::string error = tool_files::replaceFile(file, outcome.bytes);
       if (!error.empty()) {
         std::fprintf(stderr, "lorva-wrap: %s\n", error.c_str());
         return 1;

@@ -20,21 +20,24 @@ LineEnding endingOf(std::span<const std::uint8_t> bytes, std::size_t textEnd, st
 
 }  // namespace
 
-std::vector<Problem> limitProblems(std::span<const std::uint8_t> bytes) {
+std::vector<Problem> limitProblems(std::span<const std::uint8_t> bytes) { return limitProblems(bytes, bytes.size()); }
+
+std::vector<Problem> limitProblems(std::span<const std::uint8_t> bytes, std::size_t fileSize) {
   std::vector<Problem> problems;
-  if (bytes.size() > vxlorva::kMaxVolumeBytes) {
+  if (fileSize > vxlorva::kMaxVolumeBytes) {
     problems.push_back({lineOfOffset(bytes, vxlorva::kMaxVolumeBytes),
-                        "the file is " + std::to_string(bytes.size()) + " bytes; a volume holds at most " +
+                        "the file is " + std::to_string(fileSize) + " bytes; a volume holds at most " +
                             std::to_string(vxlorva::kMaxVolumeBytes) + " (byte " +
                             std::to_string(vxlorva::kMaxVolumeBytes + 1) + " is on this line)",
                         true});
   }
   const std::size_t lineFeeds = vxlorva::countLineFeeds(bytes);
   if (lineFeeds > vxlorva::kMaxLineFeeds) {
+    const bool whole = fileSize == bytes.size();
     problems.push_back({vxlorva::kMaxLineFeeds + 1,
-                        "the file has " + std::to_string(lineFeeds) + " lines; a volume holds at most " +
-                            std::to_string(vxlorva::kMaxLineFeeds) + " (this is line " +
-                            std::to_string(vxlorva::kMaxLineFeeds + 1) + ")",
+                        "the file has " + std::string(whole ? "" : "at least ") + std::to_string(lineFeeds) +
+                            " lines; a volume holds at most " + std::to_string(vxlorva::kMaxLineFeeds) +
+                            " (this is line " + std::to_string(vxlorva::kMaxLineFeeds + 1) + ")",
                         true});
   }
   return problems;

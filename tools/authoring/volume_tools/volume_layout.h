@@ -33,6 +33,9 @@ struct VolumeLayout {
 // The file size and line feed limits, each broken limit as a problem on the line where the
 // file crosses it. Empty when the reader's buffer and line table can hold the file.
 std::vector<Problem> limitProblems(std::span<const std::uint8_t> bytes);
+// The same for a file of `fileSize` bytes of which `bytes` are the first (a tool reads no more than
+// one byte past the limit).
+std::vector<Problem> limitProblems(std::span<const std::uint8_t> bytes, std::size_t fileSize);
 
 // Precondition: limitProblems(bytes) is empty.
 VolumeLayout layOutVolume(std::span<const std::uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "lbm/text_extent.h"
@@ -189,7 +190,11 @@ void checkEntriesHaveText(Bytes bytes, const VolumeLayout& layout, std::vector<P
 }  // namespace
 
 LintReport lintVolume(std::span<const std::uint8_t> bytes, LintOptions options) {
-  LintReport report{bytes.size(), vxlorva::countLineFeeds(bytes), std::nullopt, limitProblems(bytes)};
+  return lintVolume(bytes, bytes.size(), options);
+}
+
+LintReport lintVolume(std::span<const std::uint8_t> bytes, std::size_t fileSize, LintOptions options) {
+  LintReport report{fileSize, vxlorva::countLineFeeds(bytes), std::nullopt, limitProblems(bytes, fileSize)};
   if (!report.problems.empty()) return report;
 
   const VolumeLayout layout = layOutVolume(bytes);
@@ -216,7 +221,8 @@ LintReport lintVolume(std::span<const std::uint8_t> bytes, LintOptions options) 
 std::string formatSummary(const std::string& file, const LintReport& report) {
   std::string text = file + ": " + counted(report.bytes, "byte") + ", ";
   if (!report.summary) {
-    return text + counted(report.lineFeeds, "line") + ": over the limits, not checked further";
+    const std::string some = report.bytes > vxlorva::kMaxVolumeBytes ? "at least " : "";
+    return text + some + counted(report.lineFeeds, "line") + ": over the limits, not checked further";
   }
   const EntryCounts& entries = report.summary->entries;
   text += counted(report.summary->lines, "line") + ", " + counted(entries.total(), "entry line") + " (" +

@@ -28,7 +28,7 @@ struct VolumeSummary {
 
 struct LintReport {
   std::size_t bytes;
-  std::size_t lineFeeds;
+  std::size_t lineFeeds;                 // in the bytes read: all of them unless the file is over the byte limit
   std::optional<VolumeSummary> summary;  // absent when the file is over a limit
   std::vector<Problem> problems;         // in line order
 };
@@ -42,6 +42,9 @@ struct LintOptions {
 };
 
 LintReport lintVolume(std::span<const std::uint8_t> bytes, LintOptions options = {});
+// The same for a file of `fileSize` bytes of which `bytes` are the first: one over the limit is
+// reported by its size and the line feeds of the bytes read.
+LintReport lintVolume(std::span<const std::uint8_t> bytes, std::size_t fileSize, LintOptions options);
 
 // "NAME: 9876 bytes, 312 lines, 40 entry lines (30 normal, 2 hidden, 8 headings), closing entry 39"
 std::string formatSummary(const std::string& file, const LintReport& report);

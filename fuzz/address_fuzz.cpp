@@ -1,0 +1,75 @@
+// Addresses of the volumes and their entries. The first byte picks what the rest is: (even) any
+// bytes as an address, parsed; (odd) any bytes as a volume, read into a catalogue the way the
+// program reads it, then every entry's address parsed again, found again and walked to as keys.
+// A parsed address is either its parts or one line saying why not; an entry's own address gives
+// back its volume, name and occurrence, leads to it (or, for one the index cannot open, to another
+// with a note), and its keys are a key script the headless host reads.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/address.h"
+#include "catalogue/catalogue.h"
+#include "fuzz_support.h"
+#include "host/headless/key_script.h"
+
+namespace {
+
+// findAddress looks an entry up by name among all of them: the first and last few keep a run quick.
+constexpr std::size_t kEntriesFound = 40;
+
+void parseAny(std::string_view address) {
+  const catalogue::ParsedAddress parsed = catalogue::parseAddress(address);
+  if (parsed.parts.has_value() == !parsed.error.empty()) fuzzing::broken("an address is both or neither");
+  if (!parsed.parts) return;
+  if (parsed.parts->volume.empty()) fuzzing::broken("an address without a volume");
+  if (parsed.parts->name && parsed.parts->name->empty()) fuzzing::broken("an entry address without a name");
+  if (parsed.parts->occurrence < 1 || (!parsed.parts->name && parsed.parts->occurrence != 1)) {
+    fuzzing::broken("an occurrence out of place");
+  }
+}
+
+void walkEveryEntry(std::span<const std::uint8_t> bytes) {
+  std::vector<catalogue::Volume> volumes{catalogue::readVolume(bytes, "vol", "DATA\\V.TXT", 1, "A volume")};
+  const catalogue::Catalogue catalogue(std::move(volumes));
+  const catalogue::Volume& volume = catalogue.volumes()[0];
+  if (!volume.readable()) {
+    if (!volume.entries.empty()) fuzzing::broken("a volume refused with entries");
+    return;
+  }
+  for (const catalogue::Entry& entry : volume.entries) {
+    // An entry line with nothing after its marker has the address "vol/", which the parser refuses
+    // as an empty name: such an entry cannot be reached by address (kept in fuzz/regressions/).
+    if (entry.name.empty()) continue;
+    const catalogue::ParsedAddress parsed = catalogue::parseAddress(entry.address);
+    if (!parsed.parts || parsed.parts->volume != "vol" || parsed.parts->name != catalogue::utf8Of(entry.name) ||
+        parsed.parts->occurrence != entry.occurrence) {
+      fuzzing::broken("an entry's address does not give back its volume, name and occurrence");
+    }
+    if (entry.number >= kEntriesFound && entry.number + kEntriesFound < volume.entries.size()) continue;
+    const catalogue::Destination destination = catalogue::findAddress(catalogue, entry.address);
+    if (!destination.found()) fuzzing::broken("an entry's address leads nowhere");
+    if (entry.openable && (destination.entry != &entry || !destination.note.empty())) {
+      fuzzing::broken("an entry that opens is not where its address leads");
+    }
+    if (!entry.openable && destination.note.empty()) fuzzing::broken("another entry shown without a note");
+    if (destination.entry != nullptr && !destination.entry->openable) fuzzing::broken("led to one that never opens");
+    const std::string script = catalogue::keyScript(catalogue::keyPath(destination));
+    if (!host::parseKeyScript(script).error.empty()) fuzzing::broken("the keys to an entry are no key script");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::span<const std::uint8_t> rest(data + 1, size - 1);
+  if ((data[0] & 1) == 0) {
+    parseAny(std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()));
+  } else {
+    walkEveryEntry(rest);
+  }
+  return 0;
+}

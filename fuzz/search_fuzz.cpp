@@ -1,0 +1,77 @@
+// Search across the volumes. The first byte holds the options (bit 0: the last word as a prefix,
+// as results while typing are found), the next the query's length; then the query as typed (any
+// bytes as UTF-8), then any bytes as a volume, read into a catalogue and indexed. The query's words
+// are folded, each once, none empty; every hit is an entry of the volume, once, that holds every
+// word of the query (the last as a prefix where asked) in its name or its text, and its marks lie
+// inside its snippet, in order and apart.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/search.h"
+#include "fuzz_support.h"
+
+namespace {
+
+bool holdsWord(const catalogue::Entry& entry, const std::string& word, bool asPrefix) {
+  const auto inText = [&](std::string_view cp437) {
+    const std::vector<catalogue::FoldedWord> words = catalogue::foldedWords(cp437);
+    return std::any_of(words.begin(), words.end(), [&](const catalogue::FoldedWord& w) {
+      return asPrefix ? w.folded.rfind(word, 0) == 0 : w.folded == word;
+    });
+  };
+  return inText(entry.name) || std::any_of(entry.lines.begin(), entry.lines.end(), inText);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const bool prefix = (data[0] & 1) != 0;
+  const std::size_t queryLength = std::min<std::size_t>(data[1], size - 2);
+  const std::string_view query(reinterpret_cast<const char*>(data + 2), queryLength);
+  const std::span<const std::uint8_t> volumeBytes(data + 2 + queryLength, size - 2 - queryLength);
+
+  const std::vector<std::string> words = catalogue::queryWords(query);
+  if (std::set<std::string>(words.begin(), words.end()).size() != words.size()) fuzzing::broken("a word twice");
+  for (const std::string& word : words) {
+    if (word.empty()) fuzzing::broken("an empty query word");
+    if (std::any_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+      fuzzing::broken("a query word not folded");
+    }
+  }
+
+  std::vector<catalogue::Volume> volumes{catalogue::readVolume(volumeBytes, "vol", "DATA\\V.TXT", 1, "A volume")};
+  const catalogue::Catalogue catalogue(std::move(volumes));
+  const catalogue::SearchIndex index(catalogue);
+  const std::vector<catalogue::SearchHit> hits = index.find(query, prefix);
+  if (words.empty() && !hits.empty()) fuzzing::broken("hits for a query without words");
+  std::set<const catalogue::Entry*> seen;
+  const catalogue::Volume& volume = catalogue.volumes()[0];
+  for (const catalogue::SearchHit& hit : hits) {
+    if (hit.volume != &volume || hit.entry == nullptr) fuzzing::broken("a hit outside the catalogue");
+    if (hit.entry < volume.entries.data() || hit.entry >= volume.entries.data() + volume.entries.size()) {
+      fuzzing::broken("a hit that is no entry of the volume");
+    }
+    if (!seen.insert(hit.entry).second) fuzzing::broken("an entry found twice");
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (!holdsWord(*hit.entry, words[i], prefix && i + 1 == words.size())) {
+        fuzzing::broken("a hit without a word of the query");
+      }
+    }
+    // In order and apart: the page cuts the snippet into parts at the marks.
+    std::size_t after = 0;
+    for (const auto& [offset, length] : hit.marks) {
+      if (offset + length > hit.snippet.size()) fuzzing::broken("a mark outside its snippet");
+      if (offset < after) fuzzing::broken("marks out of order or overlapping");
+      after = offset + length;
+    }
+    (void)catalogue::findLine(hit);
+  }
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace tool_files {
+
+std::string notRegular(unsigned mode) {
+  const char* kind = "a special file";
+  if (S_ISDIR(mode)) kind = "a folder";
+  else if (S_ISFIFO(mode)) kind = "a FIFO";
+  else if (S_ISCHR(mode) || S_ISBLK(mode)) kind = "a device";
+  else if (S_ISSOCK(mode)) kind = "a socket";
+  return std::string(kind) + ", not a regular file";
+}
+
+std::string errorWords(int error) {
+  switch (error) {
+    case ENOENT:
+      return "no such file";
+    case ENOTDIR:
+      return "no such file (a part of its path is not a folder)";
+    case ELOOP:
+      return "a symlink loop";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case ENXIO:
+      return "a socket, not a regular file";
+    case EISDIR:
+      return "a folder, not a regular file";
+    default: {
+      std::string words = std::strerror(error);
+      if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+      return words;
+    }
+  }
+}
+
+InputFile readInputFile(const std::filesystem::path& path, std::size_t limit) {
+  InputFile file;
+  // Opened without waiting, so that a FIFO is refused rather than waited on; the kind is taken
+  // from the open file itself, so nothing can be swapped in between.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) {
+    file.error = errorWords(errno);
+    return file;
+  }
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) {
+    file.error = errorWords(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    file.error = notRegular(info.st_mode);
+  } else {
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    const std::size_t most = limit + 1;
+    file.bytes.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), most)));
+    std::size_t got = 0;
+    while (got < most) {
+      if (got == file.bytes.size()) file.bytes.resize(std::min(most, got + 65536));  // the file grew
+      const ssize_t n = ::read(descriptor, file.bytes.data() + got, file.bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        file.error = errorWords(errno);
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    file.bytes.resize(got);
+    file.size = std::max<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), got);
+  }
+  ::close(descriptor);
+  if (!file.error.empty()) file.bytes.clear();
+  return file;
+}
+
+}  // namespace tool_files

@@ -1,0 +1,32 @@
+// A file named on a tool's command line, read as outside bytes: only a regular file is read, and
+// never more than the format's limit and one byte past it, so that /dev/zero, a FIFO or a folder
+// named by mistake neither waits nor fills memory, and a file that is too large says so.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tool_files {
+
+struct InputFile {
+  std::vector<std::uint8_t> bytes;  // the whole file, or its first limit + 1 bytes when it is larger
+  std::uint64_t size = 0;           // the bytes the file holds
+  std::string error;                // why it cannot be read, in plain words; empty when it was read
+
+  bool tooLarge(std::size_t limit) const { return size > limit; }
+};
+
+// Reads `path` up to `limit` + 1 bytes. The error is one of "no such file", "a folder, not a
+// regular file" (a FIFO, a device, a socket), "a symlink loop", "permission denied", or the
+// system's own words for anything else.
+InputFile readInputFile(const std::filesystem::path& path, std::size_t limit);
+
+// The same words for an error number of an open or a read, and for a file that is there but is not
+// a regular file ("a folder, not a regular file"), from its mode.
+std::string errorWords(int error);
+std::string notRegular(unsigned mode);
+
+}  // namespace tool_files
