@@ -1,9 +1,9 @@
 // Search across the volumes. The first byte holds the options (bit 0: the last word as a prefix,
-// as results while typing are found), the next the query's length; then the query as typed (any
-// bytes as UTF-8), then any bytes as a volume, read into a catalogue and indexed. The query's words
-// are folded, each once, none empty; every hit is an entry of the volume, once, that holds every
-// word of the query (the last as a prefix where asked) in its name or its text, and its marks lie
-// inside its snippet, in order and apart.
+// as results while typing are found; the rest: how many hits to make), the next the query's length; then the query as
+// typed (any bytes as UTF-8), then any bytes as a volume, read into a catalogue and indexed. The query's words are
+// folded, each once, none empty; every hit is an entry of the volume, once, that holds every word of the query (the
+// last as a prefix where asked) in its name or its text, and its marks lie inside its snippet, in order and apart;
+// asked for the first few, it makes the first few of all.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const catalogue::SearchIndex index(catalogue);
   const std::vector<catalogue::SearchHit> hits = index.find(query, prefix);
   if (words.empty() && !hits.empty()) fuzzing::broken("hits for a query without words");
+  // Only the first few made, as the page asks: the same first hits, and the count of all.
+  const std::size_t most = data[0] >> 1;
+  std::size_t total = 0;
+  const std::vector<catalogue::SearchHit> first = index.find(query, prefix, most, &total);
+  if (total != hits.size() || first.size() != std::min(most, hits.size())) fuzzing::broken("the first few miscounted");
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (first[i].entry != hits[i].entry || first[i].snippet != hits[i].snippet) {
+      fuzzing::broken("the first few are not the first of all");
+    }
+  }
   std::set<const catalogue::Entry*> seen;
   const catalogue::Volume& volume = catalogue.volumes()[0];
   for (const catalogue::SearchHit& hit : hits) {
