@@ -30,7 +30,7 @@ const { chromium } = require(path.join(root, 'build', 'web-tools', 'node_modules
       await page.screenshot({ path: path.join(root, 'docs', 'web', file) });
       await page.close();
     };
-    await shoot({ viewport: { width: 700, height: 560 } }, '?P=3', ['Enter'], 'page.png');
+    await shoot({ viewport: { width: 900, height: 600 } }, '?P=3', ['Enter'], 'page.png');
     await shoot({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true }, '?P=5', [], 'page-phone.png');
     // The search field with the hits of two words, over an entry opened by its address.
     const search = await browser.newPage({ viewport: { width: 1000, height: 700 } });

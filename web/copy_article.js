@@ -15,6 +15,14 @@
   button.hidden = true;
   reader.tools.appendChild(button);
 
+  // The row of controls may take another line with the button, or give one back without it: the
+  // page fits the canvas again to what is left (it does so at every resize).
+  function show(shown) {
+    if (button.hidden === !shown) return;
+    button.hidden = !shown;
+    window.dispatchEvent(new Event('resize'));
+  }
+
   let article = null;  // { text, address } of the entry in the viewer
 
   // The address of the entry on this page: the page's own address with the entry's after "#/".
@@ -58,8 +66,11 @@
 
   reader.pageCalls.showArticle = (text, address) => {
     article = address === '' ? null : { text, address };
-    button.hidden = article === null;
+    show(article !== null);
   };
   reader.articleText = articleText;
-  reader.on('ended', () => { article = null; button.hidden = true; });
+  reader.on('ended', () => {
+    article = null;
+    show(false);
+  });
 })();

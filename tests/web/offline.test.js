@@ -1,6 +1,6 @@
 // The site kept for use without the network: after one visit the page starts offline with the same
 // first screen and opens a volume; a second build with one file changed replaces the cache, and
-// the page then runs the new build, also offline. And the first frame comes after at most 210 KB.
+// the page then runs the new build, also offline. And the first frame comes after at most 200 KB.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -86,11 +86,10 @@ test('a second build with one file changed replaces the cache at the next visit'
   }
 });
 
-// The bytes of the files as the server sent them (compressed), before the first frame. The aim is
-// 200 KB; the program has grown past it with the page's search and reading features (the program
-// alone is three quarters of it), so this holds the line at 210 KB until the program is smaller.
-const FIRST_FRAME_BYTES = 210 * 1024;
-test('the first frame comes after at most 210 KB from the server', async () => {
+// The bytes of the files as the server sent them (compressed), before the first frame; the program
+// is three quarters of them.
+const FIRST_FRAME_BYTES = 200 * 1024;
+test('the first frame comes after at most 200 KB from the server', async () => {
   const { server, site } = await serve();
   try {
     for (const picture of ['1', '3', '8']) {

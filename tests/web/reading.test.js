@@ -182,6 +182,8 @@ test('"Copy article" shows in the viewer and copies the whole entry with its add
   const size = await button.boundingBox();
   assert.ok(size.width >= 44 && size.height >= 44, 'large enough to tap');
   await button.click();
+  await page.waitForFunction(() => document.getElementById('reader-news').textContent === 'Article copied', null,
+                             { timeout: SCREEN_TIMEOUT_MS });
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   const page1 = await page.evaluate(() => window.reader.screenText);
   const lines = copied.split('\n');
@@ -191,7 +193,6 @@ test('"Copy article" shows in the viewer and copies the whole entry with its add
   assert.match(lines[lines.length - 2], new RegExp('^' + site.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') +
                                                    'index\\.html\\?P=3&nosound#/vx1lorva/\\S+$'));
   assert.equal(lines[lines.length - 1], '', 'the address ends its line');
-  assert.match(await page.locator('#reader-news').textContent(), /^Article copied$/);
   await press(page, ['Esc']);
   await button.waitFor({ state: 'hidden', timeout: SCREEN_TIMEOUT_MS });
   assert.deepEqual(errors, []);

@@ -162,11 +162,13 @@ TEST_F(RealWindow, CtrlShiftCCopiesTheWholeEntryInTheViewer) {
   const catalogue::Entry& entry = first->entries[first->openingSelection];
   ASSERT_NO_FATAL_FAILURE(startProgram({"/NOSOUND"}));
   typeKeys({"Return", "Return"});
+  // The program takes the keys in its own time: the copy is tried until the viewer has the entry.
   std::string pasted;
-  for (int attempt = 0; attempt < 50 && pasted.empty(); ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(100ms);
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (pasted.empty() && std::chrono::steady_clock::now() < deadline) {
     typeKeys({"ctrl+shift+c"});
     pasted = tool(VXL_CLIPBOARD_TEXT, {}).out;
+    if (pasted.empty()) std::this_thread::sleep_for(100ms);
   }
   EXPECT_EQ(pasted.rfind(catalogue::utf8Of(entry.name) + "\n\n" + catalogue::utf8Of(entry.lines.at(0)) + "\n", 0), 0U)
       << pasted;

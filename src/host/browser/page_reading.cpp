@@ -1,5 +1,7 @@
 #include "host/browser/page_reading.h"
 
+#include <algorithm>
+
 #include "host/browser/browser_page.h"
 #include "host/core/screen_text.h"
 #include "host/reading/article_text.h"
@@ -28,10 +30,13 @@ void PageReading::readVolumesWhenOpened(platform::Pc& pc) {
 void PageReading::atWait(platform::Pc& pc) {
   const std::vector<platform::TextRun> runs =
       pc.vga.graphics() ? pc.screenText.runs() : std::vector<platform::TextRun>{};
-  std::string text = pageTextLines(runs);
-  if (text != shownText_) {
-    page::showText(text);
-    shownText_ = std::move(text);
+  // Told fifty times a second in an index: only words and places are compared, not colours.
+  const auto samePlaceAndWords = [](const platform::TextRun& a, const platform::TextRun& b) {
+    return a.x == b.x && a.y == b.y && a.right == b.right && a.text == b.text;
+  };
+  if (!std::equal(runs.begin(), runs.end(), shownRuns_.begin(), shownRuns_.end(), samePlaceAndWords)) {
+    page::showText(pageTextLines(runs));
+    shownRuns_ = runs;
   }
   if (!place_) return;
   readVolumesWhenOpened(pc);

@@ -26,7 +26,7 @@ class PageReading {
   catalogue::Catalogue catalogue_;  // empty until a volume is first opened
   bool read_ = false;
   ReaderNews news_{catalogue_};
-  std::string shownText_;
+  std::vector<platform::TextRun> shownRuns_;  // what the page's text layer shows
   std::string shownArticle_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "host/core/screen_text.h"
 #include "vxlorva/title_screen.h"
 
 namespace host {
@@ -22,9 +21,9 @@ void addLine(std::string& news, const std::string& line) {
 }  // namespace
 
 std::string ReaderNews::at(const platform::ReaderPlace& place, const std::vector<platform::TextRun>& runs) {
-  std::vector<std::string> texts;
+  std::vector<std::string> texts;  // code page 437, as drawn
   texts.reserve(runs.size());
-  for (const platform::TextRun& run : runs) texts.push_back(runTextUtf8(run));
+  for (const platform::TextRun& run : runs) texts.push_back(run.text);
 
   std::string news;
   // Another screen, another volume, or in the viewer another entry (Left, Right): said whole.
@@ -39,7 +38,9 @@ std::string ReaderNews::at(const platform::ReaderPlace& place, const std::vector
     } else if (texts != lastTexts_) {
       // The sound switch: the row stays, its word changes.
       for (const std::string& text : texts) {
-        if (std::find(lastTexts_.begin(), lastTexts_.end(), text) == lastTexts_.end()) addLine(news, text);
+        if (std::find(lastTexts_.begin(), lastTexts_.end(), text) == lastTexts_.end()) {
+          addLine(news, catalogue::utf8Of(text));
+        }
       }
     }
   } else if (place.screen == Screen::index) {
