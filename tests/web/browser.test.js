@@ -5,22 +5,14 @@
 // console stays free of errors.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { serve, launch, desktop, phone, headlessScreens, openPage: open, waitForScreen, waitForEnd } =
+const { servedSiteAndBrowser, desktop, phone, headlessScreens, openPage: open, waitForScreen, waitForEnd } =
   require('./support.js');
 
-let server;
 let site;
 let browser;
-before(async () => {
-  ({ server, site } = await serve());
-  browser = await launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.kill();
-});
+servedSiteAndBrowser((up) => ({ site, browser } = up));
 const openPage = (options, query) => open(browser, site, options, query);
 
 // Over the menu, an index and the viewer and back, with keys the on-screen row has too.

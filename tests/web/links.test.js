@@ -4,26 +4,18 @@
 // hits as links as the user types, "/" goes to it, Esc leaves it, and a hit opens its entry.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
-const { root, scratch, serve, launch, desktop, phone, openPage: open, waitForScreen, canvasDigest } =
+const { root, scratch, servedSiteAndBrowser, desktop, phone, openPage: open, waitForScreen, canvasDigest } =
   require('./support.js');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 
-let server;
 let site;
 let browser;
-before(async () => {
-  ({ server, site } = await serve());
-  browser = await launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.kill();
-});
+servedSiteAndBrowser((up) => ({ site, browser } = up));
 const openPage = (options, query) => open(browser, site, options, query);
 
 // The digest of the headless host's first screen at --open ADDRESS (or at the menu without one),

@@ -6,22 +6,14 @@
 // audio context.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { serve, launch, desktop, phone, openPage: open, waitForEnd, waitForDialog, SCREEN_TIMEOUT_MS } =
+const { servedSiteAndBrowser, desktop, phone, openPage: open, waitForEnd, waitForDialog, SCREEN_TIMEOUT_MS } =
   require('./support.js');
 
-let server;
 let site;
 let browser;
-before(async () => {
-  ({ server, site } = await serve());
-  browser = await launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.kill();
-});
+servedSiteAndBrowser((up) => ({ site, browser } = up));
 const openPage = (options, query) => open(browser, site, options, query);
 
 // Whether the page cancels a key: a keydown as the browser would send it, on the canvas.

@@ -6,24 +6,17 @@
 // whole entry with its address.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { root, serve, launch, desktop, openPage: open, scratch, SCREEN_TIMEOUT_MS } = require('./support.js');
+const { root, servedSiteAndBrowser, desktop, openPage: open, scratch, SCREEN_TIMEOUT_MS } =
+  require('./support.js');
 
-let server;
 let site;
 let browser;
-before(async () => {
-  ({ server, site } = await serve());
-  browser = await launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.kill();
-});
+servedSiteAndBrowser((up) => ({ site, browser } = up));
 const openPage = async (query) => {
   const opened = await open(browser, site, desktop, query);
   await opened.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site });

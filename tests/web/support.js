@@ -4,6 +4,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const { before, after } = require('node:test');
 const { spawn, execFileSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
@@ -36,6 +37,23 @@ async function serve(folder = path.join(root, 'build', 'web')) {
 }
 
 const launch = () => chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+
+// For a file of tests: the built site is served and a browser started before them, and both end
+// after them; `take` gets { site, browser } once they are up.
+function servedSiteAndBrowser(take) {
+  let server;
+  let browser;
+  before(async () => {
+    let site;
+    ({ server, site } = await serve());
+    browser = await launch();
+    take({ site, browser });
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.kill();
+  });
+}
 
 const desktop = { viewport: { width: 1280, height: 800 } };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -175,6 +193,6 @@ async function waitForDialog(page) {
   }));
 }
 
-module.exports = { root, SCREEN_TIMEOUT_MS, pngToRgba, serve, launch, desktop, phone, headlessScreens, openPage, canvasDigest,
+module.exports = { root, SCREEN_TIMEOUT_MS, pngToRgba, serve, launch, servedSiteAndBrowser, desktop, phone, headlessScreens, openPage, canvasDigest,
                    waitForScreen, waitForEnd, waitForDialog, scratch };
 
