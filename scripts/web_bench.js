@@ -8,13 +8,11 @@
 // Usage: node scripts/web_bench.js [--seconds N] [--rounds N] [SITE]   (prints one JSON object)
 'use strict';
 
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const root = path.resolve(__dirname, '..');
-const { chromium } = require(path.join(root, 'build', 'web-tools', 'node_modules', 'playwright-core'));
+const { root, serve, launch } = require('./web_browser.js');
 
 const options = { seconds: 10, rounds: 2, site: path.join(root, 'build', 'web') };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -23,20 +21,6 @@ for (let i = 2; i < process.argv.length; ++i) {
   else options.site = process.argv[i];
 }
 
-async function serve(folder) {
-  const server = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), '--quiet', folder],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  const site = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(chunk.toString());
-      if (found) resolve(found[0]);
-    });
-    server.on('exit', (code) => reject(new Error('the web server ended with ' + code)));
-  });
-  return { server, site };
-}
-
-const launch = () => chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 const view = { viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' };
 const firstFrame = (page) => page.waitForFunction(() => window.reader && window.reader.firstFrameMs !== null, null,
                                                   { timeout: 120000 });

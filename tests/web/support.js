@@ -5,15 +5,14 @@
 
 const assert = require('node:assert/strict');
 const { before, after } = require('node:test');
-const { spawn, execFileSync } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const root = path.resolve(__dirname, '..', '..');
-const { chromium } = require(path.join(root, 'build', 'web-tools', 'node_modules', 'playwright-core'));
+const { root, serve, launch } = require('../../scripts/web_browser.js');
 
 // However slow the machine, a screen the program will reach is waited for this long.
 const SCREEN_TIMEOUT_MS = 60000;
@@ -22,21 +21,6 @@ const PULSE_PHASES = 24; // more than one whole pulse of the index's selection
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vxl-web-test-'));
 process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
 
-// Serves `folder` (the built site by default) and answers with the server and its address.
-async function serve(folder = path.join(root, 'build', 'web')) {
-  const server = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), ...(process.env.VXL_SERVER_LOG ? [] : ['--quiet']), folder],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  const site = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(chunk.toString());
-      if (found) resolve(found[0]);
-    });
-    server.on('exit', (code) => reject(new Error('the web server ended with ' + code)));
-  });
-  return { server, site };
-}
-
-const launch = () => chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 
 // For a file of tests: the built site is served and a browser started before them, and both end
 // after them; `take` gets { site, browser } once they are up.
