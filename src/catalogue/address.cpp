@@ -3,11 +3,23 @@
 #include <algorithm>
 #include <numeric>
 
+#include "catalogue/forward_walk.h"
+#include "vxlorva/viewer_page.h"
+
 namespace catalogue {
 
 namespace {
 
 constexpr std::uint32_t kMostOccurrence = 65535;
+constexpr std::uint32_t kMostLine = 65535;
+
+// A number from `least` to `most` written in digits without leading zeros; 0 when it is none.
+std::uint32_t boundedNumber(std::string_view digits, std::uint32_t least, std::uint32_t most) {
+  const bool number = !digits.empty() && digits.size() <= 5 && digits[0] != '0' &&
+                      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const std::uint32_t value = number ? static_cast<std::uint32_t>(std::stoul(std::string(digits))) : 0;
+  return value >= least && value <= most ? value : 0;
+}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -89,13 +101,17 @@ ParsedAddress parseAddress(std::string_view address) {
   if (!volume) return {std::nullopt, "the address has a malformed escape (a '%' not followed by two hex digits)"};
   if (slash == std::string_view::npos) return {AddressParts{*volume, std::nullopt, 1}, {}};
   std::string_view namePart = address.substr(slash + 1);
+  std::uint16_t line = 0;
+  if (const std::size_t at = namePart.find_last_of('@'); at != std::string_view::npos) {
+    if (const std::uint32_t value = boundedNumber(namePart.substr(at + 1), 1, kMostLine); value != 0) {
+      line = static_cast<std::uint16_t>(value);
+      namePart = namePart.substr(0, at);
+    }
+  }
   std::uint16_t occurrence = 1;
   if (const std::size_t tilde = namePart.find('~'); tilde != std::string_view::npos) {
-    const std::string_view digits = namePart.substr(tilde + 1);
-    const bool number = !digits.empty() && digits.size() <= 5 && digits[0] != '0' &&
-                        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const std::uint32_t value = number ? static_cast<std::uint32_t>(std::stoul(std::string(digits))) : 0;
-    if (!number || value < 2 || value > kMostOccurrence) {
+    const std::uint32_t value = boundedNumber(namePart.substr(tilde + 1), 2, kMostOccurrence);
+    if (value == 0) {
       return {std::nullopt, "a '~' in an address only ends it, as ~2, ~3, ... for a later entry of the same name"};
     }
     occurrence = static_cast<std::uint16_t>(value);
@@ -104,7 +120,7 @@ ParsedAddress parseAddress(std::string_view address) {
   if (namePart.empty()) return {std::nullopt, "the address has an empty entry name after the '/'"};
   auto name = percentDecoded(namePart);
   if (!name) return {std::nullopt, "the address has a malformed escape (a '%' not followed by two hex digits)"};
-  return {AddressParts{*volume, std::move(name), occurrence}, {}};
+  return {AddressParts{*volume, std::move(name), occurrence, line}, {}};
 }
 
 std::vector<std::string> closestNames(std::string_view wanted, const std::vector<std::string>& names,
@@ -129,6 +145,27 @@ std::vector<std::string> closestNames(std::string_view wanted, const std::vector
   for (std::size_t i = 0; i < scored.size() && i < count; ++i) closest.push_back(scored[i].second);
   return closest;
 }
+
+namespace {
+
+// The one entry whose name is `name` when case is ignored, with a note saying so; nothing when
+// none or several are.
+const Entry* onlyEntryIgnoringCase(const Volume& volume, const std::string& name, std::uint16_t occurrence,
+                                   std::string& note) {
+  const std::string wanted = lowerCase(name);
+  const Entry* only = nullptr;
+  for (const Entry& entry : volume.entries) {
+    if (entry.closing || lowerCase(utf8Of(entry.name)) != wanted) continue;
+    if (only != nullptr) return nullptr;
+    only = &entry;
+  }
+  if (only == nullptr || occurrence != 1) return nullptr;
+  note = "no entry " + inQuotes(name) + " in " + volume.name + "; opening " + inQuotes(utf8Of(only->name)) +
+         ", which differs only in case";
+  return only;
+}
+
+}  // namespace
 
 Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   Destination destination;
@@ -161,6 +198,8 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
       break;
     }
   }
+  std::string caseNote;
+  if (wanted == nullptr) wanted = onlyEntryIgnoringCase(*volume, *parts.name, parts.occurrence, caseNote);
   if (wanted == nullptr) {
     std::vector<std::string> names;
     // Headings too: their addresses lead to the entry after them.
@@ -174,23 +213,34 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   }
   destination.volume = volume;
   destination.entry = wanted;
-  if (wanted->openable) return destination;
-  const auto after = std::find_if(volume->entries.begin() + wanted->number, volume->entries.end(),
-                                  [](const Entry& entry) { return entry.openable; });
-  const Entry* shown = nullptr;
-  if (after != volume->entries.end()) {
-    shown = &*after;
-  } else {
-    const auto before = std::find_if(volume->entries.rbegin(), volume->entries.rend(),
-                                     [](const Entry& entry) { return entry.openable; });
-    if (before != volume->entries.rend()) shown = &*before;
+  destination.note = caseNote;
+  if (!wanted->openable) {
+    const auto after = std::find_if(volume->entries.begin() + wanted->number, volume->entries.end(),
+                                    [](const Entry& entry) { return entry.openable; });
+    const Entry* shown = nullptr;
+    if (after != volume->entries.end()) {
+      shown = &*after;
+    } else {
+      const auto before = std::find_if(volume->entries.rbegin(), volume->entries.rend(),
+                                       [](const Entry& entry) { return entry.openable; });
+      if (before != volume->entries.rend()) shown = &*before;
+    }
+    const std::string why = wanted->kind == EntryKind::heading ? "is a heading"
+                            : wanted->closing                  ? "closes the volume"
+                                                               : "is never selected by the index";
+    destination.entry = shown;
+    destination.note = inQuotes(utf8Of(wanted->name)) + " " + why + "; showing " +
+                       (shown ? inQuotes(utf8Of(shown->name)) : "the volume's index") + " instead";
   }
-  const std::string why = wanted->kind == EntryKind::heading ? "is a heading"
-                          : wanted->closing                  ? "closes the volume"
-                                                             : "is never selected by the index";
-  destination.entry = shown;
-  destination.note = inQuotes(utf8Of(wanted->name)) + " " + why + "; showing " +
-                     (shown ? inQuotes(utf8Of(shown->name)) : "the volume's index") + " instead";
+  if (parts.line != 0 && destination.entry != nullptr) {
+    if (parts.line > destination.entry->lines.size()) {
+      return Destination{nullptr, nullptr,
+                         inQuotes(utf8Of(destination.entry->name)) + " in " + volume->name + " has " +
+                             std::to_string(destination.entry->lines.size()) + " lines, no line " +
+                             std::to_string(parts.line) + ": " + std::string(address)};
+    }
+    destination.line = parts.line;
+  }
   return destination;
 }
 
@@ -208,7 +258,67 @@ std::vector<PathKey> keyPath(const Destination& destination, std::uint16_t fromR
     inIndex.push_back(at->reachedBy);
   }
   keys.insert(keys.end(), inIndex.rbegin(), inIndex.rend());
+  const std::vector<PathKey> onPage = pageKeysTo(destination.line, destination.entry->lines.size());
+  keys.insert(keys.end(), onPage.begin(), onPage.end());
   return keys;
+}
+
+namespace {
+
+std::optional<vxlorva::PageKey> pageKeyOf(PathKey key) {
+  switch (key) {
+    case PathKey::up:
+      return vxlorva::PageKey::up;
+    case PathKey::down:
+      return vxlorva::PageKey::down;
+    case PathKey::pageUp:
+      return vxlorva::PageKey::pageUp;
+    case PathKey::pageDown:
+      return vxlorva::PageKey::pageDown;
+    case PathKey::home:
+      return vxlorva::PageKey::home;
+    case PathKey::end:
+      return vxlorva::PageKey::end;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A page as a place of a walk: ordered by its first line, then its last.
+struct PagePlace {
+  vxlorva::ViewerPage page;
+  friend bool operator<(const PagePlace& a, const PagePlace& b) {
+    return a.page.first != b.page.first ? a.page.first < b.page.first : a.page.last < b.page.last;
+  }
+};
+
+}  // namespace
+
+std::vector<PathKey> pageKeysTo(std::uint16_t line, std::size_t lines) {
+  const auto bodyLines = static_cast<std::int32_t>(lines);
+  const auto inView = [&](const vxlorva::ViewerPage& page) {
+    return page.first <= line && line <= std::min(page.last, bodyLines);
+  };
+  const PagePlace start{vxlorva::ViewerPage{}};
+  if (line == 0 || line > lines || inView(start.page)) return {};
+  const auto reached = walkFrom(start,
+                                {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home,
+                                 PathKey::end},
+                                [&](const PagePlace& from, PathKey key) -> std::optional<PagePlace> {
+                                  const vxlorva::PageStep step = vxlorva::pageAfter(*pageKeyOf(key), from.page,
+                                                                                    bodyLines);
+                                  if (!step.acts || step.page == from.page) return std::nullopt;
+                                  return PagePlace{step.page};
+                                });
+  const std::pair<const PagePlace, std::optional<WalkStep<PagePlace>>>* best = nullptr;
+  for (const auto& place : reached) {
+    if (!inView(place.first.page) || !place.second) continue;
+    const auto better = [&](const WalkStep<PagePlace>& a, const WalkStep<PagePlace>& b) {
+      return a.keys != b.keys ? a.keys < b.keys : a.penalty < b.penalty;
+    };
+    if (best == nullptr || better(*place.second, *best->second)) best = &place;
+  }
+  return best == nullptr ? std::vector<PathKey>{} : wayTo(reached, best->first);
 }
 
 std::string keyScript(const std::vector<PathKey>& keys) {

@@ -1,13 +1,12 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
-#include <array>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "catalogue/address.h"
+#include "catalogue/forward_walk.h"
 #include "host/core/code_page_437.h"
 #include "platform/dos_files.h"
 #include "vxlorva/index_selection.h"
@@ -65,26 +64,25 @@ std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& vo
   }
 }
 
-// Every selection the index's keys can reach from the one it opens with, each by its fewest keys.
+// Every selection the index's keys can reach from the one it opens with, each by the way a reader
+// walks there (forward_walk.h).
 void markReach(Volume& volume) {
   const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
   volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
-  // Of two ways equally short the one with the plainer keys is kept.
-  constexpr std::array kIndexKeys{PathKey::down, PathKey::up,       PathKey::home,
-                                  PathKey::end,  PathKey::pageDown, PathKey::pageUp};
-  std::deque<std::uint16_t> queue{volume.openingSelection};
-  volume.entries[volume.openingSelection].selectable = true;
-  while (!queue.empty()) {
-    const std::uint16_t from = queue.front();
-    queue.pop_front();
-    for (const PathKey key : kIndexKeys) {
-      const std::uint16_t to = selectionAfter(key, from, volume);
-      if (to >= volume.entries.size() || volume.entries[to].selectable) continue;
-      Entry& reached = volume.entries[to];
-      reached.selectable = true;
-      reached.reachedFrom = from;
-      reached.reachedBy = key;
-      queue.push_back(to);
+  const auto reached = walkFrom(
+      volume.openingSelection,
+      {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+      [&](std::uint16_t from, PathKey key) -> std::optional<std::uint16_t> {
+        const std::uint16_t to = selectionAfter(key, from, volume);
+        if (to >= volume.entries.size() || to == from) return std::nullopt;
+        return to;
+      });
+  for (const auto& [selection, step] : reached) {
+    Entry& entry = volume.entries[selection];
+    entry.selectable = true;
+    if (step) {
+      entry.reachedFrom = step->from;
+      entry.reachedBy = step->key;
     }
   }
   for (Entry& entry : volume.entries) entry.openable = entry.selectable && entry.kind != EntryKind::heading;
@@ -133,14 +131,15 @@ std::string volumeNameOf(std::string_view dosPath) {
 }
 
 // An entry's address: the volume, a slash and the name in UTF-8 with every byte but letters,
-// digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence).
+// digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence, and a
+// '@', which only ever starts the line).
 std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
   std::string address(volume);
   address += '/';
   for (const char c : utf8Of(cp437Name)) {
     const auto byte = static_cast<unsigned char>(c);
     const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                       std::string_view("-._!$&'()*+,;=:@/").find(c) != std::string_view::npos;
+                       std::string_view("-._!$&'()*+,;=:/").find(c) != std::string_view::npos;
     if (plain) {
       address += c;
     } else {
@@ -151,6 +150,10 @@ std::string entryAddress(std::string_view volume, std::string_view cp437Name, st
   }
   if (occurrence > 1) address += "~" + std::to_string(occurrence);
   return address;
+}
+
+std::string lineAddress(const Entry& entry, std::uint16_t line) {
+  return line == 0 ? entry.address : entry.address + "@" + std::to_string(line);
 }
 
 Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view dosPath,

@@ -1,5 +1,5 @@
-// The page's search (web/search.js) calls vxl_links_search with what the user typed and reads the
-// hits as JSON. The index is built at the first query once every volume is in the program's file
+// The page's search (web/search.js) calls vxl_links_search with what the user typed and reads
+// every hit as JSON. The index is built at the first query once every volume is in the program's file
 // system (the page fetches the data pack a file at a time after the first frame); until then the
 // answer says it is still loading.
 #include "host/browser/browser_search.h"
@@ -13,8 +13,6 @@
 #include "vxlorva/title_screen.h"
 
 namespace {
-
-constexpr std::size_t kMostHits = 50;
 
 void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
@@ -45,7 +43,9 @@ struct Search {
 namespace host {
 
 // The hits of `query` over every volume as JSON: {"hits":[{"address", "name", "volume", "parts":
-// [[text, marked], ...]}, ...], "total": N}, or {"loading": true} while a volume is not yet here.
+// [[text, marked], ...], "kind": "entry" | "hidden" | "section", "match": "exact" | "stemmed" |
+// "suggested"}, ...], "total": N, "suggestions": [[typed, [word, ...]], ...]}, or {"loading": true}
+// while a volume is not yet here.
 std::string searchJson(std::string_view query, const std::filesystem::path& folder) {
   static std::optional<Search> search;
   if (!search) {
@@ -55,18 +55,22 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     }
     search.emplace(catalogue::Catalogue::read(folder));
   }
-  std::size_t total = 0;
-  const std::vector<catalogue::SearchHit> hits = search->index.find(query, true, kMostHits, &total);
+  const catalogue::SearchResult result = search->index.search(query, catalogue::SearchOptions{.lastWordPrefix = true});
+  const std::vector<catalogue::SearchHit>& hits = result.hits;
   std::string out = R"({"hits":[)";
   for (std::size_t i = 0; i < hits.size(); ++i) {
     const catalogue::SearchHit& hit = hits[i];
     if (i > 0) out += ',';
     out += R"({"address":)";
-    appendJsonString(out, hit.entry->address);
+    appendJsonString(out, hit.address);
     out += R"(,"name":)";
     appendJsonString(out, catalogue::utf8Of(hit.entry->name));
     out += R"(,"volume":)";
     appendJsonString(out, catalogue::utf8Of(hit.volume->title));
+    out += hit.section ? R"(,"kind":"section")" : hit.hidden() ? R"(,"kind":"hidden")" : R"(,"kind":"entry")";
+    out += hit.match == catalogue::MatchKind::exact     ? R"(,"match":"exact")"
+           : hit.match == catalogue::MatchKind::stemmed ? R"(,"match":"stemmed")"
+                                                        : R"(,"match":"suggested")";
     out += R"(,"parts":[)";
     std::size_t at = 0;
     bool first = true;
@@ -85,7 +89,18 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     part(at, hit.snippet.size() - at, false);
     out += "]}";
   }
-  out += R"(],"total":)" + std::to_string(total) + "}";
+  out += R"(],"suggestions":[)";
+  for (std::size_t i = 0; i < result.suggestions.size(); ++i) {
+    out += i > 0 ? ",[" : "[";
+    appendJsonString(out, result.suggestions[i].typed);
+    out += ",[";
+    for (std::size_t w = 0; w < result.suggestions[i].words.size(); ++w) {
+      if (w > 0) out += ',';
+      appendJsonString(out, result.suggestions[i].words[w]);
+    }
+    out += "]]";
+  }
+  out += R"(],"total":)" + std::to_string(result.total) + "}";
   return out;
 }
 

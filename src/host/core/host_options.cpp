@@ -155,18 +155,30 @@ std::vector<HostOption> makeTable() {
        }},
       {"fullscreen", "", "window: start in full screen (Alt+Enter toggles)", "window: start in full screen",
        switchOn(&HostOptions::fullscreen)},
-      {"open", "ADDRESS", "start at an entry (vx4lorva/The Lance drive) or an index (vx4lorva)",
-       "start at an entry or a volume's index by its address (see Addresses), as the keys a user would type "
-       "take the reader there, with nothing shown or heard on the way; a bad address ends with exit code 2",
+      {"open", "ADDRESS",
+       "start at an entry (vx4lorva/The Lance drive), a line of one\n(vx1lorva/The Ninety-Seven Days@65) or an "
+       "index (vx4lorva)",
+       "start at an entry, a line of an entry or a volume's index by its address (see Addresses), as the keys a "
+       "user would type take the reader there, with nothing shown or heard on the way; a bad address ends with "
+       "exit code 2",
        keptAsGiven(&HostOptions::openAddress)},
-      {"find", "\"WORDS\"", "list the entries that hold all the words: address, name, snippet",
-       "write every entry of every volume that holds all the words, one line each: address, name and snippet "
-       "separated by tabs, best first; exit code 0 with results, 1 without",
+      {"find", "\"WORDS\"",
+       "list the entries that hold all the words: address (at the line),\nname, snippet (see Search)",
+       "write every entry of every volume that holds all the words (see Search), one line each: its address at "
+       "the snippet's line, name and snippet separated by tabs, and \"hidden\" or \"section\" after a fourth tab "
+       "for a hidden entry or a heading, best first; exit code 0 with results, 1 without",
        keptAsGiven(&HostOptions::findWords)},
+      {"no-hidden", "", "with --find: list no hidden entry", "with `--find`: list no hidden entry",
+       switchOn(&HostOptions::noHidden)},
       {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text",
        "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
        "exit code 2",
        keptAsGiven(&HostOptions::printAddress)},
+      {"links", "ADDRESS", "write an entry's cross-references: line, words, address",
+       "write an entry's cross-references, one a line: its line number (0 for the name), the words as written "
+       "and the address it opens, or \"names nothing\" or \"fits equally: ...\", separated by tabs; for a "
+       "volume's address, every entry's, each line's address first; a bad address ends with exit code 2",
+       keptAsGiven(&HostOptions::linksAddress)},
       {"help", "", "this text", "the list of options", switchOn(&HostOptions::help)},
   };
 }
@@ -215,13 +227,14 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
-    if (!option->value.empty() && value->empty() && (name == "open" || name == "find" || name == "print")) {
+    if (!option->value.empty() && value->empty() && (name == "open" || name == "find" || name == "print" || name == "links")) {
       return {options, "--" + name + " wants " + option->value};
     }
   }
   const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
-                       static_cast<int>(!options.printAddress.empty());
-  if (commands > 1) return {options, "give one of --open, --find and --print"};
+                       static_cast<int>(!options.printAddress.empty()) + static_cast<int>(!options.linksAddress.empty());
+  if (commands > 1) return {options, "give one of --open, --find, --print and --links"};
+  if (options.noHidden && options.findWords.empty()) return {options, "--no-hidden goes with --find"};
   return parsed;
 }
 

@@ -31,6 +31,8 @@ struct HostOptions {
   std::string openAddress;                   // --open ADDRESS: start at that entry or index
   std::string findWords;                     // --find "WORDS": list the entries that hold them
   std::string printAddress;                  // --print ADDRESS: write that entry's text
+  std::string linksAddress;                  // --links ADDRESS: write that entry's cross-references
+  bool noHidden = false;                     // --no-hidden: --find lists no hidden entry
   // The keys that take the program to --open's address, found by the reader's entry from the
   // catalogue; the host types them before any other.
   std::vector<platform::KeyStroke> openingKeys;
