@@ -5,8 +5,8 @@
 # the coverage (edges and features), the corpus and the largest input in it against the target's
 # length, and what was found (out-of-memory, timeouts, crashes and broken invariants).
 #
-#   scripts/fuzz_campaign.sh SECONDS WORKERS [TARGET...]
-#   nohup scripts/fuzz_campaign.sh 1800 1 > campaign.md 2> campaign.log &   # half an hour, in the background
+#   fuzz/fuzz_campaign.sh SECONDS WORKERS [TARGET...]
+#   nohup fuzz/fuzz_campaign.sh 1800 1 > campaign.md 2> campaign.log &   # half an hour, in the background
 #
 # Corpora grow in build-fuzz/corpus/<target>/ from one campaign to the next; each run's logs are in
 # build-fuzz/campaign/<target>/. A finding is written to fuzz/findings/, counted in the table, and
@@ -14,20 +14,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ $# -lt 2 || ! "$1" =~ ^[0-9]+$ || ! "$2" =~ ^[0-9]+$ || "$2" -lt 1 ]]; then
-  echo "usage: scripts/fuzz_campaign.sh SECONDS WORKERS [TARGET...]" >&2
+  echo "usage: fuzz/fuzz_campaign.sh SECONDS WORKERS [TARGET...]" >&2
   exit 2
 fi
 seconds=$1
 workers=$2
 shift 2
-source scripts/fuzz_targets.sh
+source fuzz/fuzz_targets.sh
 chosen=("$@")
 [[ ${#chosen[@]} -eq 0 ]] && chosen=("${fuzz_targets[@]}")
 for target in "${chosen[@]}"; do
   [[ -n "${fuzz_max_len[$target]:-}" ]] || { echo "no fuzz target '$target' in fuzz/targets.txt" >&2; exit 2; }
 done
 vxl_build_fuzz_targets
-python3 scripts/fuzz_seeds.py build/run build-fuzz/seeds
+python3 fuzz/fuzz_seeds.py build/run build-fuzz/seeds
 mkdir -p fuzz/findings
 
 thousands() { echo "$1" | sed -e ':a' -e 's/\B[0-9]\{3\}\>/,&/' -e 'ta'; }

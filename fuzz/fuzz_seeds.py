@@ -4,7 +4,7 @@ inputs at and one past each limit of each format (a picture file of 65,279 and 6
 volume of 65,535 and 65,536 bytes and one of 2,000 and 2,001 line feeds, a clip of 32,767 and
 32,768 samples, ...), made here rather than kept in the tree since most of them are large.
 
-    scripts/fuzz_seeds.py [--no-limits] PACK OUT
+    fuzz/fuzz_seeds.py [--no-limits] PACK OUT
 
 --no-limits makes only the seeds from the data pack (what the benchmark measures over)."""
 import argparse

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer into build-fuzz/ and runs each for a bounded time
-# (VXL_FUZZ_SECONDS, 30 by default) over its seeds: those of scripts/fuzz_seeds.py (the data pack
+# (VXL_FUZZ_SECONDS, 30 by default) over its seeds: those of fuzz/fuzz_seeds.py (the data pack
 # in build/run and inputs at and past each format's limit) and every kept finding in
 # fuzz/regressions, each input up to the target's length in fuzz/targets.txt. A finding is written
 # to fuzz/findings/ and fails the run; copy it into fuzz/regressions/<target>/ once mended, so the
-# test suite replays it from then on. scripts/fuzz_campaign.sh runs a longer session.
+# test suite replays it from then on. fuzz/fuzz_campaign.sh runs a longer session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${VXL_FUZZ_SECONDS:-30}"
-source scripts/fuzz_targets.sh
+source fuzz/fuzz_targets.sh
 vxl_build_fuzz_targets
 mkdir -p fuzz/findings
-python3 scripts/fuzz_seeds.py build/run build-fuzz/seeds
+python3 fuzz/fuzz_seeds.py build/run build-fuzz/seeds
 
 status=0
 for target in "${fuzz_targets[@]}"; do

@@ -193,7 +193,7 @@ def window_figures(trees, strip, settings, figures, references=None, cpu=None):
 
 
 def extra_row_modules():
-    """The modules scripts/bench/rows_*.py: each may give rows() (more rows for the table, after
+    """The modules benchmarks/bench/rows_*.py: each may give rows() (more rows for the table, after
     the others) and measure(context) (its figures, put into context.figures[build][key]), where
     context holds trees, this, settings, figures, references, cpu, options and say."""
     here = os.path.dirname(os.path.abspath(__file__))

@@ -17,10 +17,12 @@ def _seed(target, source, run_folder, seeds):
             for path in glob.glob(os.path.join(run_folder, pattern)):
                 shutil.copy(path, seeds)
         return
-    # The seed script of trees that have it: every target's seeds from the data pack, in a folder
+    # The seed script of trees that have it (in fuzz/, or in scripts/ in older trees): every target's seeds from the data pack, in a folder
     # each; the inputs at the formats' limits are left out, so that revisions compare on one footing.
-    script = os.path.join(source, "scripts", "fuzz_seeds.py")
-    if os.path.exists(script):
+    script = next((found for found in (os.path.join(source, "fuzz", "fuzz_seeds.py"),
+                                       os.path.join(source, "scripts", "fuzz_seeds.py"))
+                   if os.path.exists(found)), None)
+    if script is not None:
         with tempfile.TemporaryDirectory(prefix="vxl-bench-seeds-") as every:
             subprocess.run(["python3", script, "--no-limits", run_folder, every], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, check=False)

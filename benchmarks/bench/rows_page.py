@@ -1,7 +1,7 @@
-"""The page's rows (scripts/web_bench.js, in Debian's chromium): the bytes before the first frame,
+"""The page's rows (benchmarks/bench/web_bench.js, in Debian's chromium): the bytes before the first frame,
 the first frame on an emulated slow network (1.6 Mbit/s, 150 ms round trip), and the CPU of the
 browser while the subject index pulses beside a bare page putting the same strip at 50 Hz. The site
-is built first (scripts/web_build.sh --site); --no-page leaves the rows out."""
+is built first (web/tools/web_build.sh --site); --no-page leaves the rows out."""
 
 import json
 import os
@@ -18,13 +18,13 @@ def add_options(parser):
 def measure(context):
     if context.options.no_page:
         return
-    context.say("the site: scripts/web_build.sh --site")
-    subprocess.run([os.path.join(ROOT, "scripts", "web_build.sh"), "--site"], check=True,
+    context.say("the site: web/tools/web_build.sh --site")
+    subprocess.run([os.path.join(ROOT, "web", "tools", "web_build.sh"), "--site"], check=True,
                    stdout=subprocess.DEVNULL)
     quick = context.settings is not None and context.settings.get("repetitions") == 1
     seconds, rounds = ("3", "1") if quick else ("10", "3")
     context.say("the page in chromium: first frame, slow network, the index's pulse beside a bare page")
-    done = subprocess.run(["node", os.path.join(ROOT, "scripts", "web_bench.js"), "--seconds", seconds,
+    done = subprocess.run(["node", os.path.join(ROOT, "benchmarks", "bench", "web_bench.js"), "--seconds", seconds,
                            "--rounds", rounds], check=True, capture_output=True, text=True)
     figures = json.loads(done.stdout)
     this = context.figures["this"]

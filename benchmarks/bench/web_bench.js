@@ -1,18 +1,18 @@
-// The page's figures for ./bench (scripts/bench/rows_page.py), in Debian's chromium:
+// The page's figures for ./bench (benchmarks/bench/rows_page.py), in Debian's chromium:
 //   - the bytes the server sends before the first frame (title picture 3, the largest), fresh;
 //   - the first frame on an emulated slow network (1.6 Mbit/s down, 150 ms round trip), fresh,
 //     from the start of the navigation, the median of three;
 //   - the CPU the browser's processes use while the subject index pulses, beside a bare page that
 //     puts the same 320 x 9 strip on a canvas of the same size at 50 Hz with putImageData, measured
 //     in turn in the same run, each in a browser of its own.
-// Usage: node scripts/web_bench.js [--seconds N] [--rounds N] [SITE]   (prints one JSON object)
+// Usage: node benchmarks/bench/web_bench.js [--seconds N] [--rounds N] [SITE]   (prints one JSON object)
 'use strict';
 
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const { root, serve, launch } = require('./web_browser.js');
+const { root, serve, launch } = require('../../web/tools/web_browser.js');
 
 const options = { seconds: 10, rounds: 2, site: path.join(root, 'build', 'web') };
 for (let i = 2; i < process.argv.length; ++i) {

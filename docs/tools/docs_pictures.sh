@@ -3,9 +3,9 @@
 # data pack: run it after a change to the data pack or to what the screens draw, and commit the
 # pictures. The suite fails when a picture in docs/ differs from what the build draws
 # (tests/scripts/docs_pictures_test.sh).
-# Usage: scripts/docs_pictures.sh [OUTPUT-FOLDER] [BUILD-FOLDER]   (default docs/ and build/)
+# Usage: docs/tools/docs_pictures.sh [OUTPUT-FOLDER] [BUILD-FOLDER]   (default docs/ and build/)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-docs}")
 build=$(realpath "${2:-build}")
 mkdir -p "$out"

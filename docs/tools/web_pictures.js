@@ -1,18 +1,18 @@
 // Takes the README's pictures of the page (docs/web/) in Debian's chromium: the subject index of
 // the first volume on a desktop, the title screen on a phone with the on-screen keys, and the search
 // field's hits over an entry opened by its address. Needs the
-// site (scripts/web_build.sh) and playwright-core in build/web-tools/ (scripts/web_tests.sh).
-// Usage: node scripts/web_pictures.js
+// site (web/tools/web_build.sh) and playwright-core in build/web-tools/ (tests/web/web_tests.sh).
+// Usage: node docs/tools/web_pictures.js
 'use strict';
 
 const { spawn } = require('node:child_process');
 const path = require('node:path');
 
-const root = path.resolve(__dirname, '..');
+const root = path.resolve(__dirname, '..', '..');
 const { chromium } = require(path.join(root, 'build', 'web-tools', 'node_modules', 'playwright-core'));
 
 (async () => {
-  const server = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('python3', [path.join(root, 'web', 'tools', 'web_serve.py'), '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const site = await new Promise((resolve) => {
     server.stdout.on('data', (chunk) => {
       const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(chunk.toString());

@@ -4,7 +4,7 @@
 # are listed from the folders themselves, so that a copy of the tree without .git (a release
 # archive) is checked the same.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 find src tools tests fuzz benchmarks -type f -name '*.cpp' -print0 | sort -z |
   xargs -0 -P "$(nproc)" -n 4 clang-tidy -p build --quiet --warnings-as-errors='*' 2>/dev/null
 echo "clang-tidy: no warnings" >&2

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every C++ source of the tree is laid out as .clang-format says; any file that
-# clang-format would change fails the run. `scripts/format_check.sh --fix` lays them out instead.
+# clang-format would change fails the run. `scripts/checks/format_check.sh --fix` lays them out instead.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 mode=(--dry-run --Werror)
 [[ "${1:-}" == "--fix" ]] && mode=(-i)
 find src tools tests fuzz benchmarks -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |

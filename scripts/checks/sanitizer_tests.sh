@@ -4,7 +4,7 @@
 # window (label "window") run only in the plain build: the display libraries keep memory until
 # exit, which the leak checker would report as ours.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 if [[ ! -f build-sanitize/build.ninja ]]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVXL_SANITIZE=ON >&2
 fi

@@ -4,9 +4,9 @@
 # end with its own exit code and a clean stderr however late the X server gets round to a request.
 # The two cores are the first two of those it may run on (`taskset -c 2,3 ./test` keeps it on 2
 # and 3), one when it may run on one only; it says which.
-# Usage: scripts/window_loop.sh [ROUNDS] [BUILD-FOLDER]   (after a build; ./test runs a few rounds)
+# Usage: scripts/checks/window_loop.sh [ROUNDS] [BUILD-FOLDER]   (after a build; ./test runs a few rounds)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 rounds=${1:-30}
 build=${2:-build}
 

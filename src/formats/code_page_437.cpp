@@ -1,4 +1,4 @@
-#include "host/core/code_page_437.h"
+#include "formats/code_page_437.h"
 
 #include <array>
 #include <map>
@@ -84,15 +84,21 @@ std::string cp437ToUtf8(std::uint8_t character) {
   return out;
 }
 
-std::vector<platform::KeyStroke> textKeyStrokes(std::string_view utf8) {
-  std::vector<platform::KeyStroke> strokes;
+std::string utf8ToCp437(std::string_view utf8) {
+  std::string cp437;
   std::size_t at = 0;
   while (at < utf8.size()) {
     const std::size_t start = at;
     if (!nextCodePoint(utf8, at)) continue;
     const auto found = cp437ByUtf8().find(std::string(utf8.substr(start, at - start)));
-    if (found != cp437ByUtf8().end()) strokes.push_back(platform::KeyStroke{found->second, 0});
+    if (found != cp437ByUtf8().end()) cp437 += static_cast<char>(found->second);
   }
+  return cp437;
+}
+
+std::vector<formats::KeyStroke> textKeyStrokes(std::string_view utf8) {
+  std::vector<formats::KeyStroke> strokes;
+  for (const char code : utf8ToCp437(utf8)) strokes.push_back(formats::KeyStroke{static_cast<std::uint8_t>(code), 0});
   return strokes;
 }
 

@@ -7,15 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "formats/key_stroke.h"
 
 namespace host {
 
 // The UTF-8 form of one code page 437 character; 0 is shown as a blank.
 std::string cp437ToUtf8(std::uint8_t character);
 
+// Text in UTF-8 as code page 437 codes, one byte a character. Characters with no place in that
+// code page, and malformed sequences, are dropped.
+std::string utf8ToCp437(std::string_view utf8);
 // The key strokes of typed text (UTF-8): each character as its code page 437 code. Characters
 // with no place in that code page, and malformed sequences, are dropped.
-std::vector<platform::KeyStroke> textKeyStrokes(std::string_view utf8);
+std::vector<formats::KeyStroke> textKeyStrokes(std::string_view utf8);
 
 }  // namespace host

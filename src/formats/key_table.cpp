@@ -1,8 +1,8 @@
-#include "host/core/key_table.h"
+#include "formats/key_table.h"
 
 namespace host {
 
-std::optional<platform::KeyStroke> namedKey(std::string_view name) {
+std::optional<formats::KeyStroke> namedKey(std::string_view name) {
   for (const NamedKey& key : kNamedKeys) {
     if (key.name == name) return key.stroke;
   }

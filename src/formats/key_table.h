@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "formats/key_stroke.h"
 
 namespace host {
 
 struct NamedKey {
   std::string_view name;
-  platform::KeyStroke stroke;
+  formats::KeyStroke stroke;
 };
 
 inline constexpr std::array kNamedKeys{
@@ -31,7 +31,7 @@ inline constexpr std::array kNamedKeys{
 };
 
 // The stroke of a key by its name in the table; nothing for a name it does not hold.
-std::optional<platform::KeyStroke> namedKey(std::string_view name);
+std::optional<formats::KeyStroke> namedKey(std::string_view name);
 // Every name in the table's order, separated by spaces.
 std::string namedKeyList();
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "lbm/glyph_tables.h"
+#include "formats/glyph_tables.h"
 
 namespace lbm {
 

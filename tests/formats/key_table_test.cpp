@@ -1,7 +1,7 @@
 // The key table is the one list of key names: the key script takes every name in it, no name is
 // there twice, and the README lists the same names in the same order; the browser page's keys and
 // its on-screen keys all reach the table.
-#include "host/core/key_table.h"
+#include "formats/key_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The checker's measure of an index row against the font's own `print`: both must agree on the
 // byte at which a name runs onto a second row.
-#include "lbm/text_extent.h"
+#include "formats/text_extent.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 # package lock, must wait for the lock, install the reader's packages only, build the reader and
 # its data pack only, and run the reader in its caller's folder. It prints how many packages each
 # command of the README would install there and how long ./run took.
-#   scripts/fresh_root_test.sh [--keep] [ROOT]     as root; needs the network to Debian's mirror
+#   tests/scripts/fresh_root_test.sh [--keep] [ROOT]     as root; needs the network to Debian's mirror
 # Not part of ./test: it downloads some 300 MB and takes minutes. `taskset -c 0,1` before it
 # times ./run on two cores. ROOT (default: a scratch folder) is made anew unless it holds a root.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 source_dir=$PWD
 keep=0
 [[ "${1:-}" == --keep ]] && keep=1 && shift

@@ -5,10 +5,10 @@
 # them first; installs npm when the machine's Node has none and playwright-core into
 # build/web-tools/ when it is missing. A browser is never downloaded: the tests drive Debian's.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
-scripts/web_build.sh
-python3 scripts/run_table.py --check --reader "node --no-experimental-fetch $PWD/build/wasm/vxlorva-node.js"
+web/tools/web_build.sh
+python3 tests/whole_program/run_table/run_table.py --check --reader "node --no-experimental-fetch $PWD/build/wasm/vxlorva-node.js"
 
 playwright_version=1.55.0  # the newest that still runs on Debian 12's Node 18
 tools=build/web-tools

@@ -6,7 +6,7 @@
 # data pack in build/run/ (scripts/setup.sh makes it). zlib and libpng are compiled from Debian's sources of
 # the versions the native build links, fetched once into build/web-tools/debian-sources/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 # Debian's emscripten finds its own Node modules only here.
 export NODE_PATH=/usr/share/nodejs
 

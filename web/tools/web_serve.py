@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the reader's site (build/web/ by default) on 127.0.0.1 and prints where.
 
-  scripts/web_serve.py [--port N] [--quiet] [FOLDER]
+  web/tools/web_serve.py [--port N] [--quiet] [FOLDER]
 
 Port 0, the default, takes any free port. It speaks HTTP/1.1 with keep-alive, sends .wasm as
 application/wasm (which browsers want for compiling it as it loads), and sends a file's .br or .gz
@@ -17,7 +17,7 @@ import os
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
+ROOT = Path(__file__).resolve().parents[2]
 
 # The encodings the build makes, in the order they are preferred.
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
@@ -108,7 +108,7 @@ def main():
     parser.add_argument("--quiet", action="store_true")
     options = parser.parse_args()
     if not (Path(options.folder) / "index.html").exists():
-        sys.exit(f"web_serve: no site in {options.folder}: build it with scripts/web_build.sh")
+        sys.exit(f"web_serve: no site in {options.folder}: build it with web/tools/web_build.sh")
     Handler.quiet = options.quiet
     handler = functools.partial(Handler, directory=options.folder)
     with Server(("127.0.0.1", options.port), handler) as server:

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Lays out the reader's site once the program and the page are in it:
 //
-//   node scripts/web_site.js SITE [--pack DIR] [--worker FILE]
+//   node web/tools/web_site.js SITE [--pack DIR] [--worker FILE]
 //
 // With --pack, the data pack's files are copied into SITE/data/ (files no longer in the pack are
 // removed) and the icons, icon-48.png (the page's) and icon-192.png and icon-512.png (the app's), are cut from the pack's title picture
@@ -18,7 +18,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const root = path.resolve(__dirname, '..');
+const root = path.resolve(__dirname, '..', '..');
 
 function parseArguments(argv) {
   const options = { site: null, pack: null, worker: path.join(root, 'web', 'service-worker.js') };
@@ -138,7 +138,7 @@ function main() {
   const data = content.filter((file) => file.startsWith('data/')).map((file) => file.slice('data/'.length));
 
   writeIfChanged(path.join(site, 'site.js'),
-                 '// Made by scripts/web_site.js: the build\'s name and the data pack\'s files under data/.\n' +
+                 '// Made by web/tools/web_site.js: the build\'s name and the data pack\'s files under data/.\n' +
                  `window.vxlSite = ${JSON.stringify({ build, data })};\n`);
   const worker = fs.readFileSync(options.worker, 'utf8');
   const filled = worker.replace(/^const SITE = .*$/m, () =>

@@ -1,6 +1,6 @@
 // The host options: one table gives the parsing, --help and the README's table, so a new option is
 // one row of it; every argument that is not a host option reaches the program in order.
-#include "host/core/host_options.h"
+#include "host/core/options/host_options.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@ Runs the reader headless over every key script in tests/whole_program/run_table/
 everything the run shows: the exit code, what it printed, every screenshot, the sound log, the port
 log and the debug trace. The table shows that a change meant to keep behaviour keeps it byte for byte:
 
-  scripts/run_table.py --check            compare the build with tests/whole_program/run_table/expected.txt
-  scripts/run_table.py --update           record the build's digests in expected.txt
-  scripts/run_table.py --against REV      build REV in a scratch worktree and print both side by side
-  scripts/run_table.py --keep DIR         also keep every run's files in DIR to look at
+  tests/whole_program/run_table/run_table.py --check            compare the build with tests/whole_program/run_table/expected.txt
+  tests/whole_program/run_table/run_table.py --update           record the build's digests in expected.txt
+  tests/whole_program/run_table/run_table.py --against REV      build REV in a scratch worktree and print both side by side
+  tests/whole_program/run_table/run_table.py --keep DIR         also keep every run's files in DIR to look at
 
 --build DIR picks the build folder (default build/); --against also takes --same-pack, which runs both
 binaries on this build's data pack, so that only the code differs. --reader "COMMAND" runs another
@@ -27,7 +27,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
+ROOT = Path(__file__).resolve().parents[3]
 CASES = ROOT / "tests" / "whole_program" / "run_table" / "cases.txt"
 EXPECTED = ROOT / "tests" / "whole_program" / "run_table" / "expected.txt"
 MISSING = "-"
@@ -194,7 +194,7 @@ def main():
         return against(options.against, options.build, options.same_pack)
     rows = run_table(options.build, keep=options.keep, reader=options.reader)
     if options.update:
-        EXPECTED.write_text("# Digests of every case in cases.txt, written by scripts/run_table.py --update.\n"
+        EXPECTED.write_text("# Digests of every case in cases.txt, written by tests/whole_program/run_table/run_table.py --update.\n"
                             + format_rows(rows))
         print(f"run_table: recorded {len(rows)} digests in {EXPECTED.relative_to(ROOT)}")
         return 0

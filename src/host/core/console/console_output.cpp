@@ -1,4 +1,4 @@
-#include "host/core/console_output.h"
+#include "host/core/console/console_output.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
-#include "host/core/screen_text.h"
+#include "host/core/console/screen_text.h"
 
-#include "host/core/code_page_437.h"
+#include "formats/code_page_437.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/core/data_folder.h"
+#include "host/core/data_folder/data_folder.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "host/core/frame_changes.h"
+#include "host/core/frames/frame_changes.h"
 
 #include <algorithm>
 #include <cstring>

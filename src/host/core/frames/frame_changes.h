@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "host/core/frame_scaler.h"
+#include "host/core/frames/frame_scaler.h"
 
 namespace host {
 

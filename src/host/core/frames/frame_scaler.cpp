@@ -1,4 +1,4 @@
-#include "host/core/frame_scaler.h"
+#include "host/core/frames/frame_scaler.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/core/local_time.h"
+#include "host/core/local_time/local_time.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "host/core/host_options.h"
+#include "host/core/options/host_options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/core/key_table.h"
+#include "formats/key_table.h"
 #include "platform/heap.h"
 
 namespace host {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/core/host_options.h"
+#include "host/core/options/host_options.h"
 #include "platform/host.h"
 
 namespace host {

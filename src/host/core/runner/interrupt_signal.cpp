@@ -1,4 +1,4 @@
-#include "host/core/interrupt_signal.h"
+#include "host/core/runner/interrupt_signal.h"
 
 #include <array>
 #include <csignal>

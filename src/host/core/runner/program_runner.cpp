@@ -1,11 +1,11 @@
-#include "host/core/program_runner.h"
+#include "host/core/runner/program_runner.h"
 
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 
-#include "host/core/host_failure.h"
+#include "host/core/runner/host_failure.h"
 #include "platform/program_exit.h"
 
 namespace host {

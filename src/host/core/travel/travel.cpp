@@ -1,4 +1,4 @@
-#include "host/core/travel.h"
+#include "host/core/travel/travel.h"
 
 namespace host {
 
