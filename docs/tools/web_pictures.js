@@ -1,4 +1,4 @@
-// Takes the README's pictures of the page (docs/web/) in Debian's chromium: the subject index of
+// Takes the user guide's pictures of the page (docs/web/) in Debian's chromium: the subject index of
 // the first volume on a desktop, the title screen on a phone with the on-screen keys, and the search
 // field's hits over an entry opened by its address. Needs the
 // site (web/tools/web_build.sh) and playwright-core in build/web-tools/ (tests/web/web_tests.sh).

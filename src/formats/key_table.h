@@ -1,6 +1,6 @@
 // The keys every host knows by name, each with the BIOS key stroke it types: a character code, or
 // 0 and the scan code of an extended key. The key script's words, the keys of the window and of
-// the browser page, `--help` and the README's key list are all made from this one table.
+// the browser page, `--help` and the user guide's key list are all made from this one table.
 #pragma once
 
 #include <array>

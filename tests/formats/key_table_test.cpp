@@ -1,5 +1,5 @@
 // The key table is the one list of key names: the key script takes every name in it, no name is
-// there twice, and the README lists the same names in the same order; the browser page's keys and
+// there twice, and the user guide lists the same names in the same order; the browser page's keys and
 // its on-screen keys all reach the table.
 #include "formats/key_table.h"
 
@@ -26,9 +26,9 @@ TEST(KeyTable, TheScriptTakesEveryNameAndTheReadmeListsThemAll) {
     EXPECT_EQ(script.tokens.front().key.character, key.stroke.character) << key.name;
     EXPECT_EQ(script.tokens.front().key.scan, key.stroke.scan) << key.name;
   }
-  EXPECT_NE(fileText(std::string(VXL_SOURCE_DIR) + "/README.md").find("`" + host::namedKeyList() + "`"),
+  EXPECT_NE(fileText(std::string(VXL_SOURCE_DIR) + "/docs/user-guide.md").find("`" + host::namedKeyList() + "`"),
             std::string::npos)
-      << "the README's list of key names is not `" << host::namedKeyList() << "`";
+      << "the user guide's list of key names is not `" << host::namedKeyList() << "`";
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ std::vector<HostOption> makeTable() {
       {"data", "DIR",
        "the data pack's folder (default: the current folder when it holds\n"
        "lbm/FONT.LBM, else run/ beside the program, else ../share/vxlorva)",
-       "the data pack's folder, in which the program's DOS paths are resolved (default: see Quick start)",
+       "the data pack's folder, in which the program's DOS paths are resolved (default: see \"Setting up and the data "
+       "pack\")",
        [](HostOptions& options, const std::string& value) {
          std::error_code error;
          if (!std::filesystem::is_directory(value, error)) return "--data wants a folder, and " + value + " is none";
