@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "catalogue/forward_walk.h"
-#include "vxlorva/viewer_page.h"
+#include "formats/viewer_page.h"
 
 namespace catalogue {
 

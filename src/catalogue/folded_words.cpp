@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "host/core/code_page_437.h"
+#include "formats/code_page_437.h"
 
 namespace catalogue {
 
@@ -57,15 +57,9 @@ std::vector<FoldedWord> foldedWords(std::string_view cp437) {
   return words;
 }
 
-std::string typedCp437(std::string_view utf8) {
-  std::string cp437;
-  for (const platform::KeyStroke& stroke : host::textKeyStrokes(utf8)) cp437 += static_cast<char>(stroke.character);
-  return cp437;
-}
-
 std::vector<std::string> queryWords(std::string_view utf8Query) {
   std::vector<std::string> words;
-  for (FoldedWord& word : foldedWords(typedCp437(utf8Query))) {
+  for (FoldedWord& word : foldedWords(host::utf8ToCp437(utf8Query))) {
     if (std::find(words.begin(), words.end(), word.folded) == words.end()) words.push_back(std::move(word.folded));
   }
   return words;

@@ -17,9 +17,6 @@ struct FoldedWord {
 };
 std::vector<FoldedWord> foldedWords(std::string_view cp437);
 
-// Text typed in UTF-8 as code page 437 bytes; characters outside the code page are dropped.
-std::string typedCp437(std::string_view utf8);
-
 // The folded words of a query typed in UTF-8, each once, in the order typed. Pure over bytes: any
 // input gives a (maybe empty) list.
 std::vector<std::string> queryWords(std::string_view utf8Query);

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "catalogue/folded_words.h"
+#include "formats/code_page_437.h"
 
 namespace catalogue {
 
 Query parseQuery(std::string_view utf8, bool lastWordPrefix) {
-  const std::string typed = typedCp437(utf8);
+  const std::string typed = host::utf8ToCp437(utf8);
   Query query;
   const auto add = [&](QueryPhrase phrase) {
     if (phrase.terms.empty()) return;
