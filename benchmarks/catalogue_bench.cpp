@@ -28,7 +28,7 @@ BENCHMARK(SearchIndexBuild);
 // A common word (hundreds of hits), two words over several volumes, and a word as it is typed.
 void SearchQuery(benchmark::State& state, const std::string& query, bool prefix) {
   const catalogue::SearchIndex index(dataPack());
-  for (auto _ : state) benchmark::DoNotOptimize(index.find(query, prefix));
+  for (auto _ : state) benchmark::DoNotOptimize(index.search(query, {.lastWordPrefix = prefix}));
 }
 BENCHMARK_CAPTURE(SearchQuery, the, std::string("the"), false);
 BENCHMARK_CAPTURE(SearchQuery, ceres_hollow, std::string("ceres hollow"), false);

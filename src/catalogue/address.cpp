@@ -233,10 +233,11 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
                        (shown ? inQuotes(utf8Of(shown->name)) : "the volume's index") + " instead";
   }
   if (parts.line != 0 && destination.entry != nullptr) {
-    if (parts.line > destination.entry->lines.size()) {
+    const std::size_t lines = destination.entry->lines.size();
+    if (parts.line > lines) {
       return Destination{nullptr, nullptr,
                          inQuotes(utf8Of(destination.entry->name)) + " in " + volume->name + " has " +
-                             std::to_string(destination.entry->lines.size()) + " lines, no line " +
+                             std::to_string(lines) + (lines == 1 ? " line" : " lines") + ", no line " +
                              std::to_string(parts.line) + ": " + std::string(address)};
     }
     destination.line = parts.line;
@@ -301,15 +302,13 @@ std::vector<PathKey> pageKeysTo(std::uint16_t line, std::size_t lines) {
   };
   const PagePlace start{vxlorva::ViewerPage{}};
   if (line == 0 || line > lines || inView(start.page)) return {};
-  const auto reached = walkFrom(start,
-                                {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home,
-                                 PathKey::end},
-                                [&](const PagePlace& from, PathKey key) -> std::optional<PagePlace> {
-                                  const vxlorva::PageStep step = vxlorva::pageAfter(*pageKeyOf(key), from.page,
-                                                                                    bodyLines);
-                                  if (!step.acts || step.page == from.page) return std::nullopt;
-                                  return PagePlace{step.page};
-                                });
+  const auto reached =
+      walkFrom(start, {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+               [&](const PagePlace& from, PathKey key) -> std::optional<PagePlace> {
+                 const vxlorva::PageStep step = vxlorva::pageAfter(*pageKeyOf(key), from.page, bodyLines);
+                 if (!step.acts || step.page == from.page) return std::nullopt;
+                 return PagePlace{step.page};
+               });
   const std::pair<const PagePlace, std::optional<WalkStep<PagePlace>>>* best = nullptr;
   for (const auto& place : reached) {
     if (!inView(place.first.page) || !place.second) continue;

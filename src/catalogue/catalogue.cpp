@@ -69,14 +69,14 @@ std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& vo
 void markReach(Volume& volume) {
   const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
   volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
-  const auto reached = walkFrom(
-      volume.openingSelection,
-      {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
-      [&](std::uint16_t from, PathKey key) -> std::optional<std::uint16_t> {
-        const std::uint16_t to = selectionAfter(key, from, volume);
-        if (to >= volume.entries.size() || to == from) return std::nullopt;
-        return to;
-      });
+  const auto reached =
+      walkFrom(volume.openingSelection,
+               {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+               [&](std::uint16_t from, PathKey key) -> std::optional<std::uint16_t> {
+                 const std::uint16_t to = selectionAfter(key, from, volume);
+                 if (to >= volume.entries.size() || to == from) return std::nullopt;
+                 return to;
+               });
   for (const auto& [selection, step] : reached) {
     Entry& entry = volume.entries[selection];
     entry.selectable = true;

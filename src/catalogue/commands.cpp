@@ -8,8 +8,7 @@ namespace {
 constexpr std::string_view kPrefix = "vxlorva: ";
 }  // namespace
 
-int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err,
-                bool hidden) {
+int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err, bool hidden) {
   if (parseQuery(words).empty()) {
     err << kPrefix << "--find wants at least one word (letters or digits): \"" << words << "\"\n";
     return kUsageError;

@@ -34,8 +34,8 @@ void addTokens(std::string_view bytes, std::uint16_t line, Tokens& tokens) {
     if (isWordByte(c)) {
       while (end < bytes.size() && isWordByte(static_cast<std::uint8_t>(bytes[end]))) ++end;
     }
-    Token token{std::string(bytes.substr(at, end - at)), {line, static_cast<std::uint16_t>(at),
-                                                            static_cast<std::uint16_t>(end - at)}};
+    Token token{std::string(bytes.substr(at, end - at)),
+                {line, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(end - at)}};
     std::transform(token.text.begin(), token.text.end(), token.text.begin(), lower);
     tokens.push_back(std::move(token));
     at = end;
@@ -90,8 +90,7 @@ struct VolumeName {
   bool series = false;
 };
 
-void addVolumeName(std::vector<VolumeName>& names, std::vector<std::string> words, const Volume* volume,
-                   bool series) {
+void addVolumeName(std::vector<VolumeName>& names, std::vector<std::string> words, const Volume* volume, bool series) {
   if (words.empty()) return;
   const auto same = std::find_if(names.begin(), names.end(),
                                  [&](const VolumeName& name) { return name.words == words && name.series == series; });
@@ -306,7 +305,8 @@ class ReferenceFinder {
 
  private:
   static bool startsReference(const Tokens& tokens, std::size_t at) {
-    return tokens[at].text == "see" && (at == 0 || isAny(tokens, at - 1, {".", ";", ":", ",", "(", "!", "?", "\"", "-"}));
+    return tokens[at].text == "see" &&
+           (at == 0 || isAny(tokens, at - 1, {".", ";", ":", ",", "(", "!", "?", "\"", "-"}));
   }
 
   // The references after "see" at `at`; gives the token after the last.
@@ -400,8 +400,8 @@ const std::vector<Reference>& LinkTable::of(const Entry& entry) const {
 }
 
 std::string linkLine(const Reference& reference) {
-  std::string line = std::to_string(reference.spans.empty() ? 0 : reference.spans.front().line) + '\t' +
-                     reference.words + '\t';
+  std::string line =
+      std::to_string(reference.spans.empty() ? 0 : reference.spans.front().line) + '\t' + reference.words + '\t';
   switch (reference.fit) {
     case ReferenceFit::one:
       return line + reference.address;

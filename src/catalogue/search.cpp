@@ -58,8 +58,8 @@ SearchIndex::SearchIndex(const Catalogue& catalogue) {
             words_.push_back(word.folded);
             postings_.emplace_back();
           }
-          postings_[at->second].push_back({id, ordinal++, line, static_cast<std::uint16_t>(word.offset),
-                                           static_cast<std::uint16_t>(word.length)});
+          postings_[at->second].push_back(
+              {id, ordinal++, line, static_cast<std::uint16_t>(word.offset), static_cast<std::uint16_t>(word.length)});
         }
       };
       add(entry.name, 0);
@@ -96,7 +96,7 @@ std::vector<SearchIndex::Candidate> SearchIndex::candidatesOf(const QueryTerm& t
   if (const std::uint32_t id = wordId(term.word); id != kNoWord) add(id, MatchKind::exact);
   if (term.prefix) {
     for (auto at = std::lower_bound(sortedIds_.begin(), sortedIds_.end(), term.word,
-                                    [&](std::uint32_t id, const std::string& word) { return words_[id] < word; });
+                                    [&](std::uint32_t id, const std::string&word) { return words_[id] < word; });
          at != sortedIds_.end() && words_[*at].starts_with(term.word); ++at) {
       add(*at, MatchKind::exact);
     }
@@ -279,12 +279,16 @@ SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matc
   // The snippet: the body line that holds the most of the phrases, then the most matches, then the first.
   std::map<std::uint16_t, std::pair<std::vector<bool>, std::size_t>> lines;  // line: (phrases, matches)
   for (const auto& [p, i] : entryMatches) {
-    const Posting& first = *matches.words[matches.byPhrase[p][i].firstWord];
-    if (first.line == 0) continue;
-    auto& [phrases, count] = lines[first.line];
-    phrases.resize(query.phrases.size());
-    phrases[p] = true;
-    ++count;
+    // A phrase broken over lines counts on each.
+    const std::uint32_t firstWord = matches.byPhrase[p][i].firstWord;
+    for (std::size_t t = 0; t < query.phrases[p].terms.size(); ++t) {
+      const Posting& word = *matches.words[firstWord + t];
+      if (word.line == 0 || (t > 0 && word.line == matches.words[firstWord + t - 1]->line)) continue;
+      auto& [phrases, count] = lines[word.line];
+      phrases.resize(query.phrases.size());
+      phrases[p] = true;
+      ++count;
+    }
   }
   std::size_t bestPhrases = 0;
   std::size_t bestCount = 0;
@@ -330,7 +334,8 @@ SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matc
 }
 
 std::vector<TextSpan> SearchIndex::wordsIn(const Entry& entry, std::string_view utf8Query, bool lastWordPrefix) const {
-  const auto indexed = std::find_if(entries_.begin(), entries_.end(), [&](const Indexed& i) { return i.entry == &entry; });
+  const auto indexed =
+      std::find_if(entries_.begin(), entries_.end(), [&](const Indexed& i) { return i.entry == &entry; });
   const Query query = parseQuery(utf8Query, lastWordPrefix);
   if (indexed == entries_.end() || query.empty()) return {};
   const auto id = static_cast<std::uint32_t>(indexed - entries_.begin());

@@ -13,8 +13,8 @@
 namespace catalogue {
 
 struct KnownWord {
-  std::string word;          // folded
-  std::uint32_t count = 0;   // how often the volumes hold it
+  std::string word;         // folded
+  std::uint32_t count = 0;  // how often the volumes hold it
 };
 
 // The nearest of `known` to `typed` (folded), at most `most`, nearest first and the commoner of

@@ -228,12 +228,14 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
-    if (!option->value.empty() && value->empty() && (name == "open" || name == "find" || name == "print" || name == "links")) {
+    if (!option->value.empty() && value->empty() &&
+        (name == "open" || name == "find" || name == "print" || name == "links")) {
       return {options, "--" + name + " wants " + option->value};
     }
   }
   const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
-                       static_cast<int>(!options.printAddress.empty()) + static_cast<int>(!options.linksAddress.empty());
+                       static_cast<int>(!options.printAddress.empty()) +
+                       static_cast<int>(!options.linksAddress.empty());
   if (commands > 1) return {options, "give one of --open, --find, --print and --links"};
   if (options.noHidden && options.findWords.empty()) return {options, "--no-hidden goes with --find"};
   return parsed;
