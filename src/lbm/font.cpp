@@ -1,8 +1,8 @@
 #include "lbm/font.h"
 
+#include "formats/text_extent.h"
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
-#include "lbm/text_extent.h"
 #include "platform/services.h"
 
 namespace lbm {

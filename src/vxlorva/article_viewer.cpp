@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "formats/line_table.h"
 #include "lbm/font.h"
 #include "platform/services.h"
 #include "platform/text_rules.h"
-#include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/line_table.h"
 #include "platform/far_ptr.h"
 #include "platform/services.h"
-#include "vxlorva/line_table.h"
 #include "vxlorva/program_state.h"
 
 namespace vxlorva {

@@ -7,8 +7,8 @@
 
 #include "catalogue/address.h"
 #include "catalogue/catalogue.h"
-#include "host/core/key_table.h"
-#include "host/core/program_runner.h"
+#include "formats/key_table.h"
+#include "host/core/runner/program_runner.h"
 #include "host/recording/recording_host.h"
 #include "vxlorva/vxlorva.h"
 

@@ -12,8 +12,8 @@
 
 #include "host/browser/browser_links.h"
 #include "host/browser/page_reading.h"
-#include "host/core/frame_changes.h"
-#include "host/core/host_options.h"
+#include "host/core/frames/frame_changes.h"
+#include "host/core/options/host_options.h"
 #include "platform/host.h"
 
 namespace host {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "catalogue/commands.h"
+#include "formats/menu_rows.h"
 #include "host/browser/browser_page.h"
 #include "host/browser/links_page.h"
-#include "vxlorva/title_screen.h"
 
 namespace host {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
-#include "host/core/travel.h"
+#include "host/core/travel/travel.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 

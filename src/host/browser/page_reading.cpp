@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "formats/menu_rows.h"
 #include "host/browser/browser_page.h"
-#include "host/core/screen_text.h"
+#include "host/core/console/screen_text.h"
 #include "host/reading/article_text.h"
-#include "vxlorva/title_screen.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 // The host choice of a reader program without an interactive host: headless runs only.
 #include <iostream>
 
-#include "host/core/host_choice.h"
+#include "host/core/runner/host_choice.h"
 #include "host/headless/headless_host.h"
 
 namespace host {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vxlorva/title_screen.h"
+#include "formats/menu_rows.h"
 
 namespace host {
 

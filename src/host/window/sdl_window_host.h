@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/core/host_options.h"
-#include "host/core/travel.h"
+#include "host/core/options/host_options.h"
+#include "host/core/travel/travel.h"
 #include "host/window/sdl_event_wait.h"
 #include "platform/host.h"
 
