@@ -285,39 +285,33 @@ std::optional<vxlorva::PageKey> pageKeyOf(PathKey key) {
   }
 }
 
-// A page as a place of a walk: ordered by its first line, then its last.
-struct PagePlace {
-  vxlorva::ViewerPage page;
-  friend bool operator<(const PagePlace& a, const PagePlace& b) {
-    return a.page.first != b.page.first ? a.page.first < b.page.first : a.page.last < b.page.last;
-  }
-};
-
 }  // namespace
 
 std::vector<PathKey> pageKeysTo(std::uint16_t line, std::size_t lines) {
+  // Past the first page every page the keys show is 22 lines from its first: the walk's place.
   const auto bodyLines = static_cast<std::int32_t>(lines);
-  const auto inView = [&](const vxlorva::ViewerPage& page) {
-    return page.first <= line && line <= std::min(page.last, bodyLines);
+  const vxlorva::ViewerPage first;
+  if (line == 0 || line > lines || line <= first.last) return {};
+  const auto pageFrom = [&](WalkPlace top) {
+    return vxlorva::ViewerPage{static_cast<std::int32_t>(top), static_cast<std::int32_t>(top) + first.last - 1};
   };
-  const PagePlace start{vxlorva::ViewerPage{}};
-  if (line == 0 || line > lines || inView(start.page)) return {};
-  const auto reached =
-      walkFrom(start, {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
-               [&](const PagePlace& from, PathKey key) -> std::optional<PagePlace> {
-                 const vxlorva::PageStep step = vxlorva::pageAfter(*pageKeyOf(key), from.page, bodyLines);
-                 if (!step.acts || step.page == from.page) return std::nullopt;
-                 return PagePlace{step.page};
+  const std::vector<Reached> reached =
+      walkFrom(1, static_cast<WalkPlace>(lines + 1),
+               {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+               [&](WalkPlace top, PathKey key) -> std::optional<WalkPlace> {
+                 const vxlorva::PageStep step = vxlorva::pageAfter(*pageKeyOf(key), pageFrom(top), bodyLines);
+                 if (!step.acts || step.page.first == static_cast<std::int32_t>(top)) return std::nullopt;
+                 return static_cast<WalkPlace>(step.page.first);
                });
-  const std::pair<const PagePlace, std::optional<WalkStep<PagePlace>>>* best = nullptr;
-  for (const auto& place : reached) {
-    if (!inView(place.first.page) || !place.second) continue;
-    const auto better = [&](const WalkStep<PagePlace>& a, const WalkStep<PagePlace>& b) {
-      return a.keys != b.keys ? a.keys < b.keys : a.penalty < b.penalty;
-    };
-    if (best == nullptr || better(*place.second, *best->second)) best = &place;
+  // The page that shows the line by the fewest keys, the least penalised, the nearest the top.
+  std::optional<WalkPlace> best;
+  for (WalkPlace top = 1; top <= line; ++top) {
+    if (!reached[top].step || top + first.last - 1 < line) continue;
+    const WalkStep& step = *reached[top].step;
+    const WalkStep* was = best ? &*reached[*best].step : nullptr;
+    if (was == nullptr || step.keys < was->keys || (step.keys == was->keys && step.penalty < was->penalty)) best = top;
   }
-  return best == nullptr ? std::vector<PathKey>{} : wayTo(reached, best->first);
+  return best ? wayTo(reached, *best) : std::vector<PathKey>{};
 }
 
 std::string keyScript(const std::vector<PathKey>& keys) {

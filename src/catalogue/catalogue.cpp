@@ -69,19 +69,20 @@ std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& vo
 void markReach(Volume& volume) {
   const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
   volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
-  const auto reached =
-      walkFrom(volume.openingSelection,
+  const std::vector<Reached> reached =
+      walkFrom(volume.openingSelection, static_cast<WalkPlace>(volume.entries.size()),
                {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
-               [&](std::uint16_t from, PathKey key) -> std::optional<std::uint16_t> {
-                 const std::uint16_t to = selectionAfter(key, from, volume);
-                 if (to >= volume.entries.size() || to == from) return std::nullopt;
+               [&](WalkPlace from, PathKey key) -> std::optional<WalkPlace> {
+                 const std::uint16_t to = selectionAfter(key, static_cast<std::uint16_t>(from), volume);
+                 if (to == from) return std::nullopt;
                  return to;
                });
-  for (const auto& [selection, step] : reached) {
+  for (std::size_t selection = 0; selection < reached.size(); ++selection) {
+    if (!reached[selection].reached) continue;
     Entry& entry = volume.entries[selection];
     entry.selectable = true;
-    if (step) {
-      entry.reachedFrom = step->from;
+    if (const auto& step = reached[selection].step) {
+      entry.reachedFrom = static_cast<std::int32_t>(step->from);
       entry.reachedBy = step->key;
     }
   }
