@@ -9,7 +9,7 @@ set_target_properties(vxlorva-node PROPERTIES SUFFIX .js)
 target_link_options(vxlorva-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
 
 set(VXL_SITE_DIR ${PROJECT_BINARY_DIR}/../web CACHE PATH "Where the site is written")
-vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser)
+vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser READER vxl_reader_page)
 set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VXL_SITE_DIR})
 # The program's blocking key read and its delay yield to the browser through Asyncify: the page
 # sleeps between wait points, and while it fetches a file of the data pack the program is about to
@@ -22,8 +22,7 @@ set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js 
 # fifth smaller, which the first frame waits on. Nor is the catalogue of the volumes (addresses,
 # cross-references, search and its stemmer), which reads what is already in the file system.
 set(vxl_never_asleep
-  catalogue::* english_UTF_8_* sb_stemmer* SN_* std::__2::__sort* std::__2::__insertion_sort* std::__2::__stable_sort*
-  std::__2::__inplace_merge* std::__2::__merge_move* std::__2::unordered_map* std::__2::__bit_iterator*
+  catalogue::* english_UTF_8_* sb_stemmer* SN_* std::__2::unordered_map* std::__2::__bit_iterator*
   std::__2::num_get* std::__2::num_put* std::__2::money_get* std::__2::money_put* std::__2::time_get*
   std::__2::time_put* std::__2::codecvt* std::__2::locale* std::__2::ctype* std::__2::basic_filebuf*
   std::__2::basic_streambuf* std::__2::basic_ostream* std::__2::basic_istream* std::__2::basic_ios*

@@ -1,8 +1,9 @@
 #include "catalogue/search.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <map>
+#include <optional>
 
 #include "catalogue/address.h"
 
@@ -120,6 +121,20 @@ std::vector<SearchIndex::Candidate> SearchIndex::candidatesOf(const QueryTerm& t
   return candidates;
 }
 
+// The posting of one of a term's words at a place of an entry: each word's postings are in the
+// order of their entries and places.
+std::optional<std::pair<const SearchIndex::Posting*, MatchKind>> SearchIndex::postingAt(
+    const std::vector<Candidate>& candidates, std::uint32_t entry, std::uint32_t ordinal) const {
+  for (const Candidate& candidate : candidates) {
+    const std::vector<Posting>& list = postings_[candidate.word];
+    const auto at =
+        std::lower_bound(list.begin(), list.end(), placeKey(entry, ordinal),
+                         [](const Posting& p, std::uint64_t key) { return placeKey(p.entry, p.ordinal) < key; });
+    if (at != list.end() && at->entry == entry && at->ordinal == ordinal) return std::make_pair(&*at, candidate.match);
+  }
+  return std::nullopt;
+}
+
 SearchIndex::Matches SearchIndex::match(const Query& query) const {
   Matches matches;
   for (const QueryPhrase& phrase : query.phrases) {
@@ -148,15 +163,6 @@ SearchIndex::Matches SearchIndex::match(const Query& query) const {
       sizes.push_back(size);
     }
     anchor = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
-    std::vector<std::unordered_map<std::uint64_t, std::pair<const Posting*, MatchKind>>> at(terms.size());
-    for (std::size_t t = 0; t < terms.size(); ++t) {
-      if (t == anchor) continue;
-      for (const Candidate& candidate : terms[t]) {
-        for (const Posting& posting : postings_[candidate.word]) {
-          at[t].emplace(placeKey(posting.entry, posting.ordinal), std::make_pair(&posting, candidate.match));
-        }
-      }
-    }
     std::vector<const Posting*> words(terms.size());
     for (const Candidate& candidate : terms[anchor]) {
       for (const Posting& posting : postings_[candidate.word]) {
@@ -169,11 +175,12 @@ SearchIndex::Matches SearchIndex::match(const Query& query) const {
             words[t] = &posting;
             continue;
           }
-          const auto there = at[t].find(placeKey(posting.entry, start + static_cast<std::uint32_t>(t)));
-          whole = there != at[t].end();
+          const std::optional<std::pair<const Posting*, MatchKind>> there =
+              postingAt(terms[t], posting.entry, start + static_cast<std::uint32_t>(t));
+          whole = there.has_value();
           if (whole) {
-            words[t] = there->second.first;
-            kind = worse(kind, there->second.second);
+            words[t] = there->first;
+            kind = worse(kind, there->second);
           }
         }
         if (!whole) continue;
@@ -213,7 +220,7 @@ SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions
     std::size_t span;
     std::uint32_t entry;
   };
-  std::map<std::uint32_t, std::vector<MatchAt>> entryMatches;
+  std::vector<std::vector<MatchAt>> entryMatches(entries_.size());
   for (std::size_t p = 0; p < phrases; ++p) {
     const std::vector<PhraseMatch>& found = matches.byPhrase[p];
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -223,28 +230,33 @@ SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions
     }
   }
   std::vector<Ranked> ranked;
-  for (const auto& [entry, list] : entryMatches) {
+  for (std::uint32_t entry = 0; entry < entryMatches.size(); ++entry) {
+    const std::vector<MatchAt>& list = entryMatches[entry];
+    if (list.empty()) continue;
     Ranked r{kind[entry], 0, list.size(), kNoSpan, entry};
     // The phrases in the name, and the smallest run of word places on one line that holds them all.
-    std::vector<bool> inName(phrases, false);
-    std::map<std::uint16_t, std::vector<std::pair<std::uint32_t, std::size_t>>> byLine;  // line: (place, phrase)
+    std::vector<char> inName(phrases, 0);
+    std::vector<std::array<std::uint32_t, 3>> places;  // (line, place, phrase)
     for (const auto& [p, i] : list) {
       const Posting& first = *matches.words[matches.byPhrase[p][i].firstWord];
-      if (first.line == 0) inName[p] = true;
-      byLine[first.line].emplace_back(first.ordinal, p);
+      if (first.line == 0) inName[p] = 1;
+      places.push_back({first.line, first.ordinal, static_cast<std::uint32_t>(p)});
     }
-    r.nameWords = static_cast<std::size_t>(std::count(inName.begin(), inName.end(), true));
-    for (auto& [line, places] : byLine) {
-      std::sort(places.begin(), places.end());
+    r.nameWords = static_cast<std::size_t>(std::count(inName.begin(), inName.end(), 1));
+    std::sort(places.begin(), places.end());
+    for (std::size_t from = 0; from < places.size();) {
+      std::size_t to = from;
+      while (to < places.size() && places[to][0] == places[from][0]) ++to;
       std::vector<std::size_t> seen(phrases, 0);
       std::size_t have = 0;
-      for (std::size_t left = 0, right = 0; right < places.size(); ++right) {
-        if (seen[places[right].second]++ == 0) ++have;
+      for (std::size_t left = from, right = from; right < to; ++right) {
+        if (seen[places[right][2]]++ == 0) ++have;
         for (; have == phrases; ++left) {
-          r.span = std::min<std::size_t>(r.span, places[right].first - places[left].first);
-          if (--seen[places[left].second] == 0) --have;
+          r.span = std::min<std::size_t>(r.span, places[right][1] - places[left][1]);
+          if (--seen[places[left][2]] == 0) --have;
         }
       }
+      from = to;
     }
     ranked.push_back(r);
   }
@@ -259,7 +271,7 @@ SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions
   if (ranked.size() > options.most) ranked.resize(options.most);
   result.hits.reserve(ranked.size());
   for (const Ranked& r : ranked) {
-    SearchHit hit = hitOf(r.entry, query, matches, entryMatches.at(r.entry));
+    SearchHit hit = hitOf(r.entry, query, matches, entryMatches[r.entry]);
     hit.match = r.match;
     hit.inName = r.nameWords == phrases;
     result.hits.push_back(std::move(hit));
@@ -277,7 +289,8 @@ SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matc
     return hit;
   }
   // The snippet: the body line that holds the most of the phrases, then the most matches, then the first.
-  std::map<std::uint16_t, std::pair<std::vector<bool>, std::size_t>> lines;  // line: (phrases, matches)
+  // Per line: which phrases it holds, and how many matches.
+  std::vector<std::pair<std::vector<char>, std::size_t>> lines(indexed.entry->lines.size() + 1);
   for (const auto& [p, i] : entryMatches) {
     // A phrase broken over lines counts on each.
     const std::uint32_t firstWord = matches.byPhrase[p][i].firstWord;
@@ -286,18 +299,18 @@ SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matc
       if (word.line == 0 || (t > 0 && word.line == matches.words[firstWord + t - 1]->line)) continue;
       auto& [phrases, count] = lines[word.line];
       phrases.resize(query.phrases.size());
-      phrases[p] = true;
+      phrases[p] = 1;
       ++count;
     }
   }
   std::size_t bestPhrases = 0;
   std::size_t bestCount = 0;
-  for (const auto& [line, held] : lines) {
-    const auto phrases = static_cast<std::size_t>(std::count(held.first.begin(), held.first.end(), true));
-    if (phrases > bestPhrases || (phrases == bestPhrases && held.second > bestCount)) {
-      hit.line = line;
+  for (std::size_t line = 1; line < lines.size(); ++line) {
+    const auto phrases = static_cast<std::size_t>(std::count(lines[line].first.begin(), lines[line].first.end(), 1));
+    if (phrases > bestPhrases || (phrases == bestPhrases && lines[line].second > bestCount)) {
+      hit.line = static_cast<std::uint16_t>(line);
       bestPhrases = phrases;
-      bestCount = held.second;
+      bestCount = lines[line].second;
     }
   }
   const auto& body = indexed.entry->lines;

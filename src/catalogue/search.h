@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -104,6 +105,8 @@ class SearchIndex {
   std::uint32_t wordId(const std::string& word) const;
   std::vector<Candidate> candidatesOf(const QueryTerm& term, bool quoted, Suggestion& suggestion) const;
   Matches match(const Query& query) const;
+  std::optional<std::pair<const Posting*, MatchKind>> postingAt(const std::vector<Candidate>& candidates,
+                                                                std::uint32_t entry, std::uint32_t ordinal) const;
   SearchHit hitOf(std::uint32_t entry, const Query& query, const Matches& matches,
                   const std::vector<MatchAt>& entryMatches) const;
 
