@@ -2,9 +2,10 @@
 
 #include <png.h>
 
-#include <fstream>
+#include <vector>
 
 #include "formats/code_page_437.h"
+#include "formats/output_file.h"
 #include "host/core/console/screen_text.h"
 
 namespace host {
@@ -38,25 +39,27 @@ bool writePng(const std::string& path, std::span<const std::uint8_t> rgb, int wi
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-    error = "cannot write " + path + ": " + image.message;
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> png;
+  if (png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr) != 0) {
+    png.resize(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0) png.clear();
+  }
+  if (png.empty()) {
+    error = "cannot make the PNG for " + path + ": " + image.message;
     png_image_free(&image);
     return false;
   }
-  return true;
+  png.resize(size);
+  error = formats::writeWholeFile(path, png);
+  return error.empty();
 }
 
 namespace {
 
 bool writeText(const std::string& text, const std::string& path, std::string& error) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  error = formats::writeWholeFile(path, text);
+  return error.empty();
 }
 
 }  // namespace

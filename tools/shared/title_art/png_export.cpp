@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/output_file.h"
+
 namespace pictures {
 namespace {
 
@@ -30,10 +32,21 @@ void writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t
   image.width = static_cast<png_uint_32>(outWidth);
   image.height = static_cast<png_uint_32>(outHeight);
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, scaled.data(), 0, nullptr) == 0) {
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(image, size, 0, scaled.data(), 0, nullptr) == 0) {
     const std::string message = image.message;
     png_image_free(&image);
-    throw std::runtime_error("cannot write " + path.string() + ": " + message);
+    throw std::runtime_error("cannot make the PNG for " + path.string() + ": " + message);
+  }
+  std::vector<std::uint8_t> png(size);
+  if (png_image_write_to_memory(&image, png.data(), &size, 0, scaled.data(), 0, nullptr) == 0) {
+    const std::string message = image.message;
+    png_image_free(&image);
+    throw std::runtime_error("cannot make the PNG for " + path.string() + ": " + message);
+  }
+  png.resize(size);
+  if (const std::string failure = formats::writeWholeFile(path, png); !failure.empty()) {
+    throw std::runtime_error(failure);
   }
 }
 
