@@ -15,6 +15,8 @@
 #include <random>
 #include <vector>
 
+#include "formats/quoted.h"
+
 namespace formats {
 namespace {
 
@@ -250,7 +252,11 @@ bool OutputFile::fail(int error, std::string_view what) {
 
 std::string OutputFile::failure() const {
   if (!failed()) return {};
-  return "cannot write " + (shown_ == "-" ? std::string("standard output") : shown_.string()) + ": " + reason_;
+  return "cannot write " + shownName() + ": " + reason_;
+}
+
+std::string OutputFile::shownName() const {
+  return shown_ == "-" ? std::string("standard output") : formats::quoted(shown_.string());
 }
 
 bool OutputFile::write(std::span<const std::uint8_t> bytes) {

@@ -34,9 +34,11 @@ class OutputFile {
   bool failed() const { return !reason_.empty(); }
   // Why it failed, in plain words ("no space left on the device"); empty while it has not.
   const std::string& reason() const { return reason_; }
-  // One line: "cannot write PATH: REASON", the path as the caller named it ("standard output" for
-  // "-"); empty while it has not.
+  // One line: "cannot write PATH: REASON", the path as the caller named it, quoted (formats/quoted.h),
+  // or "standard output" for "-"; empty while it has not.
   std::string failure() const;
+  // The target as messages show it: quoted, or "standard output".
+  std::string shownName() const;
   // False for a device, a FIFO or standard output, which are written as they go.
   bool replacesWhole() const { return replacing_; }
 

@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "formats/quoted.h"
 #include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
@@ -124,7 +125,7 @@ TEST(OutputFile, EachKindOfTargetIsWrittenOrRefusedWithItsReason) {
     const fs::path path = target.make(scratch);
     const std::string failure = writeWholeFile(path, "new");
     if (*target.reason == '\0') EXPECT_EQ(failure, "");
-    else EXPECT_EQ(failure, "cannot write " + path.string() + ": " + target.reason);
+    else EXPECT_EQ(failure, "cannot write " + formats::quoted(path.string()) + ": " + target.reason);
     if (target.after) target.after(scratch);
     if (fs::exists(scratch.path())) {
       EXPECT_EQ(leftovers(scratch.path()), std::vector<std::string>{});
@@ -180,7 +181,8 @@ TEST(OutputFile, NothingIsPutInPlaceUntilItIsCommittedWhole) {
   OutputFile file(scratch / "keep.txt");
   ASSERT_TRUE(file.write("new") && file.commit());
   EXPECT_FALSE(file.write("more"));
-  EXPECT_EQ(file.failure(), "cannot write " + (scratch / "keep.txt").string() + ": written after it was closed");
+  EXPECT_EQ(file.failure(),
+            "cannot write " + formats::quoted((scratch / "keep.txt").string()) + ": written after it was closed");
   EXPECT_EQ(fileText(scratch / "keep.txt"), "new");
 }
 
@@ -243,15 +245,17 @@ std::optional<std::string> onASmallDisk(const fs::path& folder, std::size_t byte
 TEST(OutputFile, AFullDiskLeavesTheOldFileAsItWasAndNothingElse) {
   const ScratchFolder scratch("output-file", {"disk"});
   const fs::path disk = scratch / "disk";
-  const auto said = onASmallDisk(disk, 64 * 1024, [&] {
-    testing_support::writeFile(disk / "out.bin", std::string(8 * 1024, 'o'));
-    const std::string failure = writeWholeFile(disk / "out.bin", std::string(256 * 1024, 'n'));
+  const auto said = onASmallDisk(disk, std::size_t{64} * 1024, [&] {
+    testing_support::writeFile(disk / "out.bin", std::string(std::size_t{8} * 1024, 'o'));
+    const std::string failure = writeWholeFile(disk / "out.bin", std::string(std::size_t{256} * 1024, 'n'));
     const std::string old = fileText(disk / "out.bin");
-    return failure + "\n" + std::to_string(old.size()) + (old == std::string(8 * 1024, 'o') ? " old" : " changed") +
-           "\n" + std::to_string(leftovers(disk).size());
+    return failure + "\n" + std::to_string(old.size()) +
+           (old == std::string(std::size_t{8} * 1024, 'o') ? " old" : " changed") + "\n" +
+           std::to_string(leftovers(disk).size());
   });
   if (!said) GTEST_SKIP() << "no small file system can be made here";
-  EXPECT_EQ(*said, "cannot write " + (disk / "out.bin").string() + ": no space left on the device\n8192 old\n0");
+  EXPECT_EQ(*said, "cannot write " + formats::quoted((disk / "out.bin").string()) +
+                       ": no space left on the device\n8192 old\n0");
 }
 
 // A writer that puts one of two contents in place, over and over, killed at random moments: the
@@ -260,8 +264,8 @@ TEST(OutputFile, AFullDiskLeavesTheOldFileAsItWasAndNothingElse) {
 TEST(OutputFile, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
   const ScratchFolder scratch("output-file");
   const fs::path path = scratch / "state";
-  const std::string first(300 * 1024, 'a');
-  const std::string second(200 * 1024, 'b');
+  const std::string first(std::size_t{300} * 1024, 'a');
+  const std::string second(std::size_t{200} * 1024, 'b');
   ASSERT_EQ(writeWholeFile(path, first), "");
   std::mt19937 pick(1234);
   for (const int signal : {SIGTERM, SIGKILL}) {

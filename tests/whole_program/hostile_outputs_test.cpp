@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/quoted.h"
 #include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
@@ -40,12 +41,12 @@ std::vector<std::string> reader(std::vector<std::string> arguments) {
 const std::vector<Writer>& writers() {
   const auto tool = [](const char* name) {
     return [name](const std::string& out, const std::string& reason) {
-      return std::string(name) + ": cannot write " + out + ": " + reason + "\n";
+      return std::string(name) + ": cannot write " + formats::quoted(out) + ": " + reason + "\n";
     };
   };
   const auto log = [](const char* which) {
     return [which](const std::string& out, const std::string& reason) {
-      return std::string("vxlorva: cannot write the ") + which + " log " + out + ": " + reason + "\n";
+      return std::string("vxlorva: cannot write the ") + which + " log " + formats::quoted(out) + ": " + reason + "\n";
     };
   };
   static const std::vector<Writer> all{
@@ -70,14 +71,14 @@ const std::vector<Writer>& writers() {
          return reader({"--keys", "shot:" + out + " Esc"});
        },
        [](const std::string& out, const std::string& reason) {
-         return "vxlorva: cannot write " + out + ": " + reason + "\n";
+         return "vxlorva: cannot write " + formats::quoted(out) + ": " + reason + "\n";
        }},
       {"the screen's text",
        [](const std::string& out) {
          return reader({"--keys", "text:" + out + " Esc"});
        },
        [](const std::string& out, const std::string& reason) {
-         return "vxlorva: cannot write " + out + ": " + reason + "\n";
+         return "vxlorva: cannot write " + formats::quoted(out) + ": " + reason + "\n";
        }},
       {"the sound log",
        [](const std::string& out) {

@@ -62,7 +62,7 @@ class HeadlessHost : public platform::Host {
     std::string what;  // "the sound log"
     std::string path;
     std::unique_ptr<formats::OutputFile> file;  // nothing when the run has no such log
-    std::string failure() const { return "cannot write " + what + " " + path + ": " + file->reason(); }
+    std::string failure() const { return "cannot write " + what + " " + file->shownName() + ": " + file->reason(); }
   };
   Log soundLog_;
   Log debugLog_;
