@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#if !defined(__EMSCRIPTEN__)
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <array>
@@ -73,15 +75,13 @@ class HeldSignals {
   sigset_t before_{};
 };
 
-mode_t currentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
 // The extended attributes of the old file (its ACL among them) on the new one, where the file
-// system lets this user set them.
+// system lets this user set them. WebAssembly's file systems have none.
 void copyAttributes(const std::filesystem::path& from, int to) {
+#if defined(__EMSCRIPTEN__)
+  (void)from;
+  (void)to;
+#else
   const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
   if (size <= 0) return;
   std::vector<char> names(static_cast<std::size_t>(size));
@@ -97,6 +97,17 @@ void copyAttributes(const std::filesystem::path& from, int to) {
       ::fsetxattr(to, name, value.data(), value.size(), 0);
     }
   }
+#endif
+}
+
+// Whether a new file can be made without a name and named later through /proc. Not under
+// WebAssembly, whose /proc (where there is one) is another process's.
+bool unnamedFilesHere() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  return ::access("/proc/self/fd", X_OK) == 0;
+#endif
 }
 
 bool writeAll(int descriptor, std::span<const std::uint8_t> bytes) {
@@ -203,16 +214,18 @@ OutputFile::OutputFile(std::filesystem::path target) : shown_(std::move(target))
   resolved_ = path;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   removeLeftovers(folder);
-  const mode_t mode = there ? (info.st_mode & 07777) : (0666 & ~currentUmask());
+  // A new target is made as any new file is (the umask takes its part); a replaced one gets the old
+  // file's mode once this user alone can reach the new file.
+  const mode_t mode = info.st_mode & 07777;
+  const mode_t made = there ? 0600 : 0666;
   // A new file without a name: nothing placed in the folder beforehand is written through, and a
   // kill before the rename leaves nothing. Where the file system cannot make one (or /proc, which
   // names it, is missing), a new name made exclusively.
-  if (::access("/proc/self/fd", X_OK) == 0)
-    descriptor_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (unnamedFilesHere()) descriptor_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, made);
   if (descriptor_ < 0) {
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
       tempName_ = freshName(folder);
-      descriptor_ = ::open(tempName_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+      descriptor_ = ::open(tempName_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, made);
       if (descriptor_ < 0 && errno != EEXIST) break;
     }
     if (descriptor_ < 0) {
@@ -223,7 +236,7 @@ OutputFile::OutputFile(std::filesystem::path target) : shown_(std::move(target))
   }
   // Held while the file lives, so that the next writer's cleaning never takes a living one's.
   ::flock(descriptor_, LOCK_EX | LOCK_NB);
-  ::fchmod(descriptor_, mode);
+  if (there) ::fchmod(descriptor_, mode);
   if (there && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
     // The old owner is kept where this user may give it (as root); else the group and others lose
     // what they had, as the owner is now another.
@@ -324,6 +337,12 @@ std::string writeWholeFile(const std::filesystem::path& target, std::string_view
 }
 
 int removeLeftovers(const std::filesystem::path& folder) {
+#if defined(__EMSCRIPTEN__)
+  // WebAssembly's file locks lock nothing, so a living writer's file cannot be told from a dead
+  // one's: such leftovers stay.
+  (void)folder;
+  return 0;
+#endif
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return 0;
   int removed = 0;

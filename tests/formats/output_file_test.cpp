@@ -47,8 +47,12 @@ struct Target {
 
 TEST(OutputFile, EachKindOfTargetIsWrittenOrRefusedWithItsReason) {
   const std::vector<Target> targets{
-      {"a new file", [](const ScratchFolder& s) { return s / "new.txt"; }, "",
-       [](const ScratchFolder& s) { EXPECT_EQ(fileText(s / "new.txt"), "new"); }},
+      {"a new file is made as any new file is", [](const ScratchFolder& s) { return s / "new.txt"; }, "",
+       [](const ScratchFolder& s) {
+         EXPECT_EQ(fileText(s / "new.txt"), "new");
+         s.write("plain.txt", "");
+         EXPECT_EQ(fs::status(s / "new.txt").permissions(), fs::status(s / "plain.txt").permissions());
+       }},
       {"an old file keeps its mode",
        [](const ScratchFolder& s) {
          s.write("old.txt", "old and longer");
