@@ -1,11 +1,11 @@
 #include "host/headless/screenshot.h"
 
-#include <png.h>
-
 #include <vector>
 
 #include "formats/code_page_437.h"
 #include "formats/output_file.h"
+#include "formats/png_encoding.h"
+#include "formats/quoted.h"
 #include "host/core/console/screen_text.h"
 
 namespace host {
@@ -34,24 +34,9 @@ std::string textScreenUtf8(const platform::Pc& pc) {
 }
 
 bool writePng(const std::string& path, std::span<const std::uint8_t> rgb, int width, int height, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  std::vector<std::uint8_t> png;
-  if (png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr) != 0) {
-    png.resize(size);
-    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0) png.clear();
-  }
-  if (png.empty()) {
-    error = "cannot make the PNG for " + path + ": " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  png.resize(size);
-  error = formats::writeWholeFile(path, png);
+  const formats::PngBytes png = formats::encodeRgbPng(rgb, width, height);
+  error = png.bytes.empty() ? "cannot make the PNG for " + formats::quoted(path) + ": " + png.error
+                            : formats::writeWholeFile(path, png.bytes);
   return error.empty();
 }
 
