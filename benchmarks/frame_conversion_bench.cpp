@@ -9,9 +9,9 @@
 
 // Older revisions (which ./bench --against builds with these benchmarks) had the host's core files
 // straight in src/host/.
-#if __has_include("host/core/frame_changes.h")
-#include "host/core/frame_changes.h"
-#include "host/core/frame_scaler.h"
+#if __has_include("host/core/frames/frame_changes.h")
+#include "host/core/frames/frame_changes.h"
+#include "host/core/frames/frame_scaler.h"
 #else
 #include "host/frame_changes.h"
 #include "host/frame_scaler.h"

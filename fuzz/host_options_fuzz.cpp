@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "host/core/host_options.h"
+#include "host/core/options/host_options.h"
 #include "platform/heap.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/vxlorva.h"

@@ -4,7 +4,7 @@
 #   source scripts/setup.sh reader    ./run: the reader and its data pack (target `reader`)
 #   source scripts/setup.sh web       ./run --web: the same packages and the browser build's; the data pack
 #   source scripts/setup.sh bench     ./bench: the packages only (it builds into build-bench/)
-#   source scripts/setup.sh package   scripts/package.sh: the whole build tree
+#   source scripts/setup.sh package   packaging/package.sh: the whole build tree
 #   source scripts/setup.sh test      ./test: every package, the whole build tree
 # `scripts/setup.sh --packages COMMAND` only prints the packages of COMMAND's groups, one a line.
 set -euo pipefail

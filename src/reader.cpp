@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "catalogue/commands.h"
-#include "host/core/data_folder.h"
-#include "host/core/host_choice.h"
-#include "host/core/host_options.h"
-#include "host/core/program_runner.h"
+#include "host/choice/host_choice.h"
+#include "host/core/data_folder/data_folder.h"
+#include "host/core/options/host_options.h"
+#include "host/core/runner/program_runner.h"
 #include "platform/pc.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/title_screen.h"

@@ -1,4 +1,4 @@
-// Keeps the whole site for a visit without the network. The build fills in SITE (scripts/web_site.js):
+// Keeps the whole site for a visit without the network. The build fills in SITE (web/tools/web_site.js):
 // the build's name, made from the content of every file, and the list of files. Each build has a
 // cache of its own: a new build's worker fills its cache, takes over, and removes the caches of the
 // builds before it, so a page never mixes the files of two builds.

@@ -1,8 +1,8 @@
 # zlib and libpng for the WebAssembly build, compiled from Debian's own sources of the versions
-# the native build links (scripts/web_build.sh fetches them into VXL_DEBIAN_SOURCES), so that a
+# the native build links (web/tools/web_build.sh fetches them into VXL_DEBIAN_SOURCES), so that a
 # screenshot and a clip's crc32 come out byte for byte as they do natively.
 if(NOT VXL_DEBIAN_SOURCES)
-  message(FATAL_ERROR "VXL_DEBIAN_SOURCES: the folder with Debian's zlib and libpng sources (scripts/web_build.sh)")
+  message(FATAL_ERROR "VXL_DEBIAN_SOURCES: the folder with Debian's zlib and libpng sources (web/tools/web_build.sh)")
 endif()
 file(GLOB vxl_zlib_dir LIST_DIRECTORIES true ${VXL_DEBIAN_SOURCES}/zlib-*)
 file(GLOB vxl_png_dir LIST_DIRECTORIES true ${VXL_DEBIAN_SOURCES}/libpng1.6-*)

@@ -8,11 +8,11 @@
 #include <map>
 
 #include "catalogue/address.h"
-#include "host/core/code_page_437.h"
+#include "formats/code_page_437.h"
+#include "formats/index_selection.h"
+#include "formats/line_table.h"
+#include "formats/menu_rows.h"
 #include "platform/dos_files.h"
-#include "vxlorva/index_selection.h"
-#include "vxlorva/line_table.h"
-#include "vxlorva/title_screen.h"
 
 namespace catalogue {
 

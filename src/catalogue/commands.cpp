@@ -1,6 +1,6 @@
 #include "catalogue/commands.h"
 
-#include "host/core/key_table.h"
+#include "formats/key_table.h"
 
 namespace catalogue {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "host/core/code_page_437.h"
+#include "formats/code_page_437.h"
 
 namespace catalogue {
 
@@ -90,11 +90,8 @@ std::vector<FoldedWord> foldedWords(std::string_view cp437) {
 }
 
 std::vector<std::string> queryWords(std::string_view utf8Query) {
-  std::string cp437;
-  for (const platform::KeyStroke& stroke : host::textKeyStrokes(utf8Query))
-    cp437 += static_cast<char>(stroke.character);
   std::vector<std::string> words;
-  for (FoldedWord& word : foldedWords(cp437)) {
+  for (FoldedWord& word : foldedWords(host::utf8ToCp437(utf8Query))) {
     if (std::find(words.begin(), words.end(), word.folded) == words.end()) words.push_back(std::move(word.folded));
   }
   return words;

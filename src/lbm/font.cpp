@@ -5,10 +5,10 @@
 #include <optional>
 #include <span>
 
+#include "formats/text_extent.h"
 #include "lbm/drawn_rows.h"
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
-#include "lbm/text_extent.h"
 #include "platform/services.h"
 
 namespace lbm {

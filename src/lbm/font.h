@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "formats/glyph_tables.h"
 #include "lbm/glyph_drawer.h"
-#include "lbm/glyph_tables.h"
 #include "lbm/lbm_state.h"
 #include "platform/far_ptr.h"
 

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "formats/glyph_tables.h"
 #include "lbm/font.h"
-#include "lbm/glyph_tables.h"
 #include "lbm/screen.h"
 #include "platform/services.h"
 

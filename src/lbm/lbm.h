@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "formats/glyph_tables.h"
 #include "lbm/font.h"
-#include "lbm/glyph_tables.h"
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
 

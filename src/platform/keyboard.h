@@ -8,12 +8,11 @@
 #include <deque>
 #include <optional>
 
+#include "formats/key_stroke.h"
+
 namespace platform {
 
-struct KeyStroke {
-  std::uint8_t character;  // 0 for an extended key
-  std::uint8_t scan;
-};
+using KeyStroke = formats::KeyStroke;
 
 class Keyboard {
  public:

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "formats/line_table.h"
 #include "lbm/font.h"
 #include "platform/services.h"
 #include "platform/text_rules.h"
-#include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"
@@ -159,7 +159,7 @@ void Vrael(std::int16_t m) {
   view.m = m;
   view.redraw();
   do {
-    platform::reportReaderPlace({.screen = platform::ReaderPlace::Screen::viewer,
+    platform::reportReaderPlace({.screen = formats::ReaderPlace::Screen::viewer,
                                  .menuRow = mainchoose,
                                  .entry = choose,
                                  .firstLine = view.x,

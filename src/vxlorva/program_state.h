@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "formats/line_table.h"
 #include "platform/far_ptr.h"
 #include "platform/services.h"
-#include "vxlorva/line_table.h"
 
 namespace vxlorva {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/line_table.h"
 #include "platform/far_ptr.h"
 #include "platform/services.h"
-#include "vxlorva/line_table.h"
 #include "vxlorva/program_state.h"
 
 namespace vxlorva {
@@ -55,8 +55,5 @@ inline bool& slutt = programState.slutt;
 inline std::uint16_t& tast = programState.tast;
 
 inline constexpr std::uint16_t kNoVolumeOpened = 100;
-
-// The buffer, the line table and the browser state back to their start values (for tests).
-void resetReference();
 
 }  // namespace vxlorva

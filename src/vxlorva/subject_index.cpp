@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "formats/index_selection.h"
+#include "formats/line_table.h"
 #include "lbm/font.h"
 #include "platform/services.h"
 #include "vxlorva/article_viewer.h"
-#include "vxlorva/index_selection.h"
-#include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"
@@ -171,7 +171,7 @@ void Main() {
   }
   lbm::xy(kNameColumn, kFirstRowY);
   pass.drawRows();
-  platform::reportReaderPlace({.screen = platform::ReaderPlace::Screen::index, .menuRow = mainchoose, .entry = choose});
+  platform::reportReaderPlace({.screen = formats::ReaderPlace::Screen::index, .menuRow = mainchoose, .entry = choose});
   platform::delay(kPassDelayMilliseconds);
   if (!platform::keyPressed()) return;
   tast = GetTast();

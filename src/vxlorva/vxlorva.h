@@ -1,8 +1,8 @@
 // The main module: program shell, title screen, reference browser and sound effects.
 #pragma once
 
+#include "formats/line_table.h"
 #include "vxlorva/article_viewer.h"
-#include "vxlorva/line_table.h"
 #include "vxlorva/reference.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/sound_effects.h"

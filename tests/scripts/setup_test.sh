@@ -9,9 +9,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 tree=$scratch/tree
 bin=$scratch/bin
-mkdir -p "$tree/scripts" "$bin"
+mkdir -p "$tree/scripts/checks" "$bin"
 cp "$source_dir"/run "$source_dir"/test "$tree"/
-cp "$source_dir"/scripts/{setup.sh,packages.txt,window_loop.sh} "$tree/scripts/"
+cp "$source_dir"/scripts/{setup.sh,packages.txt} "$tree/scripts/"
+cp "$source_dir"/scripts/checks/window_loop.sh "$tree/scripts/checks/"
 
 # dpkg-query answers from status.txt ("PACKAGE STATUS" lines); apt-get and cmake note their arguments.
 cat > "$bin/dpkg-query" <<STUB
@@ -114,7 +115,7 @@ ran=$(cd "$scratch/elsewhere" && ../tree/run --headless --keys "shot:menu.png Es
 # The window loop keeps to the first two cores it was given, and says which.
 cores=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
 if taskset -c 1,2 true 2>/dev/null && [[ $(nproc) -ge 3 ]]; then
-  taskset -c 1-2 "$tree/scripts/window_loop.sh" 1 "$scratch/nothing" 2> "$scratch/err.txt" || fail "window loop: exit $?"
+  taskset -c 1-2 "$tree/scripts/checks/window_loop.sh" 1 "$scratch/nothing" 2> "$scratch/err.txt" || fail "window loop: exit $?"
   [[ "$(cat "$scratch/ctest-cores.txt")" == 1-2 || "$(cat "$scratch/ctest-cores.txt")" == 1,2 ]] ||
     fail "window loop ran ctest on $(cat "$scratch/ctest-cores.txt")"
   grep -q 'core(s) 1,2' "$scratch/err.txt" || fail "window loop says: $(cat "$scratch/err.txt")"

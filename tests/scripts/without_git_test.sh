@@ -20,8 +20,8 @@ STUB
 chmod +x "$scratch/bin/git" "$scratch/bin/clang-tidy"
 
 cd "$scratch/tree"
-PATH="$scratch/bin:$PATH" scripts/clang_tidy.sh
-PATH="$scratch/bin:$PATH" scripts/format_check.sh
+PATH="$scratch/bin:$PATH" scripts/checks/clang_tidy.sh
+PATH="$scratch/bin:$PATH" scripts/checks/format_check.sh
 
 status=0
 while IFS= read -r source; do

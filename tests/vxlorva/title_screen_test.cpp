@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/core/program_runner.h"
+#include "host/core/runner/program_runner.h"
 #include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"

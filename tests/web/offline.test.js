@@ -55,7 +55,7 @@ test('a second build with one file changed replaces the cache at the next visit'
     const first = await page.evaluate(() => window.reader.build);
 
     fs.appendFileSync(path.join(folder, 'page.css'), '\n/* the second build */\n');
-    execFileSync('node', [path.join(root, 'scripts', 'web_site.js'), folder], { stdio: 'ignore' });
+    execFileSync('node', [path.join(root, 'web', 'tools', 'web_site.js'), folder], { stdio: 'ignore' });
     const second = /"build":"([0-9a-f]+)"/.exec(fs.readFileSync(path.join(folder, 'site.js'), 'utf8'))[1];
     assert.notEqual(second, first, 'a new build\'s name');
 

@@ -1,4 +1,4 @@
-// What the page's tests share: the site served by scripts/web_serve.py, Debian's chromium driven
+// What the page's tests share: the site served by web/tools/web_serve.py, Debian's chromium driven
 // through playwright-core, the headless host's screenshots to set the canvas beside, and the ways
 // to wait for a screen or for the end of a run.
 'use strict';
@@ -12,7 +12,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const { root, serve, launch } = require('../../scripts/web_browser.js');
+const { root, serve, launch } = require('../../web/tools/web_browser.js');
 
 // However slow the machine, a screen the program will reach is waited for this long.
 const SCREEN_TIMEOUT_MS = 60000;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/host_options.h"
+#include "host/core/options/host_options.h"
 #include "reader.h"
 #include "vxlorva/vxlorva.h"
 

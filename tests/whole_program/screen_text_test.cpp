@@ -150,7 +150,7 @@ TEST_F(ScreenText, AnIndexGivesTheNamesOfItsWindowAndTheViewerItsTitleAndPage) {
   const Volume volume = readVolume(pack_ / "DATA" / "VX1LORVA.TXT");
   const auto names = volume.names();
   ASSERT_GT(names.size(), 23u);
-  // Eleven steps down from entry 1, as the README's pictures go, then two pages down.
+  // Eleven steps down from entry 1, as the user guide's pictures go, then two pages down.
   const auto result =
       run("Enter wait:40 text:index Down Down Down Down Down Down Down Down Down Down Down Enter text:page1 PgDn PgDn "
           "text:page3 Esc Esc Esc");

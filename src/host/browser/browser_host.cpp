@@ -4,8 +4,8 @@
 
 #include "host/browser/browser_keys.h"
 #include "host/browser/browser_page.h"
-#include "host/core/dac_widening.h"
-#include "host/core/local_time.h"
+#include "host/core/frames/dac_widening.h"
+#include "host/core/local_time/local_time.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -1,7 +1,7 @@
 #include "host/browser/browser_keys.h"
 
-#include "host/core/code_page_437.h"
-#include "host/core/key_table.h"
+#include "formats/code_page_437.h"
+#include "formats/key_table.h"
 
 namespace host {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "catalogue/search.h"
+#include "formats/menu_rows.h"
 #include "platform/dos_files.h"
-#include "vxlorva/title_screen.h"
 
 namespace {
 

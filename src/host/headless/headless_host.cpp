@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "host/core/host_failure.h"
-#include "host/core/interrupt_signal.h"
-#include "host/core/local_time.h"
+#include "host/core/local_time/local_time.h"
+#include "host/core/runner/host_failure.h"
+#include "host/core/runner/interrupt_signal.h"
 #include "host/headless/port_log.h"
 #include "host/headless/screenshot.h"
 #include "host/terminal/console_choice.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "host/core/console_output.h"
-#include "host/core/host_options.h"
-#include "host/core/travel.h"
+#include "host/core/console/console_output.h"
+#include "host/core/options/host_options.h"
+#include "host/core/travel/travel.h"
 #include "host/headless/key_script.h"
 #include "platform/host.h"
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <sstream>
 
-#include "host/core/key_table.h"
+#include "formats/key_table.h"
 
 namespace host {
 

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "host/core/code_page_437.h"
-#include "host/core/screen_text.h"
+#include "formats/code_page_437.h"
+#include "host/core/console/screen_text.h"
 
 namespace host {
 

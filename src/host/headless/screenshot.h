@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core/code_page_437.h"
-#include "host/core/dac_widening.h"
+#include "formats/code_page_437.h"
+#include "host/core/frames/dac_widening.h"
 #include "platform/pc.h"
 
 namespace host {

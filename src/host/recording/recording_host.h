@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/core/local_time.h"
+#include "host/core/local_time/local_time.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 

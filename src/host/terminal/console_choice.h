@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/core/console_output.h"
+#include "host/core/console/console_output.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/core/code_page_437.h"
+#include "formats/code_page_437.h"
 #include "host/terminal/crash_guard.h"
 #include "platform/pc.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/core/console_output.h"
+#include "host/core/console/console_output.h"
 #include "platform/memory.h"
 
 namespace host {

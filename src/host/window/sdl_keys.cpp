@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "host/core/code_page_437.h"
-#include "host/core/key_table.h"
+#include "formats/code_page_437.h"
+#include "formats/key_table.h"
 
 namespace host {
 

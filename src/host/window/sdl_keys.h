@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/core/code_page_437.h"
+#include "formats/code_page_437.h"
 #include "platform/keyboard.h"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/core/dac_widening.h"
+#include "host/core/frames/dac_widening.h"
 
 namespace host {
 

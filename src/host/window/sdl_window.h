@@ -12,8 +12,8 @@
 #include <span>
 #include <string>
 
-#include "host/core/frame_changes.h"
-#include "host/core/frame_scaler.h"
+#include "host/core/frames/frame_changes.h"
+#include "host/core/frames/frame_scaler.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "host/core/local_time.h"
+#include "host/core/local_time/local_time.h"
 #include "host/reading/article_text.h"
 #include "host/terminal/console_choice.h"
 #include "host/window/sdl_audio_output.h"

@@ -1,6 +1,6 @@
 // A present pushes only what changed: rows of the frame, or everything when the palette changed
 // or the window lost its pixels.
-#include "host/core/frame_changes.h"
+#include "host/core/frames/frame_changes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the frame lands in the window and how it is scaled: every frame pixel must survive the
 // round trip through the window, sampled at its centre, at every scale.
-#include "host/core/frame_scaler.h"
+#include "host/core/frames/frame_scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// The host options: one table gives the parsing, --help and the README's table, so a new option is
+// The host options: one table gives the parsing, --help and the user guide's table, so a new option is
 // one row of it; every argument that is not a host option reaches the program in order.
-#include "host/core/host_options.h"
+#include "host/core/options/host_options.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 namespace {
 
-TEST(HostOptions, TheReadmeTableIsTheOptionTable) {
-  const std::string readme = testing_support::fileText(std::string(VXL_SOURCE_DIR) + "/README.md");
-  EXPECT_NE(readme.find(host::hostOptionsMarkdown()), std::string::npos)
-      << "the README's table of host options is not:\n"
+TEST(HostOptions, TheUserGuideTableIsTheOptionTable) {
+  const std::string guide = testing_support::fileText(std::string(VXL_SOURCE_DIR) + "/docs/user-guide.md");
+  EXPECT_NE(guide.find(host::hostOptionsMarkdown()), std::string::npos)
+      << "the user guide's table of host options is not:\n"
       << host::hostOptionsMarkdown();
 }
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/core/frame_scaler.h"
+#include "host/core/frames/frame_scaler.h"
 #include "host/headless/screenshot.h"
 #include "host/window/sdl_window.h"
 #include "platform/pc.h"

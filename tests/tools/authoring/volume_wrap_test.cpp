@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "lbm/text_extent.h"
+#include "formats/text_extent.h"
 #include "volume_fixture.h"
 #include "volume_lint.h"
 

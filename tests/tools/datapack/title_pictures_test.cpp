@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "formats/glyph_tables.h"
 #include "interface_palette.h"
-#include "lbm/glyph_tables.h"
 #include "legibility.h"
 #include "support/file_contents.h"
 #include "support/iff_test_reader.h"

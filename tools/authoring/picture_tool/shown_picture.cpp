@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "host/core/still_host.h"
+#include "host/core/runner/still_host.h"
 #include "lbm/lbm.h"
 #include "lbm/picture_loader.h"
 #include "platform/pc.h"

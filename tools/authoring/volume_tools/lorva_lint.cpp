@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/line_table.h"
 #include "input_file.h"
 #include "tool_usage/usage_error.h"
 #include "volume_lint.h"
-#include "vxlorva/line_table.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "formats/line_table.h"
 #include "input_file.h"
 #include "output_file.h"
 #include "tool_usage/usage_error.h"
 #include "volume_layout.h"
 #include "volume_wrap.h"
-#include "vxlorva/line_table.h"
 
 namespace {
 

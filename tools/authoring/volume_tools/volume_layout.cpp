@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "vxlorva/line_table.h"
+#include "formats/line_table.h"
 
 namespace volume_tools {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "lbm/text_extent.h"
+#include "formats/line_table.h"
+#include "formats/text_extent.h"
 #include "screen_layout.h"
 #include "volume_layout.h"
-#include "vxlorva/line_table.h"
 
 namespace volume_tools {
 namespace {

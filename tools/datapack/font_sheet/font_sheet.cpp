@@ -1,6 +1,6 @@
 #include "font_sheet.h"
 
-#include "lbm/glyph_tables.h"
+#include "formats/glyph_tables.h"
 #include "title_art/interface_palette.h"
 
 namespace font_sheet {

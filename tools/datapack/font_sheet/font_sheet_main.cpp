@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "font_sheet.h"
-#include "lbm/glyph_tables.h"
+#include "formats/glyph_tables.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/still_host.h"
+#include "host/core/runner/still_host.h"
 #include "host/headless/screenshot.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"

@@ -14,7 +14,7 @@ Source form (one *.src file per volume, plain ASCII, any line ends):
 
 The last entry line of a source is the volume's closing entry and must be the source's last line.
 Body lines are wrapped to the screen width in the font, measured with the glyph widths of
-src/lbm/glyph_tables.h: the pen starts at column 5 and advances by (width - 1) per character, and
+src/formats/glyph_tables.h: the pen starts at column 5 and advances by (width - 1) per character, and
 a line's last pixel column must not pass 319.
 
   build_volumes.py            write every volume

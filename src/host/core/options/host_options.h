@@ -1,0 +1,67 @@
+// The host's own long options, taken off the command line before the program sees it; every other
+// argument reaches the program's DOS-style command line unchanged and in order. One table of the
+// options gives the parsing, `--help`, the user guide's table of options and the manual page's list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace host {
+
+struct HostOptions {
+  bool headless = false;
+  std::string keys;                          // --keys SCRIPT: the key script
+  std::string keysFile;                      // --keys-file FILE: the key script is read from FILE
+  bool keyScriptGiven = false;               // --keys or --keys-file, which need --headless
+  std::optional<platform::TimeOfDay> clock;  // --clock HH:MM:SS
+  std::optional<std::uint32_t> heapBytes;    // --heap BYTES
+  int scale = 3;                             // --scale N
+  bool fullscreen = false;                   // --fullscreen
+  std::string soundLog;                      // --sound-log FILE
+  std::string debugLog;                      // --debug-log FILE
+  std::string portLog;                       // --port-log FILE
+  std::string dataFolder;                    // --data DIR: where the program's DOS paths lead
+  bool help = false;                         // --help
+  std::string openAddress;                   // --open ADDRESS: start at that entry or index
+  std::string findWords;                     // --find "WORDS": list the entries that hold them
+  std::string printAddress;                  // --print ADDRESS: write that entry's text
+  // The keys that take the program to --open's address, found by the reader's entry from the
+  // catalogue; the host types them before any other.
+  std::vector<platform::KeyStroke> openingKeys;
+  std::vector<std::string> programArguments;
+};
+
+struct ParsedOptions {
+  HostOptions options;
+  std::string error;  // empty when the command line was understood
+};
+
+// One host option: `--name`, or `--name VALUE` (also `--name=VALUE`) when it takes a value.
+struct HostOption {
+  std::string name;    // without the two dashes
+  std::string value;   // what stands for its value in --help and the user guide ("FILE"); empty for a switch
+  std::string help;    // --help's description; a line break starts a line under the one before
+  std::string readme;  // the user guide's description (Markdown)
+  // Takes the option's value (empty for a switch) into the options; the error, or nothing.
+  using Take = std::function<std::string(HostOptions&, const std::string& value)>;
+  Take take;
+};
+
+// Every host option, in the order --help and the user guide list them.
+const std::vector<HostOption>& hostOptionTable();
+
+ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
+// The text of --help.
+std::string hostUsage();
+// The user guide's table of host options, header included, one line a row.
+std::string hostOptionsMarkdown();
+// The manual page's list of host options (roff, a .TP paragraph each), made from what --help says.
+std::string hostOptionsManual();
+
+}  // namespace host

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the reader for WebAssembly with Debian's emscripten into build/wasm/: the site in
+# build/web/ (index.html with the page, vxlorva.js, vxlorva.wasm, the data pack under data/, the
+# icons, the manifest, the service worker, and a .br and .gz beside each file) and the headless
+# host for Node, build/wasm/vxlorva-node.js; with --site only the site. Needs the native build's
+# data pack in build/run/ (scripts/setup.sh makes it). zlib and libpng are compiled from Debian's sources of
+# the versions the native build links, fetched once into build/web-tools/debian-sources/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+# Debian's emscripten finds its own Node modules only here.
+export NODE_PATH=/usr/share/nodejs
+
+tools=$PWD/build/web-tools
+sources=$tools/debian-sources
+
+vxl_debian_sources() {
+  compgen -G "$sources/zlib-*/deflate.c" >/dev/null && compgen -G "$sources/libpng1.6-*/png.c" >/dev/null && return 0
+  # A private list of Debian's source packages, so the machine's apt set-up is left as it is.
+  local apt=$tools/apt
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$sources"
+  echo 'deb-src http://deb.debian.org/debian bookworm main' > "$apt/sources.list"
+  local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+                 -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
+  echo "Fetching Debian's zlib and libpng sources into $sources" >&2
+  apt-get "${options[@]}" -qq update >&2
+  (cd "$sources" && apt-get "${options[@]}" -qq source zlib libpng1.6 >&2)
+}
+
+vxl_debian_sources
+if [[ ! -f build/wasm/build.ninja ]]; then
+  emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVXL_WITH_SDL=OFF \
+    -DVXL_RUN_DIR="$PWD/build/run" -DVXL_DEBIAN_SOURCES="$sources" -DVXL_SITE_DIR="$PWD/build/web" >&2
+fi
+if [[ "${1:-}" == "--site" ]]; then
+  cmake --build build/wasm --target vxl_site >&2
+else
+  cmake --build build/wasm >&2
+fi
