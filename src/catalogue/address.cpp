@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "catalogue/forward_walk.h"
+#include "catalogue/suggestions.h"
 #include "formats/viewer_page.h"
 
 namespace catalogue {
@@ -34,21 +35,6 @@ std::string lowerCase(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return lower;
-}
-
-std::size_t editDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  std::iota(row.begin(), row.end(), 0);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 bool isWordByte(char c) {
@@ -131,7 +117,7 @@ std::vector<std::string> closestNames(std::string_view wanted, const std::vector
     const std::string low = lowerCase(name);
     // A name that holds what was asked for as a word comes first, then one that holds it at all
     // (or is held by it), then the others by how far their spelling is.
-    std::size_t score = 2 + editDistance(lowWanted, low);
+    std::size_t score = 2 + editDistance(lowWanted, low, std::max(lowWanted.size(), low.size()));
     if (!lowWanted.empty()) {
       if (low.find(lowWanted) != std::string::npos || lowWanted.find(low) != std::string::npos) score = 1;
       if (holdsWord(low, lowWanted)) score = 0;

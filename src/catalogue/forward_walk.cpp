@@ -22,7 +22,12 @@ std::vector<Reached> walkFrom(WalkPlace start, WalkPlace count, const std::vecto
   std::vector<WalkPlace> layer{start};
   for (std::uint32_t length = 1; !layer.empty(); ++length) {
     // The places of this length, the least penalised first, each keeping the best step to it.
-    std::stable_sort(layer.begin(), layer.end(), [&](WalkPlace a, WalkPlace b) { return penalty(a) < penalty(b); });
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // (penalty, where in the layer)
+    for (std::uint32_t k = 0; k < layer.size(); ++k) order.emplace_back(penalty(layer[k]), k);
+    std::sort(order.begin(), order.end());
+    std::vector<WalkPlace> sorted;
+    for (const auto& [ignored, k] : order) sorted.push_back(layer[k]);
+    layer = std::move(sorted);
     std::vector<WalkPlace> next;
     for (const WalkPlace from : layer) {
       for (const PathKey key : keys) {
