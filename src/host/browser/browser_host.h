@@ -37,7 +37,7 @@ class BrowserHost final : public platform::Host {
 
  private:
   void present(const platform::Pc& pc);
-  // Moves the page's keys into the BIOS buffer while it has room; the rest wait on the page.
+  // Moves the page's keys into the BIOS buffer; those that find it full are lost.
   void takeKeys(platform::Pc& pc);
 
   FrameChanges changes_;
