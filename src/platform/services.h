@@ -89,6 +89,8 @@ std::uint16_t closeFile(DosFile& file);
 void debugTrace(std::string_view line);
 // Where the reader is, for the host; the program's behaviour never depends on it.
 void reportReaderPlace(const ReaderPlace& place);
+// Whether the host asks for the selection's colour pulse to hold (host.h).
+bool selectionPulseHeld();
 
 // --- the screen's text -------------------------------------------------------------------------
 // Where the program's text output tells what it draws, for the host (see text_layer.h); nothing

@@ -76,6 +76,8 @@ void BrowserHost::present(const platform::Pc& pc) {
   }
 }
 
+bool BrowserHost::selectionPulseHeld() { return page::steadySelection(); }
+
 platform::TimeOfDay BrowserHost::timeOfDay() { return localTimeOfDay(); }
 
 void BrowserHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,

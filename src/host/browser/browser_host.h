@@ -30,6 +30,8 @@ class BrowserHost final : public platform::Host {
   void fileWanted(std::string_view dosName) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
   // The page's address follows the reader; the page's reading aids follow what it shows.
+  // The page's "steady selection", from the browser's prefers-reduced-motion or its own switch.
+  bool selectionPulseHeld() override;
   void readerAt(const platform::ReaderPlace& place) override {
     links_.readerAt(place);
     reading_.readerAt(place);
