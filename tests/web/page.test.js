@@ -423,3 +423,32 @@ test('a hidden tab draws nothing, and shows the frame again when it comes back',
   await page.waitForFunction(() => window.puts > 0, null, { timeout: SCREEN_TIMEOUT_MS });
   await context.close();
 });
+
+// The layout shifts a browser counts, from the start of the visit (hadRecentInput excluded, as
+// the browser's own score does).
+const shiftSoFar = (page) => page.evaluate(() => new Promise((resolve) => {
+  new PerformanceObserver((list) => resolve(list.getEntries().filter((e) => !e.hadRecentInput)
+    .reduce((sum, e) => sum + e.value, 0))).observe({ type: 'layout-shift', buffered: true });
+  setTimeout(() => resolve(0), 500);  // no shift at all: the observer has nothing to say
+}));
+
+test('the page lays itself out once: no layout shift to speak of, and nothing moves when a screen changes', async () => {
+  for (const options of [desktop, { viewport: { width: 1366, height: 768 } }, phone,
+                         { ...phone, viewport: { width: 844, height: 390 } }]) {
+    const { context, page, errors } = await openPage(options, '?P=3&nosound');
+    const where = () => page.evaluate(() => [...document.querySelectorAll('#screen, #tools, #touch-keys, #intro')]
+      .map((e) => JSON.stringify(e.getBoundingClientRect())).join(' '));
+    const first = await where();
+    // Into an index and an entry (whose tools come), to the next entry and back to the menu.
+    for (const key of ['Enter', 'Enter', 'ArrowRight', 'Escape', 'Escape']) {
+      await page.evaluate((k) => document.getElementById('screen').dispatchEvent(
+        new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true })), key);
+      await page.waitForTimeout(250);
+      assert.equal(await where(), first, `${JSON.stringify(options.viewport)}: nothing moved after ${key}`);
+    }
+    const shift = await shiftSoFar(page);
+    assert.ok(shift <= 0.1, `${JSON.stringify(options.viewport)}: a layout shift of ${shift}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
