@@ -32,7 +32,7 @@ class BrowserHost final : public platform::Host {
   // The page's address follows the reader; the page's reading aids follow what it shows.
   // The page's "steady selection", from the browser's prefers-reduced-motion or its own switch.
   bool selectionPulseHeld() override;
-  void readerAt(const platform::ReaderPlace& place) override {
+  void readerAt(const formats::ReaderPlace& place) override {
     links_.readerAt(place);
     reading_.readerAt(place);
   }
