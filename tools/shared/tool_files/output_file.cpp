@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "shared/tool_files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <random>
 
-#include "input_file.h"
+#include "shared/tool_files/input_file.h"
 
 namespace tool_files {
 namespace {
