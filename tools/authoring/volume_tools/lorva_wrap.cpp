@@ -9,9 +9,11 @@
 #include "authoring/volume_tools/volume_layout.h"
 #include "authoring/volume_tools/volume_wrap.h"
 #include "formats/line_table.h"
+#include "formats/output_file.h"
 #include "shared/tool_files/input_file.h"
-#include "shared/tool_files/output_file.h"
 #include "shared/tool_usage/usage_error.h"
+#include "authoring/volume_tools/volume_layout.h"
+#include "authoring/volume_tools/volume_wrap.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
 
   if (inPlace) {
     if (!outcome.wrapped.empty()) {
-      const std::string error = tool_files::replaceFile(file, outcome.bytes);
+      const std::string error = formats::writeWholeFile(file, outcome.bytes);
       if (!error.empty()) {
         std::fprintf(stderr, "lorva-wrap: %s\n", error.c_str());
         return 1;
