@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/clip_tool/clip_making.h"
+#include "authoring/clip_tool/sound_file.h"
 #include "shared/clip_file/clip_check.h"
 #include "shared/clip_file/clip_format.h"
-#include "authoring/clip_tool/clip_making.h"
 #include "shared/clip_file/clip_writer.h"
 #include "shared/tool_files/input_file.h"
-#include "authoring/clip_tool/sound_file.h"
 #include "shared/tool_usage/usage_error.h"
 
 namespace {

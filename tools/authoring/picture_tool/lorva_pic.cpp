@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/tool_files/input_file.h"
 #include "authoring/picture_tool/picture_check.h"
 #include "authoring/picture_tool/png_canvas.h"
-#include "shared/title_art/png_export.h"
 #include "authoring/picture_tool/shown_picture.h"
+#include "shared/title_art/png_export.h"
 #include "shared/title_art/title_import.h"
+#include "shared/tool_files/input_file.h"
 #include "shared/tool_usage/usage_error.h"
 
 namespace {

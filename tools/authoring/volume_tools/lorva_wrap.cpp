@@ -12,8 +12,6 @@
 #include "formats/output_file.h"
 #include "shared/tool_files/input_file.h"
 #include "shared/tool_usage/usage_error.h"
-#include "authoring/volume_tools/volume_layout.h"
-#include "authoring/volume_tools/volume_wrap.h"
 
 namespace {
 
