@@ -1,7 +1,8 @@
 // The headless host: no window and no sleeping. Keys come from a script, time is virtual (a delay
 // only moves the clock on), screenshots are written where the script asks, and every clip the
 // card starts can be logged. A screenshot or log line that cannot be written ends the run there
-// (a HostFailure).
+// (a HostFailure). The reader's session (the search panel, history, the reading list) takes the
+// script's keys as the window's session takes the keyboard's, and view: shots show its drawing.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,8 @@
 
 #include "host/core/console/console_output.h"
 #include "host/core/options/host_options.h"
-#include "host/core/travel/travel.h"
 #include "host/headless/key_script.h"
+#include "host/session/reader_session.h"
 #include "platform/host.h"
 
 namespace host {
@@ -23,7 +24,7 @@ class HeadlessHost : public platform::Host {
   HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                const std::string& debugLogPath = {},
                std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>(),
-               const std::string& portLogPath = {}, const std::vector<platform::KeyStroke>& openingKeys = {});
+               const std::string& portLogPath = {}, SessionSettings session = {});
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
   platform::TimeOfDay timeOfDay() override;
@@ -31,6 +32,7 @@ class HeadlessHost : public platform::Host {
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
   void debugLine(std::string_view line) override;
+  void readerAt(const platform::ReaderPlace& place) override { session_.readerAt(place); }
 
   std::uint64_t virtualMilliseconds() const { return now_; }
 
@@ -40,6 +42,8 @@ class HeadlessHost : public platform::Host {
   // Takes the waits and shots whose time has come; true when the next token (a key, or none)
   // is not held back.
   bool takeTimedTokens(platform::Pc& pc);
+  // A key of the script: the session's, or else the program's.
+  void typeKey(platform::Pc& pc, platform::KeyStroke key);
 
   std::deque<ScriptToken> script_;
   std::uint32_t startMilliseconds_;
@@ -52,8 +56,8 @@ class HeadlessHost : public platform::Host {
   std::string debugLogPath_;
   std::string portLogPath_;
   std::unique_ptr<ConsoleOutput> console_;
-  // --open's keys: the sound and port logs begin where they lead.
-  Travel travel_;
+  // The way to --open's address (the sound and port logs begin where it leads) and every later one.
+  ReaderSession session_;
   bool recordPortsOnArrival_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "host/session/panel_drawing.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "formats/glyph_tables.h"
 
@@ -8,7 +10,7 @@ namespace host {
 
 namespace {
 
-constexpr OverlayColour kBack{12, 14, 34, 236};
+constexpr OverlayColour kBack{12, 14, 34, 250};
 constexpr OverlayColour kEdge{110, 130, 200, 255};
 constexpr OverlayColour kText{238, 238, 230, 255};
 constexpr OverlayColour kShadow{16, 16, 36, 255};
@@ -90,6 +92,15 @@ void drawPanel(Overlay& overlay, const OverlayText& text, const SearchPanel& pan
   const std::size_t first = panel.firstShown(kPanelRowsShown);
   for (std::size_t i = first; i < rows.size() && i < first + kPanelRowsShown; ++i) {
     drawRow(overlay, text, rows[i], kRowsTop + static_cast<int>(i - first) * kRowHeight, panel.chosen() == i);
+  }
+  if (rows.empty() && panel.query().empty()) {
+    // Nothing kept and nothing read yet: what the panel is for.
+    constexpr std::array<std::string_view, 4> kHelp{"Type words to find them in every volume;",
+                                                    "Up and Down choose, Enter opens the entry.", "",
+                                                    "Ctrl+D in an entry keeps it on the reading list."};
+    for (std::size_t i = 0; i < kHelp.size(); ++i) {
+      text.draw(overlay, kHelp[i], kTextLeft, kRowsTop + 8 + static_cast<int>(i) * 11, kDim, kShadow);
+    }
   }
   overlay.fill(kLeft + 1, kStatusTop - 3, kWidth - 2, 1, kEdge);
   const std::string_view keys = rows.empty() ? "Esc: back" : "Enter: open   Esc: back";

@@ -5,6 +5,7 @@
 #include "catalogue/commands.h"
 #include "formats/code_page_437.h"
 #include "formats/glyph_tables.h"
+#include "formats/key_table.h"
 #include "host/core/travel/travel_to.h"
 
 namespace host {
@@ -13,8 +14,10 @@ namespace {
 
 using Screen = platform::ReaderPlace::Screen;
 
-bool same(platform::KeyStroke a, platform::KeyStroke b) {
-  return a.character == b.character && (a.character != 0 || a.scan == b.scan);
+// The key is the host key of that name: the same character, or for an extended key the same scan.
+bool is(platform::KeyStroke key, std::string_view name) {
+  const std::optional<formats::KeyStroke> stroke = hostKey(name);
+  return stroke && key.character == stroke->character && (key.character != 0 || key.scan == stroke->scan);
 }
 
 // A line in code page 437 from UTF-8 (names in the notes are the catalogue's UTF-8).
@@ -77,8 +80,15 @@ void ReaderSession::readerAt(const platform::ReaderPlace& place) {
   const std::string address = addressOf(place);
   if (address.empty()) return;
   history_.visit(address);
-  lastAddress_ = address;
+  remember(place, address);
+}
+
+// Where the reader was: the entry read last, kept while the reader only steps back from it to its
+// volume's index (as on the way out of the program); any other place takes its place.
+void ReaderSession::remember(const platform::ReaderPlace& place, const std::string& address) {
   if (place.screen == Screen::viewer) readLast_.read(address);
+  const bool backInItsIndex = place.screen == Screen::index && lastAddress_.starts_with(address + "/");
+  if (!backInItsIndex) lastAddress_ = address;
 }
 
 bool ReaderSession::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
@@ -113,8 +123,7 @@ void ReaderSession::arrived(platform::Pc& pc) {
     if (!address.empty()) {
       if (travelWhy_ == Why::history) history_.arrivedAt(address);
       else history_.visit(address);
-      lastAddress_ = address;
-      if (place_->screen == Screen::viewer) readLast_.read(address);
+      remember(*place_, address);
     }
   }
   travelWhy_ = Why::open;
@@ -190,18 +199,18 @@ bool ReaderSession::takeKey(platform::Pc& pc, platform::KeyStroke key) {
   }
   clearMarks();
   if (!pc.vga.graphics()) return false;
-  if (same(key, kPanelKey) || key.character == kSlash) {
+  if (is(key, "ctrl+f") || key.character == kSlash) {
     openPanel(pc);
     return true;
   }
-  if (same(key, kReadingListKey)) {
+  if (is(key, "ctrl+d")) {
     const std::string address = place_ && place_->screen == Screen::viewer ? addressOf(*place_) : std::string();
     if (address.empty()) say("Ctrl+D keeps the entry being read: open one first");
     else toggleReadingList(address);
     return true;
   }
-  if (same(key, kBackKey) || same(key, kForwardKey)) {
-    goThroughHistory(same(key, kForwardKey));
+  if (is(key, "alt+left") || is(key, "alt+right")) {
+    goThroughHistory(is(key, "alt+right"));
     return true;
   }
   return false;
@@ -212,11 +221,11 @@ void ReaderSession::panelKey(platform::KeyStroke key) {
     note_.clear();
     changed();
   }
-  if (same(key, kReadingListKey)) {
+  if (is(key, "ctrl+d")) {
     if (const SearchPanel::Row* row = panel_.chosenRow()) toggleReadingList(row->address);
     return;
   }
-  if (same(key, kPanelKey)) return;
+  if (is(key, "ctrl+f")) return;
   switch (panel_.key(key)) {
     case SearchPanel::Outcome::unchanged:
       return;

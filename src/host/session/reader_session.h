@@ -35,12 +35,8 @@
 
 namespace host {
 
-// The keys the session answers, as the BIOS gives them: Ctrl+F, Ctrl+D, Alt+Left, Alt+Right
-// (Alt with an arrow gives 0 and scan codes 0x9B and 0x9D); '/' opens the panel too.
-inline constexpr platform::KeyStroke kPanelKey{6, 0x21};
-inline constexpr platform::KeyStroke kReadingListKey{4, 0x20};
-inline constexpr platform::KeyStroke kBackKey{0, 0x9B};
-inline constexpr platform::KeyStroke kForwardKey{0, 0x9D};
+// '/' opens the search panel as Ctrl+F does; the session's other keys are the key table's host
+// keys (formats/key_table.h).
 inline constexpr std::uint8_t kSlash = '/';
 
 struct SessionSettings {
@@ -91,6 +87,7 @@ class ReaderSession {
   const catalogue::Catalogue* volumes();
   const catalogue::SearchIndex* searchIndex();
   std::string addressOf(const platform::ReaderPlace& place);
+  void remember(const platform::ReaderPlace& place, const std::string& address);
   // Sets out for `address` from wherever the reader is; false, with a note, when it names nothing.
   enum class Why { open, history };
   bool goTo(const std::string& address, Why why, const std::string& outlineQuery = {});

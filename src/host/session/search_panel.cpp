@@ -67,6 +67,7 @@ void SearchPanel::open(const catalogue::Catalogue& catalogue, const catalogue::S
 void SearchPanel::listsChanged(const std::vector<std::string>& readingList, const std::vector<std::string>& readLast) {
   readingList_ = readingList;
   readLast_ = readLast;
+  if (!open_) return;
   for (Row& row : rows_) {
     row.kept = std::find(readingList_.begin(), readingList_.end(), row.address) != readingList_.end();
   }
@@ -224,8 +225,7 @@ void SearchPanel::showLists() {
     for (const std::string& address : readLast_) listed(address);
   }
   choose(1);
-  status_ = readingList_.empty() ? "type to search; Ctrl+D in an entry keeps it on the reading list"
-                                 : "type to search, or open an entry of the lists";
+  status_ = rows_.empty() ? "nothing kept or read yet" : "type to search, or open an entry";
 }
 
 }  // namespace host
