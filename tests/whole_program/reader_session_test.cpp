@@ -146,7 +146,8 @@ TEST_F(ReaderSession, ADamagedStateFileIsNamedOnceMovedAsideAndTheReaderStartsAl
   const SessionRun damaged = run("Down Enter wait:100 Enter ctrl+d Esc Esc Esc", stateIn(state));
   EXPECT_EQ(damaged.exitCode, 0);
   EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 1) << damaged.err;
-  EXPECT_NE(damaged.err.find((state / "state.txt").string() + " is damaged (line 2"), std::string::npos) << damaged.err;
+  EXPECT_NE(damaged.err.find((state / "state.txt").string() + "\" is damaged (line 2"), std::string::npos)
+      << damaged.err;
   EXPECT_EQ(testing_support::fileText(state / "state.txt.corrupt"), "vxlorva-state 1\nkeep \x01\n");
   EXPECT_NE(testing_support::fileText(state / "state.txt").find("keep vx2lorva/"), std::string::npos);
 

@@ -260,7 +260,7 @@ TEST_F(RealWindow, TheReadingListAcrossTwoRunsAndADamagedStateFile) {
   pressLastKey("Escape");
   ASSERT_EQ(program.waitForExit(20s), 0);
   const std::string said = testing_support::fileText(scratch.path() / "err.txt");
-  EXPECT_NE(said.find("state.txt is damaged (line 1"), std::string::npos) << said;
+  EXPECT_NE(said.find("state.txt\" is damaged (line 1"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_EQ(testing_support::fileText(stateFolder() / "state.txt.corrupt"), "not a state file\n");
 }

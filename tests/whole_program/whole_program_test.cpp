@@ -13,7 +13,7 @@ std::filesystem::path emptyFolder() { return testing_support::scratchFolder("emp
 TEST(WholeProgram, UnknownHostOptionIsAUsageError) {
   const auto run = testing_support::runBinary(VXL_BINARY, {"--headles"}, emptyFolder());
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.err.find("unknown option --headles"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("unknown option \"--headles\""), std::string::npos) << run.err;
 }
 
 TEST(WholeProgram, BadKeyScriptIsAUsageError) {

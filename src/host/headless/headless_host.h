@@ -32,7 +32,7 @@ class HeadlessHost : public platform::Host {
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
   void debugLine(std::string_view line) override;
-  void readerAt(const platform::ReaderPlace& place) override { session_.readerAt(place); }
+  void readerAt(const formats::ReaderPlace& place) override { session_.readerAt(place); }
 
   std::uint64_t virtualMilliseconds() const { return now_; }
 

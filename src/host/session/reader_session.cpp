@@ -6,13 +6,14 @@
 #include "formats/code_page_437.h"
 #include "formats/glyph_tables.h"
 #include "formats/key_table.h"
+#include "formats/quoted.h"
 #include "host/core/travel/travel_to.h"
 
 namespace host {
 
 namespace {
 
-using Screen = platform::ReaderPlace::Screen;
+using Screen = formats::ReaderPlace::Screen;
 
 // The key is the host key of that name: the same character, or for an extended key the same scan.
 bool is(platform::KeyStroke key, std::string_view name) {
@@ -63,7 +64,7 @@ const catalogue::SearchIndex* ReaderSession::searchIndex() {
   return index_.get();
 }
 
-std::string ReaderSession::addressOf(const platform::ReaderPlace& place) {
+std::string ReaderSession::addressOf(const formats::ReaderPlace& place) {
   if (place.screen == Screen::menu) return {};
   const catalogue::Catalogue* catalogue = volumes();
   const catalogue::Volume* volume = catalogue != nullptr ? catalogue->volumeAtRow(place.menuRow) : nullptr;
@@ -73,7 +74,7 @@ std::string ReaderSession::addressOf(const platform::ReaderPlace& place) {
   return volume->entries[place.entry].address;
 }
 
-void ReaderSession::readerAt(const platform::ReaderPlace& place) {
+void ReaderSession::readerAt(const formats::ReaderPlace& place) {
   travel_.readerAt(place);
   place_ = place;
   if (travel_.travelling()) return;
@@ -85,7 +86,7 @@ void ReaderSession::readerAt(const platform::ReaderPlace& place) {
 
 // Where the reader was: the entry read last, kept while the reader only steps back from it to its
 // volume's index (as on the way out of the program); any other place takes its place.
-void ReaderSession::remember(const platform::ReaderPlace& place, const std::string& address) {
+void ReaderSession::remember(const formats::ReaderPlace& place, const std::string& address) {
   if (place.screen == Screen::viewer) readLast_.read(address);
   const bool backInItsIndex = place.screen == Screen::index && lastAddress_.starts_with(address + "/");
   if (!backInItsIndex) lastAddress_ = address;
@@ -99,8 +100,8 @@ bool ReaderSession::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
     if (settings_.resume && !lastAddress_.empty()) {
       const catalogue::Destination destination = catalogue::findAddress(*volumes(), lastAddress_);
       if (!destination.found()) {
-        notes_ << "vxlorva: the last address read, " << lastAddress_ << ", leads nowhere now (" << destination.error
-               << "); starting at the topic menu\n"
+        notes_ << "vxlorva: the last address read, " << formats::quoted(lastAddress_) << ", leads nowhere now ("
+               << destination.error << "); starting at the topic menu\n"
                << std::flush;
       } else {
         if (!destination.note.empty()) notes_ << "vxlorva: " << destination.note << '\n' << std::flush;

@@ -51,7 +51,7 @@ class ReaderSession {
   // `notes` gets the session's lines for the terminal (the state file's, --resume's).
   ReaderSession(SessionSettings settings, std::ostream& notes);
 
-  void readerAt(const platform::ReaderPlace& place);
+  void readerAt(const formats::ReaderPlace& place);
   // Called first at every wait point; true while the reader is on its way to an address, when the
   // host shows nothing, plays nothing and takes no input.
   bool onTheWay(platform::Pc& pc, platform::WaitPoint point);
@@ -86,8 +86,8 @@ class ReaderSession {
  private:
   const catalogue::Catalogue* volumes();
   const catalogue::SearchIndex* searchIndex();
-  std::string addressOf(const platform::ReaderPlace& place);
-  void remember(const platform::ReaderPlace& place, const std::string& address);
+  std::string addressOf(const formats::ReaderPlace& place);
+  void remember(const formats::ReaderPlace& place, const std::string& address);
   // Sets out for `address` from wherever the reader is; false, with a note, when it names nothing.
   enum class Why { open, history };
   bool goTo(const std::string& address, Why why, const std::string& outlineQuery = {});
@@ -113,7 +113,7 @@ class ReaderSession {
   Travel travel_;
   Why travelWhy_ = Why::open;
   std::string outlineQuery_;  // the words the way's search found, to outline on arrival
-  std::optional<platform::ReaderPlace> place_;
+  std::optional<formats::ReaderPlace> place_;
   std::string lastAddress_;
 
   ReaderHistory history_;

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <system_error>
 
+#include "formats/quoted.h"
+
 namespace host {
 
 namespace {
 
-// How a path is named in a line on stderr.
-std::string named(const std::filesystem::path& path) { return path.string(); }
+// How a path is named in a line on stderr: quoted, so that no byte of it can work on the terminal.
+std::string named(const std::filesystem::path& path) { return formats::quoted(path.string()); }
 
 struct ReadText {
   bool missing = false;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::ReaderPlace;
+using formats::ReaderPlace;
 using platform::WaitPoint;
 
 std::vector<std::string> typed(platform::Pc& pc) {

@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "formats/quoted.h"
 #include "host/session/state_file.h"
 #include "support/file_contents.h"
 #include "support/scratch_folder.h"
@@ -86,7 +87,8 @@ TEST_F(StateFileTest, AMissingFileIsSaidOnlyWhenAskedForAndTheFirstSaveMakesItsF
   EXPECT_EQ(notes.str(), "");
   host::StateFile asked(file(), notes);
   asked.load(true);
-  EXPECT_NE(notes.str().find("there is no state file " + file().string()), std::string::npos) << notes.str();
+  EXPECT_NE(notes.str().find("there is no state file " + formats::quoted(file().string())), std::string::npos)
+      << notes.str();
 
   const host::ReaderState state{"vx2lorva", {"vx2lorva/A"}, {}};
   asked.save(state);
@@ -105,8 +107,8 @@ TEST_F(StateFileTest, ADamagedFileIsMovedAsideNamedOnceAndNeverWrittenOver) {
   EXPECT_EQ(testing_support::fileText(aside), "a shopping list\n");
   EXPECT_FALSE(std::filesystem::exists(file()));
   const std::string said = notes.str();
-  EXPECT_NE(said.find(file().string() + " is damaged (line 1"), std::string::npos) << said;
-  EXPECT_NE(said.find("moved to " + aside.string()), std::string::npos) << said;
+  EXPECT_NE(said.find(formats::quoted(file().string()) + " is damaged (line 1"), std::string::npos) << said;
+  EXPECT_NE(said.find("moved to " + formats::quoted(aside.string())), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 
   // A second damaged file takes the next name: the first is kept.

@@ -27,7 +27,7 @@ bool Travel::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
     if (place_ && !placeIsNew_) return true;
     const Way way = std::move(way_);
     way_ = nullptr;
-    const std::vector<platform::KeyStroke> keys = way(place_.value_or(platform::ReaderPlace{}));
+    const std::vector<platform::KeyStroke> keys = way(place_.value_or(formats::ReaderPlace{}));
     keys_.assign(keys.begin(), keys.end());
   }
   if (keys_.empty()) {
@@ -48,12 +48,12 @@ bool Travel::takeArrival() {
   return arrived;
 }
 
-std::vector<platform::KeyStroke> keysBackToMenu(const platform::ReaderPlace& from) {
-  using Screen = platform::ReaderPlace::Screen;
+std::vector<platform::KeyStroke> keysBackToMenu(const formats::ReaderPlace& from) {
+  using Screen = formats::ReaderPlace::Screen;
   const std::size_t levels = from.screen == Screen::menu ? 0 : from.screen == Screen::index ? 1 : 2;
   return std::vector<platform::KeyStroke>(levels, *namedKey("Esc"));
 }
 
-std::uint16_t menuRowAfterEsc(const platform::ReaderPlace& from) { return from.menuRow == 0 ? 1 : from.menuRow; }
+std::uint16_t menuRowAfterEsc(const formats::ReaderPlace& from) { return from.menuRow == 0 ? 1 : from.menuRow; }
 
 }  // namespace host

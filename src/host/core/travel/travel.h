@@ -21,7 +21,7 @@ namespace host {
 class Travel {
  public:
   // The keys from a place of the reader to where a way leads.
-  using Way = std::function<std::vector<platform::KeyStroke>(const platform::ReaderPlace& from)>;
+  using Way = std::function<std::vector<platform::KeyStroke>(const formats::ReaderPlace& from)>;
 
   // Sets out on the way these keys take from where the program is now (after any way not yet
   // finished): --open's keys, typed from the start.
@@ -31,7 +31,7 @@ class Travel {
   // row when it has told none yet. A way set out on while another is under way replaces it.
   void startFrom(Way way);
   // The place the program told before this wait; the host passes on every one.
-  void readerAt(const platform::ReaderPlace& place) {
+  void readerAt(const formats::ReaderPlace& place) {
     place_ = place;
     placeIsNew_ = true;
   }
@@ -46,12 +46,12 @@ class Travel {
   bool takeArrival();
 
   // The place the program told last, and whether it has told one.
-  const std::optional<platform::ReaderPlace>& place() const { return place_; }
+  const std::optional<formats::ReaderPlace>& place() const { return place_; }
 
  private:
   std::deque<platform::KeyStroke> keys_;
   Way way_;  // a way from wherever the reader is, not yet turned into keys
-  std::optional<platform::ReaderPlace> place_;
+  std::optional<formats::ReaderPlace> place_;
   // A place told since the program last had keys to read: where the keys read have led.
   bool placeIsNew_ = false;
   bool travelling_ = false;
@@ -60,7 +60,7 @@ class Travel {
 
 // The Esc keys that bring the reader back to the topic menu from `from` (the menu keeps the row of
 // the volume left), and the row selected there.
-std::vector<platform::KeyStroke> keysBackToMenu(const platform::ReaderPlace& from);
-std::uint16_t menuRowAfterEsc(const platform::ReaderPlace& from);
+std::vector<platform::KeyStroke> keysBackToMenu(const formats::ReaderPlace& from);
+std::uint16_t menuRowAfterEsc(const formats::ReaderPlace& from);
 
 }  // namespace host

@@ -5,7 +5,7 @@
 namespace host {
 
 void travelTo(Travel& travel, const catalogue::Destination& destination) {
-  travel.startFrom([destination](const platform::ReaderPlace& from) {
+  travel.startFrom([destination](const formats::ReaderPlace& from) {
     std::vector<platform::KeyStroke> keys = keysBackToMenu(from);
     const std::vector<platform::KeyStroke> way =
         catalogue::keyStrokes(catalogue::keyPath(destination, menuRowAfterEsc(from)));
