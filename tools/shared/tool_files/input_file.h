@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_reasons.h"
+
 namespace tool_files {
 
 struct InputFile {
@@ -24,9 +26,8 @@ struct InputFile {
 // system's own words for anything else.
 InputFile readInputFile(const std::filesystem::path& path, std::size_t limit);
 
-// The same words for an error number of an open or a read, and for a file that is there but is not
-// a regular file ("a folder, not a regular file"), from its mode.
-std::string errorWords(int error);
-std::string notRegular(unsigned mode);
+// Why a file could not be read, in the words of every program (formats/file_reasons.h).
+using formats::errorWords;
+using formats::notRegular;
 
 }  // namespace tool_files
