@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "formats/output_file.h"
 #include "formats/quoted.h"
 
 namespace host {
@@ -64,32 +65,6 @@ std::optional<std::filesystem::path> asideName(const std::filesystem::path& path
     if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) return aside;
   }
   return std::nullopt;
-}
-
-// Writes `text` whole to `path`: a temporary file beside it, flushed to the disk and renamed over
-// it only when all is written, so a reader of the file sees the old state or the new one and never
-// a part. False, with the reason, when it cannot.
-bool writeWhole(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  std::filesystem::path temporary = path;
-  temporary += ".new-" + std::to_string(::getpid());
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (descriptor < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t put = ::write(descriptor, text.data() + written, text.size() - written);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    written += static_cast<std::size_t>(put);
-  }
-  const bool whole = written == text.size() && ::fsync(descriptor) == 0;
-  if (!whole) error = std::strerror(errno);
-  if (::close(descriptor) != 0 && error.empty()) error = std::strerror(errno);
-  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = std::strerror(errno);
-  if (!error.empty()) ::unlink(temporary.c_str());
-  return error.empty();
 }
 
 }  // namespace
@@ -154,12 +129,11 @@ void StateFile::save(const ReaderState& state) {
   if (!writable_) return;
   std::error_code made;
   std::filesystem::create_directories(path_.parent_path(), made);
-  std::string error;
-  if (made) error = made.message();
-  if (error.empty() && writeWhole(path_, readerStateText(state), error)) return;
-  if (saidWriteFailure_) return;
+  const std::string failure = made ? "cannot make the folder " + named(path_.parent_path()) + ": " + made.message()
+                                   : formats::writeWholeFile(path_, readerStateText(state));
+  if (failure.empty() || saidWriteFailure_) return;
   saidWriteFailure_ = true;
-  say("cannot write the state file " + named(path_) + " (" + error + "); the reading list is kept only in this run");
+  say(failure + " (the state file); the reading list is kept only in this run");
 }
 
 }  // namespace host

@@ -36,9 +36,9 @@ class StateFile {
   ReaderState load(bool sayMissing);
   Found found() const { return found_; }
 
-  // Writes the state whole: a temporary file beside it, renamed over it only when written in full,
-  // the folder made when it is missing. The first failure is said on `notes`, later ones not. A
-  // file that could not be read or is a newer version's is never written.
+  // Writes the state whole with the one file writer (formats/output_file.h: a new file beside it,
+  // renamed over it only when written in full), the folder made when it is missing. The first failure is said on
+  // `notes`, later ones not. A file that could not be read or is a newer version's is never written.
   void save(const ReaderState& state);
 
   const std::filesystem::path& path() const { return path_; }

@@ -145,19 +145,18 @@ TEST_F(StateFileTest, ANewerOrUnreadableFileIsLeftAsItIsAndTheRunKeepsNoState) {
   EXPECT_NE(notes.str().find("not a regular file"), std::string::npos) << notes.str();
 }
 
-TEST_F(StateFileTest, AFailedWriteIsSaidOnceAndTheStartGoesOn) {
-  // The temporary file beside it cannot be made: a folder stands where it would be.
-  std::filesystem::path temporary = file();
-  temporary += ".new-" + std::to_string(::getpid());
-  std::filesystem::create_directories(temporary);
+TEST_F(StateFileTest, AFailedWriteIsSaidOnceAndTheRunGoesOn) {
   host::StateFile state(file(), notes);
   state.load(false);
+  // Something else puts a folder where the file goes while the reader runs.
+  std::filesystem::create_directories(file());
   state.save(host::ReaderState{"vx1lorva", {}, {}});
   state.save(host::ReaderState{"vx2lorva", {}, {}});
   const std::string said = notes.str();
-  EXPECT_NE(said.find("cannot write the state file"), std::string::npos) << said;
+  EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
+  EXPECT_NE(said.find("the reading list is kept only in this run"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_FALSE(std::filesystem::exists(file()));
+  EXPECT_TRUE(std::filesystem::is_directory(file()));
 }
 
 }  // namespace

@@ -11,6 +11,13 @@
 
 namespace tool_files {
 
+bool sameFile(const std::filesystem::path& input, const std::filesystem::path& output) {
+  struct stat in {};
+  struct stat out {};
+  if (::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return false;
+  return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
 InputFile readInputFile(const std::filesystem::path& path, std::size_t limit) {
   InputFile file;
   // Opened without waiting, so that a FIFO is refused rather than waited on; the kind is taken
