@@ -9,10 +9,13 @@ const std::vector<GuideRow>& guideRows() {
   static const std::vector<GuideRow> rows{
       {"headless", "no window and no sleeping: keys come from `--keys`, time is virtual, screenshots on request"},
       {"keys",
-       "the headless key script: a key by its name, `" + host::namedKeyList() +
-           "`, a single character, `char:N`, `scan:N` (0 then scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 "
-           "PNG in graphics mode, the text screen as UTF-8 in text mode), `text:PATH` (the screen's text, see \"The "
-           "screen's text\" below), `break`; `wait:MS` holds every later "
+       "the headless key script: a key by its name, `" + host::namedKeyList() + "`, a host key (`" + host::hostKeyList() +
+           "`: the search panel, the reading list, Back and Forward, as in the "
+           "window; see \"Search, history and the reading list\"), a single character, `char:N`, `scan:N` (0 then "
+           "scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 PNG of the program's screen in graphics mode, the text "
+           "screen as UTF-8 in text mode), `view:PATH` (the screen as the window shows it, with the host's panel, "
+           "short line or outlines over it), `text:PATH` (the screen's text, see \"The screen's text\" below), "
+           "`click:X,Y` (a click at pixel X, Y of the 320 x 200 screen), `break`; `wait:MS` holds every later "
            "token, shots and further waits included, until that much virtual time has passed, so `wait:20 shot:a "
            "wait:20 shot:b` shows the index's pulse one pass apart; when the script runs out the program gets "
            "Ctrl-Break; a shot that cannot be written ends the run there with exit code 1. A key script needs "
@@ -47,6 +50,13 @@ const std::vector<GuideRow>& guideRows() {
       {"print",
        "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
        "exit code 2"},
+      {"resume",
+       "start at the address read last (kept in the state file, see \"Where I was\"), as `--open` would; with no "
+       "address kept, or one that leads nowhere now, one line says so and the reader starts at the topic menu"},
+      {"state-dir",
+       "the folder of the state file `state.txt` (the last address, the reading list and the entries read last; "
+       "default `$XDG_STATE_HOME/vxlorva`, else `~/.local/state/vxlorva`); a headless run keeps a state file only "
+       "with this option"},
       {"help", "the list of options"},
       {"version", "the version of the reader (and of its tools and package)"},
   };

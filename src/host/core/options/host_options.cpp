@@ -43,8 +43,9 @@ constexpr std::size_t kHelpWidth = 100;
 
 // The words of a key script, wrapped to the width of --help's descriptions.
 std::string keyScriptWords() {
-  const std::string words =
-      namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, text:PATH, break";
+  const std::string words = namedKeyList() + " (keys), " + hostKeyList() +
+                            " (the host's keys), a character, char:N, scan:N, wait:MS, shot:PATH, view:PATH, "
+                            "text:PATH, click:X,Y, break";
   std::string text;
   std::string line;
   std::istringstream in(words);
@@ -139,6 +140,11 @@ std::vector<HostOption> makeTable() {
       {"find", "\"WORDS\"", "list the entries that hold all the words: address, name, snippet",
        keptAsGiven(&HostOptions::findWords)},
       {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text", keptAsGiven(&HostOptions::printAddress)},
+      {"resume", "", "start where the last run left: its last entry or index", switchOn(&HostOptions::resume)},
+      {"state-dir", "DIR",
+       "keep the reader's state (last address, reading list) in DIR\n"
+       "(default $XDG_STATE_HOME/vxlorva; headless: none without it)",
+       keptAsGiven(&HostOptions::stateDir)},
       {"help", "", "this text", switchOn(&HostOptions::help)},
       {"version", "", "the version", switchOn(&HostOptions::version)},
   };
@@ -193,13 +199,17 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
-    if (!option->value.empty() && value->empty() && (name == "open" || name == "find" || name == "print")) {
+    if (!option->value.empty() && value->empty() &&
+        (name == "open" || name == "find" || name == "print" || name == "state-dir")) {
       return {options, "--" + name + " wants " + option->value};
     }
   }
   const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
-                       static_cast<int>(!options.printAddress.empty());
-  if (commands > 1) return {options, "give one of --open, --find and --print"};
+                       static_cast<int>(!options.printAddress.empty()) + static_cast<int>(options.resume);
+  if (commands > 1) return {options, "give one of --open, --find, --print and --resume"};
+  if (options.resume && options.headless && options.stateDir.empty()) {
+    return {options, "--resume in a headless run needs --state-dir DIR (a headless run keeps no state without it)"};
+  }
   return parsed;
 }
 
