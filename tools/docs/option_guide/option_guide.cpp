@@ -9,7 +9,8 @@ const std::vector<GuideRow>& guideRows() {
   static const std::vector<GuideRow> rows{
       {"headless", "no window and no sleeping: keys come from `--keys`, time is virtual, screenshots on request"},
       {"keys",
-       "the headless key script: a key by its name, `" + host::namedKeyList() + "`, a host key (`" + host::hostKeyList() +
+       "the headless key script: a key by its name, `" + host::namedKeyList() + "`, a host key (`" +
+           host::hostKeyList() +
            "`: the search panel, the reading list, Back and Forward, as in the "
            "window; see \"Search, history and the reading list\"), a single character, `char:N`, `scan:N` (0 then "
            "scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 PNG of the program's screen in graphics mode, the text "
