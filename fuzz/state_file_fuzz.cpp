@@ -21,9 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (state.readingList.size() > host::kMostKept || state.readLast.size() > host::kMostReadLast) {
     fuzzing::broken("a list past its limit");
   }
-  const auto isAddress = [](const std::string& address) {
-    return catalogue::parseAddress(address).parts.has_value();
-  };
+  const auto isAddress = [](const std::string& address) { return catalogue::parseAddress(address).parts.has_value(); };
   if (!state.lastAddress.empty() && !isAddress(state.lastAddress)) fuzzing::broken("a last address that is none");
   for (const auto* list : {&state.readingList, &state.readLast}) {
     for (const std::string& address : *list) {
