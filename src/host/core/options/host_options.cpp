@@ -165,7 +165,8 @@ std::vector<HostOption> makeTable() {
        keptAsGiven(&HostOptions::openAddress)},
       {"find", "\"WORDS\"", "list the entries that hold all the words: address, name, snippet",
        "write every entry of every volume that holds all the words, one line each: address, name and snippet "
-       "separated by tabs, best first; exit code 0 with results, 1 without",
+       "separated by tabs, best first; exit code 0 with results, 1 without, 3 when a volume could not be read "
+       "(each named on stderr; the others are searched)",
        keptAsGiven(&HostOptions::findWords)},
       {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text",
        "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
