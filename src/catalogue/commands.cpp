@@ -13,6 +13,13 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
     err << kPrefix << "--find wants at least one word (letters or digits): \"" << words << "\"\n";
     return kUsageError;
   }
+  bool incomplete = false;
+  for (const Volume& volume : catalogue.volumes()) {
+    if (volume.readable()) continue;
+    err << kPrefix << "not searched: the volume " << volume.name << " cannot be read: " << volume.dosPath << ": "
+        << volume.why << '\n';
+    incomplete = true;
+  }
   const SearchIndex index(catalogue);
   const SearchResult result = index.search(words, SearchOptions{.hidden = hidden});
   for (const Suggestion& suggestion : result.suggestions) {
@@ -20,12 +27,10 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
     for (const std::string& word : suggestion.words) offered += (offered.empty() ? "\"" : "\" or \"") + word;
     err << kPrefix << "no entry holds \"" << suggestion.typed << "\"; did you mean " << offered << "\"?\n";
   }
-  if (result.hits.empty()) {
-    err << kPrefix << "no entry holds all of \"" << words << "\"\n";
-    return kNothingFound;
-  }
+  if (result.hits.empty()) err << kPrefix << "no entry holds all of \"" << words << "\"\n";
   for (const SearchHit& hit : result.hits) out << findLine(hit) << '\n';
-  return kFound;
+  if (incomplete) return kSearchIncomplete;
+  return result.hits.empty() ? kNothingFound : kFound;
 }
 
 int linksCommand(const Catalogue& catalogue, std::string_view address, std::ostream& out, std::ostream& err) {
