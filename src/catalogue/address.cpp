@@ -277,17 +277,17 @@ std::vector<PathKey> pageKeysTo(std::uint16_t line, std::size_t lines) {
   const auto bodyLines = static_cast<std::int32_t>(lines);
   const vxlorva::ViewerPage first;
   if (line == 0 || line > lines || line <= first.last) return {};
-  const auto pageFrom = [&](WalkPlace top) {
-    return vxlorva::ViewerPage{static_cast<std::int32_t>(top), static_cast<std::int32_t>(top) + first.last - 1};
-  };
-  const std::vector<Reached> reached =
-      walkFrom(1, static_cast<WalkPlace>(lines + 1),
-               {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
-               [&](WalkPlace top, PathKey key) -> std::optional<WalkPlace> {
-                 const vxlorva::PageStep step = vxlorva::pageAfter(*pageKeyOf(key), pageFrom(top), bodyLines);
-                 if (!step.acts || step.page.first == static_cast<std::int32_t>(top)) return std::nullopt;
-                 return static_cast<WalkPlace>(step.page.first);
-               });
+  const std::vector<Reached> reached = walkFrom(
+      1, static_cast<WalkPlace>(lines + 1),
+      {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+      [](const void* screen, WalkPlace top, PathKey key) -> std::optional<WalkPlace> {
+        const auto first = static_cast<std::int32_t>(top);
+        const vxlorva::PageStep step = vxlorva::pageAfter(
+            *pageKeyOf(key), {first, first + vxlorva::kViewerPageRows - 1}, *static_cast<const std::int32_t*>(screen));
+        if (!step.acts || step.page.first == first) return std::nullopt;
+        return static_cast<WalkPlace>(step.page.first);
+      },
+      &bodyLines);
   // The page that shows the line by the fewest keys, the least penalised, the nearest the top.
   std::optional<WalkPlace> best;
   for (WalkPlace top = 1; top <= line; ++top) {

@@ -75,14 +75,16 @@ std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& vo
 void markReach(Volume& volume) {
   const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
   volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
-  const std::vector<Reached> reached =
-      walkFrom(volume.openingSelection, static_cast<WalkPlace>(volume.entries.size()),
-               {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
-               [&](WalkPlace from, PathKey key) -> std::optional<WalkPlace> {
-                 const std::uint16_t to = selectionAfter(key, static_cast<std::uint16_t>(from), volume);
-                 if (to == from) return std::nullopt;
-                 return to;
-               });
+  const std::vector<Reached> reached = walkFrom(
+      volume.openingSelection, static_cast<WalkPlace>(volume.entries.size()),
+      {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+      [](const void* screen, WalkPlace from, PathKey key) -> std::optional<WalkPlace> {
+        const std::uint16_t to =
+            selectionAfter(key, static_cast<std::uint16_t>(from), *static_cast<const Volume*>(screen));
+        if (to == from) return std::nullopt;
+        return to;
+      },
+      &volume);
   for (std::size_t selection = 0; selection < reached.size(); ++selection) {
     if (!reached[selection].reached) continue;
     Entry& entry = volume.entries[selection];

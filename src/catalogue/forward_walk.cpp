@@ -13,8 +13,8 @@ std::uint32_t penaltyOf(PathKey key) {
 
 }  // namespace
 
-std::vector<Reached> walkFrom(WalkPlace start, WalkPlace count, const std::vector<PathKey>& keys,
-                              const std::function<std::optional<WalkPlace>(WalkPlace, PathKey)>& after) {
+std::vector<Reached> walkFrom(WalkPlace start, WalkPlace count, const std::vector<PathKey>& keys, WalkAfter after,
+                              const void* screen) {
   std::vector<Reached> reached(count);
   if (start >= count) return reached;
   reached[start].reached = true;
@@ -31,7 +31,7 @@ std::vector<Reached> walkFrom(WalkPlace start, WalkPlace count, const std::vecto
     std::vector<WalkPlace> next;
     for (const WalkPlace from : layer) {
       for (const PathKey key : keys) {
-        const std::optional<WalkPlace> to = after(from, key);
+        const std::optional<WalkPlace> to = after(screen, from, key);
         if (!to || *to >= count) continue;
         const WalkStep step{from, key, length, penalty(from) + penaltyOf(key)};
         Reached& there = reached[*to];

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,10 +29,13 @@ struct Reached {
   std::optional<WalkStep> step;
 };
 
-// Every place below `count` reached from `start` by `keys`. `after(place, key)` is the place a
-// key leads to, or nothing when the key does nothing there.
-std::vector<Reached> walkFrom(WalkPlace start, WalkPlace count, const std::vector<PathKey>& keys,
-                              const std::function<std::optional<WalkPlace>(WalkPlace, PathKey)>& after);
+// The place a key leads to from a place (`screen` says what is walked), or nothing when the key
+// does nothing there.
+using WalkAfter = std::optional<WalkPlace> (*)(const void* screen, WalkPlace place, PathKey key);
+
+// Every place below `count` reached from `start` by `keys`.
+std::vector<Reached> walkFrom(WalkPlace start, WalkPlace count, const std::vector<PathKey>& keys, WalkAfter after,
+                              const void* screen);
 
 // The keys of the way to `place` from the start of the walk.
 std::vector<PathKey> wayTo(const std::vector<Reached>& reached, WalkPlace place);

@@ -1,7 +1,6 @@
 #include "catalogue/search.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <optional>
 
@@ -69,14 +68,12 @@ SearchIndex::SearchIndex(const Catalogue& catalogue) {
       for (std::size_t k = 0; k < entry.lines.size(); ++k) add(entry.lines[k], static_cast<std::uint16_t>(k + 1));
     }
   }
-  sortedIds_.resize(words_.size());
   for (std::uint32_t id = 0; id < words_.size(); ++id) {
-    sortedIds_[id] = id;
-    byStem_[stems_.of(words_[id])].push_back(id);
+    auto [at, isNew] = stemIds_.try_emplace(stems_.of(words_[id]), static_cast<std::uint32_t>(wordsOfStem_.size()));
+    if (isNew) wordsOfStem_.emplace_back();
+    wordsOfStem_[at->second].push_back(id);
     known_.push_back({words_[id], static_cast<std::uint32_t>(postings_[id].size())});
   }
-  std::sort(sortedIds_.begin(), sortedIds_.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return words_[a] < words_[b]; });
 }
 
 std::uint32_t SearchIndex::wordId(const std::string& word) const {
@@ -89,17 +86,15 @@ std::uint32_t SearchIndex::wordId(const std::string& word) const {
 std::vector<SearchIndex::Candidate> SearchIndex::candidatesOf(const QueryTerm& term, bool quoted,
                                                               Suggestion& suggestion) const {
   std::vector<Candidate> candidates;
+  std::vector<char> taken(words_.size(), 0);
   const auto add = [&](std::uint32_t id, MatchKind match) {
-    if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.word == id; })) {
-      candidates.push_back({id, match});
-    }
+    if (taken[id] == 0) candidates.push_back({id, match});
+    taken[id] = 1;
   };
   if (const std::uint32_t id = wordId(term.word); id != kNoWord) add(id, MatchKind::exact);
   if (term.prefix) {
-    for (auto at = std::lower_bound(sortedIds_.begin(), sortedIds_.end(), term.word,
-                                    [&](std::uint32_t id, const std::string&word) { return words_[id] < word; });
-         at != sortedIds_.end() && words_[*at].starts_with(term.word); ++at) {
-      add(*at, MatchKind::exact);
+    for (std::uint32_t id = 0; id < words_.size(); ++id) {
+      if (words_[id].starts_with(term.word)) add(id, MatchKind::exact);
     }
   }
   // A word the volumes do not hold as written may be a slip of one letter ("Hadly", whose stem
@@ -109,8 +104,8 @@ std::vector<SearchIndex::Candidate> SearchIndex::candidatesOf(const QueryTerm& t
   if (!held) near = nearestWords(term.word, known_);
   const bool slip = !near.empty() && editDistance(term.word, near.front(), 1) <= 1;
   if (!quoted && !slip) {
-    if (const auto stem = byStem_.find(stems_.of(term.word)); stem != byStem_.end()) {
-      for (const std::uint32_t id : stem->second) add(id, MatchKind::stemmed);
+    if (const auto stem = stemIds_.find(stems_.of(term.word)); stem != stemIds_.end()) {
+      for (const std::uint32_t id : wordsOfStem_[stem->second]) add(id, MatchKind::stemmed);
     }
   }
   if (candidates.empty() && !near.empty()) {
@@ -236,41 +231,48 @@ SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions
     Ranked r{kind[entry], 0, list.size(), kNoSpan, entry};
     // The phrases in the name, and the smallest run of word places on one line that holds them all.
     std::vector<char> inName(phrases, 0);
-    std::vector<std::array<std::uint32_t, 3>> places;  // (line, place, phrase)
+    // (line and place as one number, phrase): a word's place in an entry is below 2^16.
+    std::vector<std::pair<std::size_t, std::size_t>> places;
     for (const auto& [p, i] : list) {
       const Posting& first = *matches.words[matches.byPhrase[p][i].firstWord];
       if (first.line == 0) inName[p] = 1;
-      places.push_back({first.line, first.ordinal, static_cast<std::uint32_t>(p)});
+      places.emplace_back(static_cast<std::size_t>(first.line) << 16 | first.ordinal, p);
     }
     r.nameWords = static_cast<std::size_t>(std::count(inName.begin(), inName.end(), 1));
     std::sort(places.begin(), places.end());
     for (std::size_t from = 0; from < places.size();) {
       std::size_t to = from;
-      while (to < places.size() && places[to][0] == places[from][0]) ++to;
+      while (to < places.size() && places[to].first >> 16 == places[from].first >> 16) ++to;
       std::vector<std::size_t> seen(phrases, 0);
       std::size_t have = 0;
       for (std::size_t left = from, right = from; right < to; ++right) {
-        if (seen[places[right][2]]++ == 0) ++have;
+        if (seen[places[right].second]++ == 0) ++have;
         for (; have == phrases; ++left) {
-          r.span = std::min<std::size_t>(r.span, places[right][1] - places[left][1]);
-          if (--seen[places[left][2]] == 0) --have;
+          r.span = std::min<std::size_t>(r.span, places[right].first - places[left].first);
+          if (--seen[places[left].second] == 0) --have;
         }
       }
       from = to;
     }
     ranked.push_back(r);
   }
-  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    if (a.match != b.match) return a.match < b.match;
-    if (a.nameWords != b.nameWords) return a.nameWords > b.nameWords;
-    if (a.count != b.count) return a.count > b.count;
-    if (a.span != b.span) return a.span < b.span;
-    return a.entry < b.entry;
-  });
+  // The order as two numbers (match kind, fewer phrases missing from the name, more matches; then
+  // the shorter span, the earlier entry), each field within its bits: a query's phrases and an
+  // entry's matches and places are far below them.
+  std::vector<std::pair<std::size_t, std::size_t>> order;
+  for (std::size_t k = 0; k < ranked.size(); ++k) {
+    const Ranked& r = ranked[k];
+    order.emplace_back(static_cast<std::size_t>(r.match) << 28 |
+                           std::min<std::size_t>(phrases - r.nameWords, 0xFF) << 20 |
+                           (0xFFFFF - std::min<std::size_t>(r.count, 0xFFFFF)),
+                       std::min<std::size_t>(r.span, 0xFFFF) << 16 | k);
+  }
+  std::sort(order.begin(), order.end());
   result.total = ranked.size();
-  if (ranked.size() > options.most) ranked.resize(options.most);
-  result.hits.reserve(ranked.size());
-  for (const Ranked& r : ranked) {
+  if (order.size() > options.most) order.resize(options.most);
+  result.hits.reserve(order.size());
+  for (const auto& [rank, at] : order) {
+    const Ranked& r = ranked[at & 0xFFFF];
     SearchHit hit = hitOf(r.entry, query, matches, entryMatches[r.entry]);
     hit.match = r.match;
     hit.inName = r.nameWords == phrases;

@@ -112,10 +112,10 @@ class SearchIndex {
 
   std::vector<Indexed> entries_;
   std::unordered_map<std::string, std::uint32_t> ids_;
-  std::vector<std::string> words_;              // by id
-  std::vector<std::vector<Posting>> postings_;  // by id
-  std::vector<std::uint32_t> sortedIds_;        // ids in the order of their words, for prefixes
-  std::unordered_map<std::string, std::vector<std::uint32_t>> byStem_;
+  std::vector<std::string> words_;                          // by id
+  std::vector<std::vector<Posting>> postings_;              // by id
+  std::unordered_map<std::string, std::uint32_t> stemIds_;  // a stem's place in wordsOfStem_
+  std::vector<std::vector<std::uint32_t>> wordsOfStem_;
   std::vector<KnownWord> known_;  // for suggestions
   WordStems stems_;
 };

@@ -44,27 +44,22 @@ std::size_t editDistance(std::string_view a, std::string_view b, std::size_t lim
 
 std::vector<std::string> nearestWords(std::string_view typed, const std::vector<KnownWord>& known, std::size_t most) {
   const std::size_t allowed = editsAllowed(typed.size());
-  struct Near {
-    std::size_t edits;
-    std::uint32_t count;
-    const std::string* word;
-  };
-  std::vector<Near> near;
-  for (const KnownWord& candidate : known) {
+  // (edits, then the commoner first) as one number, and the word's place in `known`.
+  constexpr std::uint32_t kMostCount = 0xFFFFFF;
+  std::vector<std::pair<std::size_t, std::size_t>> near;
+  for (std::size_t k = 0; k < known.size(); ++k) {
+    const KnownWord& candidate = known[k];
     if (candidate.word == typed) continue;
     std::size_t edits = editDistance(typed, candidate.word, allowed);
     if (typed.size() >= kPrefixFrom && candidate.word.starts_with(typed)) edits = std::min<std::size_t>(edits, 1);
-    if (edits <= allowed) near.push_back({edits, candidate.count, &candidate.word});
+    if (edits > allowed) continue;
+    near.emplace_back(edits << 24 | (kMostCount - std::min(candidate.count, kMostCount)), k);
   }
-  std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
-    if (a.edits != b.edits) return a.edits < b.edits;
-    if (a.count != b.count) return a.count > b.count;
-    return *a.word < *b.word;
-  });
+  std::sort(near.begin(), near.end());
   std::vector<std::string> words;
-  for (const Near& n : near) {
-    if (words.size() == most || n.edits > near.front().edits) break;
-    words.push_back(*n.word);
+  for (const auto& [rank, k] : near) {
+    if (words.size() == most || rank >> 24 > near.front().first >> 24) break;
+    words.push_back(known[k].word);
   }
   return words;
 }

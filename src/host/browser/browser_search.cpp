@@ -32,6 +32,17 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void appendField(std::string& out, std::string_view before, std::string_view text) {
+  out += before;
+  appendJsonString(out, text);
+}
+
+void appendPart(std::string& out, std::string_view text, bool marked) {
+  if (out.back() != '[') out += ',';
+  appendField(out, "[", text);
+  out += marked ? ",true]" : ",false]";
+}
+
 struct Search {
   catalogue::Catalogue volumes;
   catalogue::SearchIndex index;
@@ -56,48 +67,37 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     search.emplace(catalogue::Catalogue::read(folder));
   }
   const catalogue::SearchResult result = search->index.search(query, catalogue::SearchOptions{.lastWordPrefix = true});
-  const std::vector<catalogue::SearchHit>& hits = result.hits;
   std::string out = R"({"hits":[)";
-  for (std::size_t i = 0; i < hits.size(); ++i) {
-    const catalogue::SearchHit& hit = hits[i];
-    if (i > 0) out += ',';
-    out += R"({"address":)";
-    appendJsonString(out, hit.address);
-    out += R"(,"name":)";
-    appendJsonString(out, catalogue::utf8Of(hit.entry->name));
-    out += R"(,"volume":)";
-    appendJsonString(out, catalogue::utf8Of(hit.volume->title));
-    out += hit.section ? R"(,"kind":"section")" : hit.hidden() ? R"(,"kind":"hidden")" : R"(,"kind":"entry")";
-    out += hit.match == catalogue::MatchKind::exact     ? R"(,"match":"exact")"
-           : hit.match == catalogue::MatchKind::stemmed ? R"(,"match":"stemmed")"
-                                                        : R"(,"match":"suggested")";
+  for (const catalogue::SearchHit& hit : result.hits) {
+    if (&hit != &result.hits.front()) out += ',';
+    const std::string_view kind = hit.section ? "section" : hit.hidden() ? "hidden" : "entry";
+    const std::string_view match = hit.match == catalogue::MatchKind::exact     ? "exact"
+                                   : hit.match == catalogue::MatchKind::stemmed ? "stemmed"
+                                                                                : "suggested";
+    appendField(out, "{\"address\":", hit.address);
+    appendField(out, ",\"name\":", catalogue::utf8Of(hit.entry->name));
+    appendField(out, ",\"volume\":", catalogue::utf8Of(hit.volume->title));
+    appendField(out, ",\"kind\":", kind);
+    appendField(out, ",\"match\":", match);
     out += R"(,"parts":[)";
+    // The snippet cut at the marks: [text, marked] for each part.
     std::size_t at = 0;
-    bool first = true;
-    const auto part = [&](std::size_t from, std::size_t length, bool marked) {
-      if (length == 0) return;
-      out += first ? "[" : ",[";
-      first = false;
-      appendJsonString(out, std::string_view(hit.snippet).substr(from, length));
-      out += marked ? ",true]" : ",false]";
-    };
-    for (const auto& [offset, length] : hit.marks) {
-      part(at, offset - at, false);
-      part(offset, length, true);
-      at = offset + length;
+    for (std::size_t m = 0; m <= hit.marks.size(); ++m) {
+      const std::size_t from = m < hit.marks.size() ? hit.marks[m].first : hit.snippet.size();
+      if (from > at) appendPart(out, std::string_view(hit.snippet).substr(at, from - at), false);
+      if (m == hit.marks.size()) break;
+      appendPart(out, std::string_view(hit.snippet).substr(from, hit.marks[m].second), true);
+      at = from + hit.marks[m].second;
     }
-    part(at, hit.snippet.size() - at, false);
     out += "]}";
   }
   out += R"(],"suggestions":[)";
-  for (std::size_t i = 0; i < result.suggestions.size(); ++i) {
-    out += i > 0 ? ",[" : "[";
-    appendJsonString(out, result.suggestions[i].typed);
+  for (const catalogue::Suggestion& suggestion : result.suggestions) {
+    if (&suggestion != &result.suggestions.front()) out += ',';
+    appendField(out, "[", suggestion.typed);
     out += ",[";
-    for (std::size_t w = 0; w < result.suggestions[i].words.size(); ++w) {
-      if (w > 0) out += ',';
-      appendJsonString(out, result.suggestions[i].words[w]);
-    }
+    for (const std::string& word : suggestion.words)
+      appendField(out, &word == &suggestion.words.front() ? "" : ",", word);
     out += "]]";
   }
   out += R"(],"total":)" + std::to_string(result.total) + "}";
