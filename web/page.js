@@ -516,7 +516,9 @@
         reader.running = true;
         emit('start', {});
       },
-      instantiateWasm(imports, receive) {
+      instantiateWasm(given, receive) {
+        // The program's first part; program_rest.js brings the rest after the first frame.
+        const imports = reader.program ? reader.program.imports(given) : given;
         program.then(async (response) => {
           let made;
           try {
@@ -525,6 +527,7 @@
             // A server that sends .wasm with another type: compile it from its bytes.
             made = await WebAssembly.instantiate(await response.arrayBuffer(), imports);
           }
+          if (reader.program) reader.program.started(made.instance);
           receive(made.instance, made.module);
         }).catch((failure) => loadFailed(failure instanceof LoadFailure ? failure
                                          : new LoadFailure('vxlorva.wasm', failure.message)));

@@ -10,7 +10,9 @@ target_link_options(vxlorva-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_
 
 set(VXL_SITE_DIR ${PROJECT_BINARY_DIR}/../web CACHE PATH "Where the site is written")
 vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser)
-set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VXL_SITE_DIR})
+# Linked whole into browser/ of the build; the site gets it split in two (below).
+set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/browser)
 # The program's blocking key read and its delay yield to the browser through Asyncify: the page
 # sleeps between wait points, and while it fetches a file of the data pack the program is about to
 # open. The page writes the pack's files into the program's file system itself (web/tools/web_site.js
@@ -33,10 +35,23 @@ set(vxl_never_asleep
 list(JOIN vxl_never_asleep "','" vxl_never_asleep)
 target_link_options(vxlorva-browser PRIVATE
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep','vxl_page_fetch_file']" "-sASYNCIFY_REMOVE=['${vxl_never_asleep}']"
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  # emmalloc: a smaller allocator than dlmalloc, and the page allocates little.
+  -sMALLOC=emmalloc -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   # The page's search calls the program's (src/host/browser/browser_search.cpp).
   "-sEXPORTED_FUNCTIONS=['_main','_vxl_links_query_buffer','_vxl_links_search']")
+# The site's program in two: vxlorva.wasm with every function that runs from the start to the title
+# screen's first key read, which the first frame waits for, and vxlorva-rest.wasm with the rest,
+# which the page loads after the first frame (web/tools/web_split.js says how).
+file(GLOB_RECURSE vxl_pack_files CONFIGURE_DEPENDS ${VXL_RUN_DIR}/*)
+set(vxl_split_script ${PROJECT_SOURCE_DIR}/web/tools/web_split.js)
+set(vxl_program_files ${VXL_SITE_DIR}/vxlorva.js ${VXL_SITE_DIR}/vxlorva.wasm ${VXL_SITE_DIR}/vxlorva-rest.wasm)
+add_custom_command(OUTPUT ${vxl_program_files}
+  COMMAND node ${vxl_split_script} $<TARGET_FILE:vxlorva-browser> ${VXL_SITE_DIR} --pack ${VXL_RUN_DIR}
+          --work ${PROJECT_BINARY_DIR}/browser/split
+  DEPENDS ${vxl_split_script} vxlorva-browser ${vxl_pack_files}
+  COMMENT "Splitting the page's program: what the first frame needs, and the rest"
+  VERBATIM)
 # The page around it: every .html, .js and .css of web/ (a feature's own script is a file of its
 # own there), copied whenever one of them changes; the rest of the site is laid out last, from the
 # finished files (web/tools/web_site.js): the data pack a file at a time under data/, the icons, the
@@ -53,12 +68,11 @@ foreach(file IN LISTS vxl_page_files)
     DEPENDS ${file})
   list(APPEND vxl_page_copies ${VXL_SITE_DIR}/${name})
 endforeach()
-file(GLOB_RECURSE vxl_pack_files CONFIGURE_DEPENDS ${VXL_RUN_DIR}/*)
 set(vxl_site_script ${PROJECT_SOURCE_DIR}/web/tools/web_site.js)
 add_custom_command(OUTPUT ${VXL_SITE_DIR}/service-worker.js
   COMMAND node ${vxl_site_script} ${VXL_SITE_DIR} --pack ${VXL_RUN_DIR} --worker ${PROJECT_SOURCE_DIR}/web/service-worker.js
   DEPENDS ${vxl_site_script} ${PROJECT_SOURCE_DIR}/web/service-worker.js ${vxl_page_copies} ${vxl_pack_files}
-          vxlorva-browser
+          ${vxl_program_files}
   COMMENT "Laying out the site: the data pack, the icons, the manifest, the service worker, compressed copies"
   VERBATIM)
 add_custom_target(vxl_site ALL DEPENDS ${VXL_SITE_DIR}/service-worker.js)
