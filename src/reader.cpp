@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "catalogue/commands.h"
+#include "host/choice/host_choice.h"
 #include "host/core/data_folder/data_folder.h"
 #include "host/core/options/host_options.h"
-#include "host/core/runner/host_choice.h"
 #include "host/core/runner/program_runner.h"
 #include "platform/pc.h"
 #include "vxlorva/shell.h"

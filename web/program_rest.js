@@ -55,8 +55,13 @@
       if (!program.whole) made(instance);
     }, (failure) => {
       loading = null;
-      if (files && failure instanceof files.LoadFailure) files.failed(failure, loadRest);
-      else console.error(REST + ':', failure);
+      if (files && failure instanceof files.LoadFailure) {
+        files.failed(failure, () => {
+          reader.dialog.close();
+          loadRest();
+        });
+      }
+      else console.error(REST + ':', failure);  // a module that does not fit: the placeholders fetch it again
     });
   }
 

@@ -52,14 +52,19 @@ add_custom_command(OUTPUT ${vxl_program_files}
   DEPENDS ${vxl_split_script} vxlorva-browser ${vxl_pack_files}
   COMMENT "Splitting the page's program: what the first frame needs, and the rest"
   VERBATIM)
-# The page around it: every .html, .js and .css of web/ (a feature's own script is a file of its
-# own there), copied whenever one of them changes; the rest of the site is laid out last, from the
-# finished files (web/tools/web_site.js): the data pack a file at a time under data/, the icons, the
-# manifest, the service worker with its list of every file, and the compressed copies.
-file(GLOB vxl_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.js
-     ${PROJECT_SOURCE_DIR}/web/*.webmanifest
-     ${PROJECT_SOURCE_DIR}/web/*.css)
-list(FILTER vxl_page_files EXCLUDE REGEX "/service-worker\\.js$")
+# The page around it, copied whenever one of its files changes: index.html loads the page's
+# modules and a feature's own scripts in the order it says (a new file goes there and here); the rest
+# of the site is laid out last, from the finished files (web/tools/web_site.js): the data pack a file
+# at a time under data/, the icons, the manifest, the service worker with its list of every file,
+# and the compressed copies.
+set(vxl_page_files
+  index.html manifest.webmanifest page.css search.css reading.css
+  # the page's modules
+  page.js query_words.js message_dialog.js sound_clips.js reader_keys.js screen_canvas.js page_layout.js
+  site_files.js reader_end.js program_rest.js program_start.js
+  # the features
+  links.js search.js text_layer.js live_region.js copy_article.js)
+list(TRANSFORM vxl_page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
 set(vxl_page_copies)
 foreach(file IN LISTS vxl_page_files)
   get_filename_component(name ${file} NAME)

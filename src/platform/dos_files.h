@@ -66,7 +66,6 @@ class DosFiles {
   // The last open, when it found the name but could not open it as a regular file.
   const std::optional<OpenRefusal>& lastRefusal() const { return lastRefusal_; }
   void plantFault(FileFault fault) { faults_.push_back(std::move(fault)); }
-  void clearFaults() { faults_.clear(); }
 
  private:
   struct OpenFile {

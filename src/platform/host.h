@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "formats/reader_place.h"
+
 namespace platform {
 
 class Pc;
@@ -16,20 +18,6 @@ enum class WaitPoint {
   keyTest,  // the program asks whether a key waits: take in input, never block
   keyRead,  // the program waits for a key: return once pc.keyboard has one (or a Ctrl-Break)
   delay,    // the program waits `milliseconds`: let that much time pass
-};
-
-// Where the reader is, told to the host just before the program waits on one of its screens, so
-// that a host can show an address that follows the reader. Telling it changes nothing on the PC.
-struct ReaderPlace {
-  enum class Screen { menu, index, viewer };
-  Screen screen = Screen::menu;
-  std::uint16_t menuRow = 0;   // the selected menu row; in a volume, the row that opened it (1 to 8)
-  std::uint16_t entry = 0;     // index: the selected entry; viewer: the entry shown; entry lines of
-                               // every kind counted from 0
-  std::int32_t firstLine = 0;  // viewer: the page shows the entry's body lines firstLine to
-  std::int32_t lastLine = 0;   // lastLine, counted from 1 (lastLine may lie past the last one)
-
-  friend bool operator==(const ReaderPlace&, const ReaderPlace&) = default;
 };
 
 struct TimeOfDay {
@@ -62,9 +50,9 @@ class Host {
   // A line of the program's own trace for whoever watches a run (a soak test, say); no host has
   // to keep it.
   virtual void debugLine(std::string_view /*line*/) {}
-  // Where the reader is (see ReaderPlace); told before every wait on a screen, whether it moved or
-  // not. No host has to follow it.
-  virtual void readerAt(const ReaderPlace& /*place*/) {}
+  // Where the reader is (formats/reader_place.h), passed on from the program unread; told before
+  // every wait on a screen, whether it moved or not. No host has to follow it.
+  virtual void readerAt(const formats::ReaderPlace& /*place*/) {}
 };
 
 }  // namespace platform

@@ -9,7 +9,6 @@ namespace platform {
 class RandomGenerator {
  public:
   void seed(std::uint32_t value) { seed_ = value; }
-  std::uint32_t currentSeed() const { return seed_; }
   // A number from 0 to n - 1; 0 when n is 0.
   std::uint16_t below(std::uint16_t n);
   std::uint64_t draws() const { return draws_; }

@@ -167,7 +167,7 @@ std::uint16_t closeFile(DosFile& file) {
 void debugTrace(std::string_view line) { machine().host.debugLine(line); }
 
 TextLayer& screenText() { return machine().screenText; }
-void reportReaderPlace(const ReaderPlace& place) { machine().host.readerAt(place); }
+void reportReaderPlace(const formats::ReaderPlace& place) { machine().host.readerAt(place); }
 
 void halt(std::uint8_t code) { throw ProgramExit{code}; }
 

@@ -87,8 +87,9 @@ std::uint16_t closeFile(DosFile& file);
 // --- trace ------------------------------------------------------------------------------------
 // A line for the host's debug log, when it keeps one; the program's behaviour never depends on it.
 void debugTrace(std::string_view line);
-// Where the reader is, for the host; the program's behaviour never depends on it.
-void reportReaderPlace(const ReaderPlace& place);
+// Where the reader is (formats/reader_place.h), passed to the host unread; the program's behaviour
+// never depends on it.
+void reportReaderPlace(const formats::ReaderPlace& place);
 
 // --- the screen's text -------------------------------------------------------------------------
 // Where the program's text output tells what it draws, for the host (see text_layer.h); nothing

@@ -40,8 +40,6 @@ class SoundBlaster : public PortDevice {
   // 1,000,000 / (256 - time constant) samples per second.
   std::uint32_t samplesPerSecond() const;
   std::uint8_t timeConstant() const { return timeConstant_; }
-  bool speakerOn() const { return speakerOn_; }
-  std::uint8_t mixerRegister(std::uint8_t index) const { return mixer_[index]; }
   std::uint64_t transfersStarted() const { return transfersStarted_; }
   std::uint64_t bytesLost() const { return bytesLost_; }  // written while the DSP was busy
 

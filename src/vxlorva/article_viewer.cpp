@@ -159,7 +159,7 @@ void Vrael(std::int16_t m) {
   view.m = m;
   view.redraw();
   do {
-    platform::reportReaderPlace({.screen = platform::ReaderPlace::Screen::viewer,
+    platform::reportReaderPlace({.screen = formats::ReaderPlace::Screen::viewer,
                                  .menuRow = mainchoose,
                                  .entry = choose,
                                  .firstLine = view.x,

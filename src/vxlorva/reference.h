@@ -56,7 +56,4 @@ inline std::uint16_t& tast = programState.tast;
 
 inline constexpr std::uint16_t kNoVolumeOpened = 100;
 
-// The buffer, the line table and the browser state back to their start values (for tests).
-void resetReference();
-
 }  // namespace vxlorva

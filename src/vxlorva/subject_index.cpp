@@ -171,7 +171,7 @@ void Main() {
   }
   lbm::xy(kNameColumn, kFirstRowY);
   pass.drawRows();
-  platform::reportReaderPlace({.screen = platform::ReaderPlace::Screen::index, .menuRow = mainchoose, .entry = choose});
+  platform::reportReaderPlace({.screen = formats::ReaderPlace::Screen::index, .menuRow = mainchoose, .entry = choose});
   platform::delay(kPassDelayMilliseconds);
   if (!platform::keyPressed()) return;
   tast = GetTast();

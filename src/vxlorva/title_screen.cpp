@@ -122,7 +122,7 @@ void Starttxt() {
     paintTitlePicture();
     do {
       drawMenu();
-      platform::reportReaderPlace({.screen = platform::ReaderPlace::Screen::menu, .menuRow = mainchoose});
+      platform::reportReaderPlace({.screen = formats::ReaderPlace::Screen::menu, .menuRow = mainchoose});
       tast = GetTast();
       actOnMenuKey(tast);
     } while (!slutt && choose == kNoVolumeOpened);

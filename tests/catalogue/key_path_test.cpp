@@ -18,17 +18,17 @@ namespace fs = std::filesystem;
 
 // Records where the program last said the reader was.
 struct PlaceHost : testing_support::RecordingHost {
-  std::optional<platform::ReaderPlace> place;
-  void readerAt(const platform::ReaderPlace& at) override { place = at; }
+  std::optional<formats::ReaderPlace> place;
+  void readerAt(const formats::ReaderPlace& at) override { place = at; }
 };
 
-platform::ReaderPlace placeAfter(const std::vector<catalogue::PathKey>& keys) {
+formats::ReaderPlace placeAfter(const std::vector<catalogue::PathKey>& keys) {
   PlaceHost host;
   platform::Pc pc(host, platform::PcConfig{.currentDirectory = VXL_RUN_DIR, .arguments = {"/P", "3"}});
   vxlorva::resetProgram();
   for (const catalogue::PathKey key : keys) host.keys.push_back(*host::namedKey(catalogue::keyName(key)));
   host::runProgram(pc, vxlorva::programBody);
-  return host.place.value_or(platform::ReaderPlace{});
+  return host.place.value_or(formats::ReaderPlace{});
 }
 
 TEST(KeyPath, ReachesEveryOpenableEntryOfTheDataPack) {
@@ -37,8 +37,8 @@ TEST(KeyPath, ReachesEveryOpenableEntryOfTheDataPack) {
   for (const catalogue::Volume& volume : catalogue.volumes()) {
     SCOPED_TRACE(volume.name);
     ASSERT_TRUE(volume.readable()) << volume.error;
-    const platform::ReaderPlace index = placeAfter(catalogue::keyPath(catalogue::findAddress(catalogue, volume.name)));
-    EXPECT_EQ(index.screen, platform::ReaderPlace::Screen::index);
+    const formats::ReaderPlace index = placeAfter(catalogue::keyPath(catalogue::findAddress(catalogue, volume.name)));
+    EXPECT_EQ(index.screen, formats::ReaderPlace::Screen::index);
     EXPECT_EQ(index.menuRow, volume.menuRow);
     EXPECT_EQ(index.entry, volume.openingSelection);
     for (const catalogue::Entry& entry : volume.entries) {
@@ -47,8 +47,8 @@ TEST(KeyPath, ReachesEveryOpenableEntryOfTheDataPack) {
       const catalogue::Destination destination = catalogue::findAddress(catalogue, entry.address);
       ASSERT_EQ(destination.entry, &entry) << destination.error;
       EXPECT_TRUE(destination.note.empty());
-      const platform::ReaderPlace place = placeAfter(catalogue::keyPath(destination));
-      EXPECT_EQ(place.screen, platform::ReaderPlace::Screen::viewer);
+      const formats::ReaderPlace place = placeAfter(catalogue::keyPath(destination));
+      EXPECT_EQ(place.screen, formats::ReaderPlace::Screen::viewer);
       EXPECT_EQ(place.menuRow, volume.menuRow);
       EXPECT_EQ(place.entry, entry.number);
       EXPECT_EQ(place.firstLine, 1);

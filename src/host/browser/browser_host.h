@@ -30,7 +30,7 @@ class BrowserHost final : public platform::Host {
   void fileWanted(std::string_view dosName) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
   // The page's address follows the reader; the page's reading aids follow what it shows.
-  void readerAt(const platform::ReaderPlace& place) override {
+  void readerAt(const formats::ReaderPlace& place) override {
     links_.readerAt(place);
     reading_.readerAt(place);
   }

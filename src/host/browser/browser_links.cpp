@@ -12,7 +12,7 @@ namespace host {
 
 namespace {
 
-using Screen = platform::ReaderPlace::Screen;
+using Screen = formats::ReaderPlace::Screen;
 
 int levelOf(Screen screen) { return screen == Screen::menu ? 0 : screen == Screen::index ? 1 : 2; }
 
@@ -67,7 +67,7 @@ bool BrowserLinks::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
   return false;
 }
 
-void BrowserLinks::readerAt(const platform::ReaderPlace& place) {
+void BrowserLinks::readerAt(const formats::ReaderPlace& place) {
   place_ = place;
   if (travel_.travelling() || told_ == place) return;
   const int level = levelOf(place.screen);

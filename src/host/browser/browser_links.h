@@ -24,7 +24,7 @@ class BrowserLinks {
   bool onTheWay(platform::Pc& pc, platform::WaitPoint point);
   bool travelling() const { return travel_.travelling(); }
   // Tells the page where the reader is, when that changed (never on the way somewhere).
-  void readerAt(const platform::ReaderPlace& place);
+  void readerAt(const formats::ReaderPlace& place);
 
  private:
   const catalogue::Catalogue& volumes(platform::Pc& pc);
@@ -34,8 +34,8 @@ class BrowserLinks {
   std::filesystem::path folder_;  // the data pack's, as the program's files see it
   std::optional<catalogue::Catalogue> catalogue_;
   Travel travel_;
-  platform::ReaderPlace place_;  // where the program said it was last
-  std::optional<platform::ReaderPlace> told_;
+  formats::ReaderPlace place_;  // where the program said it was last
+  std::optional<formats::ReaderPlace> told_;
 };
 
 }  // namespace host

@@ -21,7 +21,7 @@ std::string pageTextLines(const std::vector<platform::TextRun>& runs) {
 // The volumes are read when one is first opened, not at the start: the page brings the data pack's
 // files in one by one, the first screen's first, and each is asked for before it is read.
 void PageReading::readVolumesWhenOpened(platform::Pc& pc) {
-  if (read_ || place_->screen == platform::ReaderPlace::Screen::menu) return;
+  if (read_ || place_->screen == formats::ReaderPlace::Screen::menu) return;
   for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) pc.host.fileWanted(vxlorva::volumeFiles[row]);
   catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
   read_ = true;

@@ -15,14 +15,14 @@ namespace host {
 
 class PageReading {
  public:
-  void readerAt(const platform::ReaderPlace& place) { place_ = place; }
+  void readerAt(const formats::ReaderPlace& place) { place_ = place; }
   // Tells the page what changed since the last wait point.
   void atWait(platform::Pc& pc);
 
  private:
   void readVolumesWhenOpened(platform::Pc& pc);
 
-  std::optional<platform::ReaderPlace> place_;
+  std::optional<formats::ReaderPlace> place_;
   catalogue::Catalogue catalogue_;  // empty until a volume is first opened
   bool read_ = false;
   ReaderNews news_{catalogue_};

@@ -20,8 +20,8 @@ std::string articleText(const catalogue::Entry& entry, std::string_view address)
   return articleBody(entry) + std::string(address) + '\n';
 }
 
-const catalogue::Entry* entryInViewer(const catalogue::Catalogue& catalogue, const platform::ReaderPlace& place) {
-  if (place.screen != platform::ReaderPlace::Screen::viewer) return nullptr;
+const catalogue::Entry* entryInViewer(const catalogue::Catalogue& catalogue, const formats::ReaderPlace& place) {
+  if (place.screen != formats::ReaderPlace::Screen::viewer) return nullptr;
   const catalogue::Volume* volume = catalogue.volumeAtRow(place.menuRow);
   if (volume == nullptr || place.entry >= volume->entries.size()) return nullptr;
   return &volume->entries[place.entry];

@@ -18,6 +18,6 @@ std::string articleText(const catalogue::Entry& entry, std::string_view address)
 
 // The entry the reader has in front of it: the one the viewer shows, or nothing on the other
 // screens and for a place the catalogue does not know.
-const catalogue::Entry* entryInViewer(const catalogue::Catalogue& catalogue, const platform::ReaderPlace& place);
+const catalogue::Entry* entryInViewer(const catalogue::Catalogue& catalogue, const formats::ReaderPlace& place);
 
 }  // namespace host

@@ -8,7 +8,7 @@ namespace host {
 
 namespace {
 
-using Screen = platform::ReaderPlace::Screen;
+using Screen = formats::ReaderPlace::Screen;
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
@@ -20,7 +20,7 @@ void addLine(std::string& news, const std::string& line) {
 
 }  // namespace
 
-std::string ReaderNews::at(const platform::ReaderPlace& place, const std::vector<platform::TextRun>& runs) {
+std::string ReaderNews::at(const formats::ReaderPlace& place, const std::vector<platform::TextRun>& runs) {
   std::vector<std::string> texts;  // code page 437, as drawn
   texts.reserve(runs.size());
   for (const platform::TextRun& run : runs) texts.push_back(run.text);
@@ -56,7 +56,7 @@ std::string ReaderNews::at(const platform::ReaderPlace& place, const std::vector
   return news;
 }
 
-std::string ReaderNews::screenNews(const platform::ReaderPlace& place) const {
+std::string ReaderNews::screenNews(const formats::ReaderPlace& place) const {
   switch (place.screen) {
     case Screen::menu:
       return "Topic menu: " + menuRow(place);
@@ -75,13 +75,13 @@ std::string ReaderNews::screenNews(const platform::ReaderPlace& place) const {
   return {};
 }
 
-std::string ReaderNews::menuRow(const platform::ReaderPlace& place) const {
+std::string ReaderNews::menuRow(const formats::ReaderPlace& place) const {
   if (place.menuRow < 1 || place.menuRow > vxlorva::noptions) return {};
   return std::string(vxlorva::options[place.menuRow]) + ", " + std::to_string(place.menuRow) + " of " +
          std::to_string(vxlorva::noptions);
 }
 
-std::string ReaderNews::indexEntry(const platform::ReaderPlace& place) const {
+std::string ReaderNews::indexEntry(const formats::ReaderPlace& place) const {
   const catalogue::Volume* volume = catalogue_.volumeAtRow(place.menuRow);
   const catalogue::Entry* selected = entry(place);
   if (volume == nullptr || selected == nullptr) return {};
@@ -97,7 +97,7 @@ std::string ReaderNews::indexEntry(const platform::ReaderPlace& place) const {
   return name + ", " + std::to_string(position) + " of " + std::to_string(count);
 }
 
-std::string ReaderNews::viewerLines(const platform::ReaderPlace& place, std::int32_t from, std::int32_t to) const {
+std::string ReaderNews::viewerLines(const formats::ReaderPlace& place, std::int32_t from, std::int32_t to) const {
   const catalogue::Entry* shown = entry(place);
   if (shown == nullptr) return {};
   std::string news;
@@ -109,7 +109,7 @@ std::string ReaderNews::viewerLines(const platform::ReaderPlace& place, std::int
   return news;
 }
 
-const catalogue::Entry* ReaderNews::entry(const platform::ReaderPlace& place) const {
+const catalogue::Entry* ReaderNews::entry(const formats::ReaderPlace& place) const {
   const catalogue::Volume* volume = catalogue_.volumeAtRow(place.menuRow);
   if (volume == nullptr || place.entry >= volume->entries.size()) return nullptr;
   return &volume->entries[place.entry];

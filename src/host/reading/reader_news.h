@@ -22,17 +22,17 @@ class ReaderNews {
 
   // The news of the screen the reader is at, `runs` its text: empty when nothing changed since the
   // last call.
-  std::string at(const platform::ReaderPlace& place, const std::vector<platform::TextRun>& runs);
+  std::string at(const formats::ReaderPlace& place, const std::vector<platform::TextRun>& runs);
 
  private:
-  std::string screenNews(const platform::ReaderPlace& place) const;
-  std::string menuRow(const platform::ReaderPlace& place) const;
-  std::string indexEntry(const platform::ReaderPlace& place) const;
-  std::string viewerLines(const platform::ReaderPlace& place, std::int32_t from, std::int32_t to) const;
-  const catalogue::Entry* entry(const platform::ReaderPlace& place) const;
+  std::string screenNews(const formats::ReaderPlace& place) const;
+  std::string menuRow(const formats::ReaderPlace& place) const;
+  std::string indexEntry(const formats::ReaderPlace& place) const;
+  std::string viewerLines(const formats::ReaderPlace& place, std::int32_t from, std::int32_t to) const;
+  const catalogue::Entry* entry(const formats::ReaderPlace& place) const;
 
   const catalogue::Catalogue& catalogue_;
-  std::optional<platform::ReaderPlace> last_;
+  std::optional<formats::ReaderPlace> last_;
   std::vector<std::string> lastTexts_;
 };
 

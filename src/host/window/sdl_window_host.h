@@ -35,7 +35,7 @@ class SdlWindowHost final : public platform::Host {
   void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
-  void readerAt(const platform::ReaderPlace& place) override { place_ = place; }
+  void readerAt(const formats::ReaderPlace& place) override { place_ = place; }
 
   SdlWindow& window() { return *window_; }
   // Types these keys before any of the user's, showing and playing nothing on the way (--open).
@@ -54,7 +54,7 @@ class SdlWindowHost final : public platform::Host {
   std::unique_ptr<ConsoleOutput> console_;
   SdlEventWait events_;
   Travel travel_;
-  std::optional<platform::ReaderPlace> place_;
+  std::optional<formats::ReaderPlace> place_;
 };
 
 // An SDL window host from the options, its window titled `title` (made hidden; it appears at the

@@ -163,12 +163,12 @@ TEST_F(BrowserHostTest, TheTextTheNewsAndTheArticleGoToThePageWhenTheyChange) {
   const catalogue::Volume* first = catalogue.volumeAtRow(1);
   if (first == nullptr || !first->readable()) GTEST_SKIP() << "no data pack in " << VXL_RUN_DIR;
   const catalogue::Entry& entry = first->entries[first->openingSelection];
-  using Screen = platform::ReaderPlace::Screen;
-  for (const platform::ReaderPlace& place :
-       {platform::ReaderPlace{Screen::menu, 1, 0, 0, 0}, platform::ReaderPlace{Screen::index, 1, entry.number, 0, 0},
-        platform::ReaderPlace{Screen::index, 1, entry.number, 0, 0},
-        platform::ReaderPlace{Screen::viewer, 1, entry.number, 1, 22},
-        platform::ReaderPlace{Screen::index, 1, entry.number, 0, 0}}) {
+  using Screen = formats::ReaderPlace::Screen;
+  for (const formats::ReaderPlace& place :
+       {formats::ReaderPlace{Screen::menu, 1, 0, 0, 0}, formats::ReaderPlace{Screen::index, 1, entry.number, 0, 0},
+        formats::ReaderPlace{Screen::index, 1, entry.number, 0, 0},
+        formats::ReaderPlace{Screen::viewer, 1, entry.number, 1, 22},
+        formats::ReaderPlace{Screen::index, 1, entry.number, 0, 0}}) {
     browser.readerAt(place);
     browser.wait(pc, platform::WaitPoint::keyTest, 0);
   }

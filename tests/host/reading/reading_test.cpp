@@ -11,8 +11,8 @@
 
 namespace {
 
-using platform::ReaderPlace;
-using Screen = platform::ReaderPlace::Screen;
+using formats::ReaderPlace;
+using Screen = formats::ReaderPlace::Screen;
 
 // A heading, three entries (the third hidden, with 30 lines), a second heading, one more entry,
 // and the closing entry line.

@@ -1,7 +1,7 @@
 // The host choice of a reader program without an interactive host: headless runs only.
 #include <iostream>
 
-#include "host/core/runner/host_choice.h"
+#include "host/choice/host_choice.h"
 #include "host/headless/headless_host.h"
 
 namespace host {

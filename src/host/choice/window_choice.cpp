@@ -1,5 +1,5 @@
 // The host choice of the window program: headless when asked for, else the SDL window in this process.
-#include "host/core/runner/host_choice.h"
+#include "host/choice/host_choice.h"
 #include "host/headless/headless_host.h"
 #include "host/window/sdl_window_host.h"
 

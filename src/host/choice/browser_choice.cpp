@@ -1,6 +1,6 @@
 // The host choice of the page: the browser host, whatever the options say.
 #include "host/browser/browser_host.h"
-#include "host/core/runner/host_choice.h"
+#include "host/choice/host_choice.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 // The host choice of the command a user runs: headless in this process, or the window program
 // beside it with the same command line, so that a headless run never loads the window's libraries.
-#include "host/core/runner/host_choice.h"
+#include "host/choice/host_choice.h"
 #include "host/headless/headless_host.h"
 #include "host/launcher/window_program.h"
 

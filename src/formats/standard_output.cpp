@@ -1,0 +1,54 @@
+#include "formats/standard_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace formats {
+
+namespace {
+
+// The errors a write to standard output can end with. Past a failed write the C library keeps only
+// the stream's error flag; errno still holds the write's reason unless a later call failed, so it is
+// taken only when it is one of these.
+bool isWriteError(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+    case EPIPE:
+    case EFBIG:
+    case EBADF:
+    case EROFS:
+    case EAGAIN:
+    case EINVAL:
+    case EPERM:
+    case EACCES:
+    case ENXIO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string standardOutputFailure() {
+  const int before = errno;
+  std::cout.flush();
+  errno = 0;
+  if (std::fflush(stdout) != 0) return std::strerror(errno != 0 ? errno : EIO);
+  if (std::ferror(stdout) == 0 && !std::cout.bad()) return {};
+  return isWriteError(before) ? std::strerror(before) : "a write failed";
+}
+
+int checkedExit(std::string_view program, int status) {
+  const std::string failure = standardOutputFailure();
+  if (failure.empty()) return status;
+  std::fprintf(stderr, "%.*s: cannot write to standard output: %s\n", static_cast<int>(program.size()), program.data(),
+               failure.c_str());
+  return status == 0 ? 1 : status;
+}
+
+}  // namespace formats
