@@ -49,7 +49,7 @@
             // A server that sends .wasm with another type: compile it from its bytes.
             made = await WebAssembly.instantiate(await response.arrayBuffer(), imports);
           }
-          reader.program.started(made.instance);
+          await reader.program.started(made.instance);
           receive(made.instance, made.module);
         }).catch((failure) => failed(failure instanceof LoadFailure ? failure
                                      : new LoadFailure('vxlorva.wasm', failure.message)));

@@ -31,12 +31,17 @@ set(vxl_never_asleep
   std::__2::__time_get* std::__2::__money_put* std::__2::__money_get* *printf* *scanf* __floatscan fmt_fp
   std::__2::basic_string* std::__2::vector* std::__2::__vector_base* std::__2::__tree* std::__2::map*
   std::__2::__hash_table* std::__2::deque* std::__2::__deque_base* std::__2::__split_buffer* std::__2::to_string*
-  std::__2::to_chars* std::__2::__shared* std::__2::shared_ptr*)
+  std::__2::to_chars* std::__2::__shared* std::__2::shared_ptr*
+  host::pageTextLines* host::ReaderNews::* platform::TextLayer::* host::runTextUtf8* host::cp437ToUtf8*
+  lbm::GlyphDrawer::* std::__2::__stable_sort* std::__2::stable_sort* std::__2::__insertion_sort* std::__2::__sort*)
 list(JOIN vxl_never_asleep "','" vxl_never_asleep)
 target_link_options(vxlorva-browser PRIVATE
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep','vxl_page_fetch_file']" "-sASYNCIFY_REMOVE=['${vxl_never_asleep}']"
   # emmalloc: a smaller allocator than dlmalloc, and the page allocates little.
   -sMALLOC=emmalloc -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  # The JavaScript takes only what the page gives it, and decodes text with the browser's own decoder.
+  -sTEXTDECODER=2
+  "-sINCOMING_MODULE_JS_API=['arguments','print','printErr','onExit','onAbort','preRun','onRuntimeInitialized','instantiateWasm']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   # The page's search calls the program's (src/host/browser/browser_search.cpp).
   "-sEXPORTED_FUNCTIONS=['_main','_vxl_links_query_buffer','_vxl_links_search']")

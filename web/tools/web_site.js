@@ -112,6 +112,63 @@ function stripCommentLines(site, file) {
   if (stripped !== text) fs.writeFileSync(source, stripped);
 }
 
+// The page's scripts and styles, each a file of its own in web/, go out as one script and one
+// style sheet, and the scripts that come after the first frame as one more: on a slow network
+// every request costs a round trip before the first frame, and a browser asks a server for only a
+// few files at a time. index.html's tags are replaced by one tag each that names its files
+// (data-of), so that a later run makes the bundles again from them. Each script runs in a block of
+// its own, so that one that fails to run leaves the others running, as separate scripts would, and
+// goes without its lines of comments and its indentation (emscripten's own minifier).
+const scriptBundle = (files, text) => "'use strict';\n" + files.map((file) =>
+  `try {\n${text(file)}\n} catch (error) {\n  console.error('${file}:', error);\n}\n`).join('');
+const bundles = [
+  { name: 'page-bundle.js', tag: /<script src="([\w-]+\.js)"(?: data-of="([^"]*)")?(?: onerror="[^"]*")?><\/script>\n/g,
+    make: (of) => `<script src="page-bundle.js" data-of="${of}" onerror="vxlScriptMissing(this)"></script>\n`,
+    join: scriptBundle, minify: true },
+  { name: 'page-later.js',
+    tag: /<script type="text\/x-after-first-frame" src="([\w-]+\.js)"(?: data-of="([^"]*)")?><\/script>\n/g,
+    make: (of) => `<script type="text/x-after-first-frame" src="page-later.js" data-of="${of}"></script>\n`,
+    join: scriptBundle, minify: true },
+  { name: 'page-bundle.css', tag: /<link rel="stylesheet" href="([\w-]+\.css)"(?: data-of="([^"]*)")?>\n/g,
+    make: (of) => `<link rel="stylesheet" href="page-bundle.css" data-of="${of}">\n`,
+    join: (files, text) => files.map((file) => `/* ${file} */\n${text(file)}\n`).join('') },
+];
+const minifier = '/usr/share/emscripten/tools/acorn-optimizer.js';
+function minified(file) {
+  if (!fs.existsSync(minifier)) return fs.readFileSync(file, 'utf8');
+  return execFileSync('node', [minifier, file, 'minifyWhitespace'],
+                      { encoding: 'utf8', env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } });
+}
+function bundlePage(site) {
+  const index = path.join(site, 'index.html');
+  if (!fs.existsSync(index)) return;
+  let html = fs.readFileSync(index, 'utf8');
+  for (const bundle of bundles) {
+    const files = [];
+    let first = null;
+    html = html.replace(bundle.tag, (tag, file, of, at) => {
+      if (generated.has(file)) return tag;
+      files.push(...(of ? of.split(' ') : [file]));
+      if (first === null) first = at;
+      return '';
+    });
+    if (files.length === 0) continue;
+    const missing = files.filter((file) => !fs.existsSync(path.join(site, file)));
+    if (missing.length > 0) throw new Error(`index.html names ${missing.join(', ')}, not in ${site}`);
+    const joined = bundle.join(files, (file) => fs.readFileSync(path.join(site, file), 'utf8').trimEnd());
+    const target = path.join(site, bundle.name);
+    if (bundle.minify) {
+      fs.writeFileSync(target + '.joined', joined);
+      writeIfChanged(target, minified(target + '.joined'));
+      fs.rmSync(target + '.joined');
+    } else {
+      writeIfChanged(target, joined);
+    }
+    html = html.slice(0, first) + bundle.make(files.join(' ')) + html.slice(first);
+  }
+  writeIfChanged(index, html);
+}
+
 function main() {
   const options = parseArguments(process.argv.slice(2));
   const site = path.resolve(options.site);
@@ -122,10 +179,12 @@ function main() {
     makeIcons(path.resolve(options.pack), site);
   }
   for (const file of filesUnder(site)) {
-    if (file.endsWith('.js') && !file.includes('/') && !generated.has(file) && file !== 'vxlorva.js') {
+    if (file.endsWith('.js') && !file.includes('/') && !generated.has(file) && file !== 'vxlorva.js' &&
+        !bundles.some((bundle) => bundle.name === file)) {
       stripCommentLines(site, file);
     }
   }
+  bundlePage(site);
   const all = filesUnder(site);
   // Copies whose file is gone are stale.
   for (const file of all.filter((f) => compressedCopy.test(f))) {

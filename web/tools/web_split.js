@@ -104,6 +104,7 @@ function profileOneStart(glue, instrumented, pack, files, args) {
         said.push(message);
         reject(new Error(`the program (${args.join(' ') || 'no options'}) ended with ${code}: ${said.join(' ')}`));
       },
+      programWhole: () => false,
       showText() {},
       announce() {},
       showArticle() {},
