@@ -25,9 +25,17 @@ def add_options(parser):
     parser.add_argument("--no-page", action="store_true", help="leave out the browser page's figures")
 
 
-def _fail_all(figures, reason):
-    for key in KEYS.values():
-        figures[key] = table.Failed(reason)
+def _fail(context, name, keys, reason):
+    """The figures `keys` of build `name` could not be taken: their rows print `failed:` and why."""
+    if hasattr(context, "fail") and name == "this":
+        context.fail(keys, reason)
+    else:
+        for key in keys:
+            context.figures[name][key] = table.Failed(reason)
+
+
+def _fail_all(context, name, reason):
+    _fail(context, name, list(KEYS.values()), reason)
 
 
 def _run(argv, what, cwd=ROOT):
@@ -70,24 +78,26 @@ def _references(context, scratch):
 
 
 def measure(context):
-    if context.options.no_page:
-        return
     trees = context.trees
-    quick = context.settings.get("repetitions") == 1
+    if context.options.no_page:
+        if hasattr(context, "skip"):
+            context.skip(list(KEYS.values()), "--no-page")
+        return
+    quick = context.settings.get("quick", context.settings.get("repetitions") == 1)
     seconds, rounds, runs = ("2", "1", "1") if quick else ("10", "3", "3")
     try:
         context.say("the page's tools: web/tools/web_tools.sh")
         _run([os.path.join(ROOT, "web", "tools", "web_tools.sh")], "installing playwright-core")
     except RuntimeError as failure:
         for name in trees:
-            _fail_all(context.figures[name], str(failure))
+            _fail_all(context, name, str(failure))
         return
     with tempfile.TemporaryDirectory(prefix="vxl-bench-page-") as scratch:
         try:
             references = _references(context, scratch)
         except screens.WrongScreen as failure:
             for name in trees:
-                _fail_all(context.figures[name], str(failure))
+                _fail_all(context, name, str(failure))
             return
         for name, tree in trees.items():
             figures = context.figures[name]
@@ -100,15 +110,19 @@ def measure(context):
                                             "--index", references["index"], "--seconds", seconds,
                                             "--rounds", rounds, "--runs", runs], "the page's figures"))
             except (RuntimeError, ValueError) as failure:
-                _fail_all(figures, str(failure))
+                _fail_all(context, name, str(failure))
                 continue
             for figure, key in KEYS.items():
                 if figure in measured.get("failed", {}):
-                    figures[key] = table.Failed(measured["failed"][figure])
+                    _fail(context, name, [key], measured["failed"][figure])
                 elif figure in measured:
                     figures[key] = round(measured[figure] / KB, 1) if figure == "bytes" else measured[figure]
                 else:
-                    figures[key] = table.Failed(f"web_bench.js gave no {figure}")
+                    _fail(context, name, [key], f"web_bench.js gave no {figure}")
+            for figure in ("pulse", "bare"):
+                runs_of = measured.get(f"{figure}_runs") or []
+                if len(runs_of) > 1:
+                    figures[f"page:{figure}_cpu~"] = (min(runs_of), max(runs_of))
 
 
 def rows(Row=table.Row):

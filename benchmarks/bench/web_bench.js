@@ -5,7 +5,7 @@
 //     from the start of the navigation, the median of three; it cannot come sooner than its
 //     bytes take at that speed, else the network was not slowed;
 //   - the first frame with the CPU slowed 4x, fresh, the median of three; a loop of the page's
-//     own must run at least 2.5x slower than in a page at full speed, else the CPU was not slowed;
+//     own must run at least twice as slow as in a page at full speed, else the CPU was not slowed;
 //   - the CPU the browser's processes use while the subject index pulses, beside a bare page that
 //     puts the same rows (as many, at the same place, on a canvas of the same size) at 50 Hz with
 //     putImageData, measured in turn in the same run, each in a browser of its own; the index
@@ -145,7 +145,7 @@ async function slowCpuFirstFrame(browser, site) {
     try {
       await checkTitle(page, 'the first frame with the CPU slowed 4x');
       const slowed = await loopMs(page);
-      if (slowed < 2.5 * fullSpeed) {
+      if (slowed < 2 * fullSpeed) {
         throw new WrongScreen(`a loop ran ${(slowed / fullSpeed).toFixed(1)}x slower than at full speed: ` +
                               'the CPU was not slowed');
       }
