@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,14 +16,24 @@
 #else
 #include "support/recording_host.h"
 #endif
+#include "formats/data_pack.h"
 #include "lbm/lbm.h"
 #include "platform/services.h"
 #include "vxlorva/vxlorva.h"
 
 namespace bench {
 
-// The number in each title picture's file name, in the order of /P 1 to /P 10.
-inline constexpr int kTitlePictures[] = {1, 5, 9, 10, 13, 14, 16, 17, 18, 20};
+// The number in each title picture's file name, in the order of /P 1 to /P 10 (the data pack's list).
+inline constexpr auto kTitlePictures = [] {
+  std::array<int, formats::kTitlePictures.size()> numbers{};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    for (const char digit : formats::fileName(formats::kTitlePictures[i])) {
+      if (digit < '0' || digit > '9') break;
+      numbers[i] = numbers[i] * 10 + (digit - '0');
+    }
+  }
+  return numbers;
+}();
 
 inline std::filesystem::path runFolder() { return VXL_RUN_DIR; }
 

@@ -1,10 +1,12 @@
 // Any command line for the host: the input's bytes split at each NUL into arguments. This is also
 // the page's query string as far as C++ sees it: the page turns ?P=3&nosound&--heap=N into the
 // arguments "/P" "3" "/NOSOUND" "--heap=N" for the same main. The host's parser never throws; on
-// success the program's arguments are the others in order, none of them a host option, every value
+// success the program's arguments are the others in order, none of them a host option (but after
+// a "--"), every value
 // taken lies in its range, and the program's own reading of its DOS command line (/P N, /NOSOUND)
 // picks a picture from 0 (at random) to 10. --data names an outside path that is only looked at
 // (any file or folder, /dev/zero or a FIFO among them); --keys-file is only kept.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,11 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const host::ParsedOptions parsed = host::parseHostOptions(arguments);
   if (!parsed.error.empty()) return 0;
   const host::HostOptions& options = parsed.options;
+  // Past the first "--" every word is the program's, one with two dashes too.
+  const auto end = static_cast<std::size_t>(std::find(arguments.begin(), arguments.end(), "--") - arguments.begin());
   std::size_t from = 0;
   for (const std::string& argument : options.programArguments) {
-    if (argument.rfind("--", 0) == 0 && argument.size() > 2) fuzzing::broken("a host option reached the program");
     while (from < arguments.size() && arguments[from] != argument) ++from;
     if (from == arguments.size()) fuzzing::broken("the program's arguments are not the others in order");
+    if (argument.rfind("--", 0) == 0 && argument.size() > 2 && from < end) {
+      fuzzing::broken("a host option reached the program");
+    }
     ++from;
   }
   if (options.scale < 1 || options.scale > 16) fuzzing::broken("a scale out of range");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/quoted.h"
 #include "fuzz_support.h"
 #include "host/headless/key_script.h"
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     if (parsed.tokens.size() >= words.size()) fuzzing::broken("an error with every word taken");
     const std::string& first = words[parsed.tokens.size()];
-    if (parsed.error.find("'" + first + "'") == std::string::npos) fuzzing::broken("the error names another word");
+    if (parsed.error.find(formats::quoted(first)) == std::string::npos) fuzzing::broken("the error names another word");
   }
   for (std::size_t i = 0; i < parsed.tokens.size(); ++i) {
     const host::ScriptToken& token = parsed.tokens[i];

@@ -5,9 +5,12 @@
 #include <sstream>
 
 #include "catalogue/commands.h"
+#include "formats/standard_output.h"
+#include "formats/version.h"
 #include "host/choice/host_choice.h"
 #include "host/core/data_folder/data_folder.h"
 #include "host/core/options/host_options.h"
+#include "host/core/options/ignored_words.h"
 #include "host/core/runner/program_runner.h"
 #include "platform/pc.h"
 #include "vxlorva/shell.h"
@@ -15,7 +18,11 @@
 
 namespace reader {
 
-int runReader(const std::vector<std::string>& arguments) {
+namespace {
+
+constexpr std::string_view kProgram = "vxlorva";
+
+int runReaderUnchecked(const std::vector<std::string>& arguments) {
   constexpr int kUsageError = 2;
   const host::ParsedOptions parsed = host::parseHostOptions(arguments);
   const auto usageError = [](const std::string& error) {
@@ -26,6 +33,10 @@ int runReader(const std::vector<std::string>& arguments) {
   host::HostOptions options = parsed.options;
   if (options.help) {
     std::cout << host::hostUsage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << kProgram << " (VEXL Lorva) " << formats::version() << '\n';
     return 0;
   }
   // A window takes its keys from the keyboard; a script would silently be ignored there.
@@ -52,12 +63,21 @@ int runReader(const std::vector<std::string>& arguments) {
   if (!chosen) return 1;
   // Said once the host is up: a window run becomes the window program first, which says it itself.
   std::cerr << openingNote.str();
+  if (const auto ignored = host::ignoredWordsNote(options.programArguments)) std::cerr << *ignored << '\n';
   platform::PcConfig config{dataFolder, options.programArguments,
                             options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
   platform::Pc pc(*chosen, std::move(config));
   // With --open the host starts the port log where the way there ends.
   if (!options.portLog.empty() && options.openingKeys.empty()) pc.ports.startRecording();
   return host::runProgram(pc, vxlorva::programBody);
+}
+
+}  // namespace
+
+// Whatever the run printed on standard output (--help, --find's lines, the text screen as plain
+// lines) must have arrived there: a failed write ends the run with 1 and a line saying why.
+int runReader(const std::vector<std::string>& arguments) {
+  return formats::checkedExit(kProgram, runReaderUnchecked(arguments));
 }
 
 }  // namespace reader

@@ -35,12 +35,14 @@ bool isWriteError(int error) {
 }  // namespace
 
 std::string standardOutputFailure() {
-  const int before = errno;
-  std::cout.flush();
+  int reason = errno;  // where an earlier write failed, its reason, unless a later call failed too
+  errno = 0;
+  std::cout.flush();  // std::cout writes through stdout, so this is where its last bytes fail
+  if (errno != 0) reason = errno;
   errno = 0;
   if (std::fflush(stdout) != 0) return std::strerror(errno != 0 ? errno : EIO);
   if (std::ferror(stdout) == 0 && !std::cout.bad()) return {};
-  return isWriteError(before) ? std::strerror(before) : "a write failed";
+  return isWriteError(reason) ? std::strerror(reason) : "a write failed";
 }
 
 int checkedExit(std::string_view program, int status) {

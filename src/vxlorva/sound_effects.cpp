@@ -6,16 +6,6 @@
 
 namespace vxlorva {
 
-const std::array<std::string_view, 2> longClips{
-    "WAVS\\VEXLPOP1.WAV",
-    "WAVS\\VEXLPOP2.WAV",
-};
-
-const std::array<std::string_view, 7> dotClips{
-    "WAVS\\VEXLok1.WAV", "WAVS\\beep22.WAV",  "WAVS\\beep29b.WAV", "WAVS\\beep32.WAV",
-    "WAVS\\beep31.WAV",  "WAVS\\bleep3b.WAV", "WAVS\\bleep1g.WAV",
-};
-
 namespace {
 
 // With sound off nothing is drawn from the random generator either, so switching sound off

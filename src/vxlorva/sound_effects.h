@@ -2,13 +2,13 @@
 // chosen at random from its list; nothing at all while sound is off.
 #pragma once
 
-#include <array>
-#include <string_view>
+#include "formats/data_pack.h"
 
 namespace vxlorva {
 
-extern const std::array<std::string_view, 2> longClips;
-extern const std::array<std::string_view, 7> dotClips;
+// The clips each sound is chosen from (the data pack's list).
+inline constexpr const auto& longClips = formats::kLongClips;
+inline constexpr const auto& dotClips = formats::kStepClips;
 
 void Playdot();
 void Playlong();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formats/data_pack.h"
 #include "lbm/font.h"
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
@@ -14,23 +15,9 @@
 
 namespace vxlorva {
 
-const std::array<std::string_view, 11> titlePictures{
-    "",
-    "lbm\\1.lbm",
-    "lbm\\5.lbm",
-    "lbm\\9.lbm",
-    "lbm\\10.lbm",
-    "lbm\\13.lbm",
-    "lbm\\14.lbm",
-    "lbm\\16.lbm",
-    "lbm\\17.lbm",
-    "lbm\\18.lbm",
-    "lbm\\20.lbm",
-};
-
 namespace {
 
-constexpr std::int16_t kPictureCount = 10;
+constexpr auto kPictureCount = static_cast<std::int16_t>(formats::kTitlePictures.size());
 constexpr std::int16_t kFirstIndexRow = 0;
 constexpr std::int16_t kIndexRowsShown = 23;
 
@@ -108,7 +95,7 @@ void Starttxt() {
   Cls();
   lbm::Setmode(lbm::kGraphicsMode);
   if (pic < 1 || pic > kPictureCount) pic = static_cast<std::int16_t>(platform::random(kPictureCount) + 1);
-  lbm::loadlbm(titlePictures[static_cast<std::size_t>(pic)], lbm::kShowAndKeep);
+  lbm::loadlbm(formats::kTitlePictures[static_cast<std::size_t>(pic - 1)], lbm::kShowAndKeep);
   mainchoose = 1;
 
   for (;;) {

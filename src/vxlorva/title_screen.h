@@ -13,8 +13,6 @@
 namespace vxlorva {
 
 inline std::uint16_t& mainchoose = programState.mainchoose;  // the selected row (program_state.h)
-// The title picture of each value of pic, 1 to 10.
-extern const std::array<std::string_view, 11> titlePictures;
 
 // Runs the title screen until the user leaves it; returns in text mode with the picture buffer
 // given back.

@@ -13,12 +13,10 @@
 
 #include "host/headless/screenshot.h"
 #include "pbm/pbm_writer.h"
+#include "support/data_pack_names.h"
 #include "support/scratch_folder.h"
 
 namespace title_testing {
-
-// The ten title picture files, by pic 1 to 10, as the program must name them.
-inline const std::vector<int> kTitlePictureNumbers{1, 5, 9, 10, 13, 14, 16, 17, 18, 20};
 
 inline constexpr std::uint8_t kMenuColour = 241;
 inline constexpr std::uint8_t kSelectedColour = 97;
@@ -70,8 +68,8 @@ class TitlePack {
     pbm::Picture sheet;
     std::fill(sheet.pixels.begin(), sheet.pixels.end(), font == FontSheet::solid ? kMenuColour : 0);
     pbm::writePbmFile(folder_.path() / "lbm" / "FONT.LBM", sheet);
-    for (int number : kTitlePictureNumbers) {
-      pbm::writePbmFile(folder_.path() / "lbm" / (std::to_string(number) + ".lbm"), titlePicture(number));
+    for (const std::string& name : testing_support::kTitlePictureFiles) {
+      pbm::writePbmFile(folder_.path() / "lbm" / name, titlePicture(std::stoi(name)));
     }
   }
   const std::filesystem::path& folder() const { return folder_.path(); }
@@ -89,10 +87,9 @@ class TitlePack {
 
   // Every clip of the sound effects: a header and a few samples each.
   void writeClips() const {
-    for (const char* name : {"VEXLPOP1.WAV", "VEXLPOP2.WAV", "VEXLok1.WAV", "beep22.WAV", "beep29b.WAV", "beep32.WAV",
-                             "beep31.WAV", "bleep3b.WAV", "bleep1g.WAV"}) {
-      write(std::string("WAVS\\") + name, std::string(44, '\0') + std::string(200, '\x80'));
-    }
+    const std::string clip = std::string(44, '\0') + std::string(200, '\x80');
+    for (const std::string_view name : formats::kLongClips) write(std::string(name), clip);
+    for (const std::string_view name : formats::kStepClips) write(std::string(name), clip);
   }
   // The eight volumes of the menu, each a small one.
   void writeVolumes() const {

@@ -29,11 +29,11 @@ TEST(HostCommandLine, EachCommandLineEndsWithItsExitCodeAndSaysWhy) {
   std::ofstream(folder / "blank.txt") << " \r\n\t\n";
   const std::vector<CommandLine> cases{
       // Usage errors: one line with the error, one line pointing to --help.
-      {{"--headles"}, 2, std::string("vxlorva: unknown option --headles\n") + kSeeHelp},
+      {{"--headles"}, 2, std::string("vxlorva: unknown option \"--headles\"\n") + kSeeHelp},
       {{"--scale"}, 2, std::string("vxlorva: --scale wants a value\n") + kSeeHelp},
       {{"--headless", "--scale", "0"},
        2,
-       std::string("vxlorva: --scale wants a whole number from 1 to 16, not '0'\n") + kSeeHelp},
+       std::string("vxlorva: --scale wants a whole number from 1 to 16, not \"0\"\n") + kSeeHelp},
       {{"--headless=yes"}, 2, std::string("vxlorva: --headless takes no value\n") + kSeeHelp},
       {{"--headless", "--keys", "Esc", "--keys-file", "keys.txt"},
        2,
@@ -56,28 +56,36 @@ TEST(HostCommandLine, EachCommandLineEndsWithItsExitCodeAndSaysWhy) {
        "vxlorva: the key script /proc/self/mem cannot be read: not readable (",
        true},
       {{"--headless", "--keys-file", "keys.txt", "/P", "3"}, 0, ""},
+      // Words the program does not know are named, and the program starts all the same; after "--"
+      // a word with two dashes is one of them too.
+      {{"--headless", "--keys", "Esc", "-h", "/?", "/NOSOUNDX", "--", "--help"},
+       0,
+       "vxlorva: ignoring \"-h\", \"/?\", \"/NOSOUNDX\" and \"--help\": the program takes only /NOSOUND and /P N "
+       "(see vxlorva --help)\n"},
       // A shot or log that cannot be written ends the run there, before any later key acts.
       {{"--headless", "--keys", "shot:no-folder/menu.png Down shot:after.png Esc"},
        1,
-       "vxlorva: cannot write no-folder/menu.png",
-       true,
+       "vxlorva: cannot write \"no-folder/menu.png\": no such folder\n",
+       false,
        {"after.png"}},
       {{"--headless", "--keys", "text:no-folder/menu.txt Down shot:after.png Esc"},
        1,
-       "vxlorva: cannot write no-folder/menu.txt",
-       true,
+       "vxlorva: cannot write \"no-folder/menu.txt\": no such folder\n",
+       false,
        {"after.png"}},
       {{"--headless", "--sound-log", "/dev/full", "--keys", "shot:before.png Down shot:after.png Esc"},
        1,
-       "vxlorva: cannot write the sound log /dev/full\n",
+       "vxlorva: cannot write the sound log \"/dev/full\": no space left on the device\n",
        false,
        {"after.png"}},
       {{"--headless", "--debug-log", "/dev/full", "--keys", "shot:after.png Esc"},
        1,
-       "vxlorva: cannot write the debug log /dev/full\n",
+       "vxlorva: cannot write the debug log \"/dev/full\": no space left on the device\n",
        false,
        {"after.png"}},
-      {{"--headless", "--port-log", "/dev/full", "--keys", "Esc"}, 1, "vxlorva: cannot write the port log /dev/full\n"},
+      {{"--headless", "--port-log", "/dev/full", "--keys", "Esc"},
+       1,
+       "vxlorva: cannot write the port log \"/dev/full\": no space left on the device\n"},
   };
   for (const CommandLine& row : cases) {
     std::string line;

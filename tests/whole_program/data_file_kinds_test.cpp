@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/headless/key_script.h"
+#include "support/data_pack_names.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -25,16 +26,19 @@ struct DataFile {
   const char* message;  // the program's own report
 };
 
+// The step clips, any of which the first step in the menu plays.
+std::vector<std::string> stepClipPaths() {
+  std::vector<std::string> paths;
+  for (const std::string& name : testing_support::kStepClipFiles) paths.push_back("WAVS/" + name);
+  return paths;
+}
+
 const std::vector<DataFile>& dataFiles() {
   static const std::vector<DataFile> files{
       {"font sheet", {"lbm/FONT.LBM"}, {"--keys", "Esc"}, "Blast, file not found!"},
       {"title picture", {"lbm/9.lbm"}, {"--keys", "Esc", "/P", "3"}, "Blast, file not found!"},
       {"volume", {"DATA/VX1LORVA.TXT"}, {"--keys", "Enter Esc Esc", "/NOSOUND"}, "Bloody, lorva file not found!"},
-      {"clip",
-       {"WAVS/VEXLok1.WAV", "WAVS/beep22.WAV", "WAVS/beep29b.WAV", "WAVS/beep32.WAV", "WAVS/beep31.WAV",
-        "WAVS/bleep3b.WAV", "WAVS/bleep1g.WAV"},
-       {"--keys", "Down Esc"},
-       "Hell, wav file not found!"},
+      {"clip", stepClipPaths(), {"--keys", "Down Esc"}, "Hell, wav file not found!"},
   };
   return files;
 }

@@ -25,6 +25,9 @@ TEST(WindowProgram, WithoutADisplayItSaysSoInOneLineAndExitsNonZero) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    // A hint that shows something without a display, and what a bare --headless's 255 is.
+    EXPECT_NE(run.err.find(R"(vxlorva --headless --keys "shot:menu.png Esc")"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("255"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
 }

@@ -20,13 +20,17 @@ testing_support::BinaryRun runHeadless(const TitlePack& pack, const std::string&
   return testing_support::runBinary(VXL_BINARY, all, pack.folder());
 }
 
+// The title picture files by pic 1 to 10, as the program must name them (written here, not taken
+// from the data pack's list, so that a wrong list fails).
+const std::vector<int> kTitlePictureNumbers{1, 5, 9, 10, 13, 14, 16, 17, 18, 20};
+
 TEST(TitleScreenProgram, EachPictureNumberShowsItsOwnFile) {
   TitlePack pack(FontSheet::blank);  // no text, so the screen is the picture alone
   const auto shot = pack.folder() / "shot.png";
   for (int pic = 1; pic <= 10; ++pic) {
     const auto run = runHeadless(pack, "shot:" + shot.string() + " Esc", {"/NOSOUND", "/P", std::to_string(pic)});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    const int number = title_testing::kTitlePictureNumbers[static_cast<std::size_t>(pic - 1)];
+    const int number = kTitlePictureNumbers[static_cast<std::size_t>(pic - 1)];
     EXPECT_EQ(title_testing::readPngRgb(shot), title_testing::pictureRgb(title_testing::titlePicture(number)))
         << "/P " << pic << " should show lbm\\" << number << ".lbm";
   }
@@ -35,7 +39,7 @@ TEST(TitleScreenProgram, EachPictureNumberShowsItsOwnFile) {
 TEST(TitleScreenProgram, WithoutAPictureNumberThePictureIsChosenAtRandom) {
   TitlePack pack(FontSheet::blank);
   std::vector<std::vector<std::uint8_t>> pictures;
-  for (int number : title_testing::kTitlePictureNumbers)
+  for (int number : kTitlePictureNumbers)
     pictures.push_back(title_testing::pictureRgb(title_testing::titlePicture(number)));
   const auto shot = pack.folder() / "shot.png";
   std::set<std::size_t> seen;

@@ -13,7 +13,7 @@ std::filesystem::path emptyFolder() { return testing_support::scratchFolder("emp
 TEST(WholeProgram, UnknownHostOptionIsAUsageError) {
   const auto run = testing_support::runBinary(VXL_BINARY, {"--headles"}, emptyFolder());
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.err.find("unknown option --headles"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("unknown option \"--headles\""), std::string::npos) << run.err;
 }
 
 TEST(WholeProgram, BadKeyScriptIsAUsageError) {
@@ -30,7 +30,7 @@ TEST(WholeProgram, ALogThatCannotBeWrittenIsRefusedAtTheStart) {
   const auto run =
       testing_support::runBinary(VXL_BINARY, {"--headless", "--sound-log", "/no/such/folder/s.log"}, emptyFolder());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("cannot write the log /no/such/folder/s.log"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "vxlorva: cannot write the sound log \"/no/such/folder/s.log\": no such folder\n");
 }
 
 }  // namespace

@@ -19,15 +19,29 @@ sources=$tools/debian-sources
 
 vxl_debian_sources() {
   compgen -G "$sources/zlib-*/deflate.c" >/dev/null && compgen -G "$sources/libpng1.6-*/png.c" >/dev/null && return 0
-  # A private list of Debian's source packages, so the machine's apt set-up is left as it is.
-  local apt=$tools/apt
-  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$sources"
-  echo 'deb-src http://deb.debian.org/debian bookworm main' > "$apt/sources.list"
-  local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+  # A private list of Debian's source packages, so the machine's apt set-up is left as it is: the
+  # machine's own sources (its mirror, its suites, its keys), each as deb-src.
+  local apt=$tools/apt file
+  rm -rf "$apt/sources.list.d"
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$sources"
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $file ]] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file"
+  done > "$apt/sources.list"
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] && sed 's/^Types:.*/Types: deb-src/' "$file" > "$apt/sources.list.d/${file##*/}"
+  done
+  local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
                  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
   echo "Fetching Debian's zlib and libpng sources into $sources" >&2
   apt-get "${options[@]}" -qq update >&2
-  (cd "$sources" && apt-get "${options[@]}" -qq source zlib libpng1.6 >&2)
+  # The very versions the native build links where the sources still hold them, else the newest.
+  local wanted
+  for wanted in $(dpkg-query -W -f='${source:Package}=${source:Version}\n' zlib1g-dev libpng-dev); do
+    if ! (cd "$sources" && apt-get "${options[@]}" -qq source "$wanted" >&2 2>/dev/null); then
+      echo "The sources no longer hold $wanted, which the native build links: taking their newest" >&2
+      (cd "$sources" && apt-get "${options[@]}" -qq source "${wanted%%=*}" >&2)
+    fi
+  done
 }
 
 site_only=false

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the reader's site (build/web/ by default) on 127.0.0.1 and prints where.
 
-  web/tools/web_serve.py [--port N] [--quiet] [FOLDER]
+  web/tools/web_serve.py [--port N] [--verbose] [FOLDER]
 
 Port 0, the default, takes any free port. It speaks HTTP/1.1 with keep-alive, sends .wasm as
 application/wasm (which browsers want for compiling it as it loads), and sends a file's .br or .gz
@@ -105,11 +105,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("folder", nargs="?", default=str(ROOT / "build" / "web"))
     parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--quiet", action="store_true")
+    parser.add_argument("--verbose", action="store_true", help="log every request it answers")
+    # Requests are logged only with --verbose; --quiet, which asked for silence before that was the
+    # rule, is still taken.
+    parser.add_argument("--quiet", action="store_true", help=argparse.SUPPRESS)
     options = parser.parse_args()
     if not (Path(options.folder) / "index.html").exists():
         sys.exit(f"web_serve: no site in {options.folder}: build it with web/tools/web_build.sh")
-    Handler.quiet = options.quiet
+    Handler.quiet = not options.verbose
     handler = functools.partial(Handler, directory=options.folder)
     with Server(("127.0.0.1", options.port), handler) as server:
         print(f"Serving the reader at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C stops)", flush=True)

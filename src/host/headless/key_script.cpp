@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "formats/key_table.h"
+#include "formats/quoted.h"
 
 namespace host {
 
@@ -67,7 +68,7 @@ ParsedScript parseKeyScript(std::string_view script) {
   while (words >> word) {
     auto next = token(word);
     if (!next) {
-      parsed.error = "key script: cannot read the token '" + word + "'";
+      parsed.error = "key script: cannot read the token " + formats::quoted(word);
       return parsed;
     }
     parsed.tokens.push_back(std::move(*next));

@@ -133,7 +133,11 @@ std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std
   auto video = std::make_unique<SdlVideo>();
   if (!video->up() || !video->showsOnAScreen()) {
     const std::string why = video->up() ? "SDL found no screen to show it on" : SDL_GetError();
-    std::cerr << "vxlorva: no display to open a window on (" << why << "); use --headless to run without one\n";
+    // A bare --headless would end at once with 255 (its empty key script runs out, which is Ctrl-Break):
+    // the hint is a run that shows something.
+    std::cerr << "vxlorva: no display to open a window on (" << why
+              << "); without one, vxlorva --headless --keys \"shot:menu.png Esc\" writes the title screen to "
+                 "menu.png (a key script that runs out ends the run with 255, as Ctrl-Break does)\n";
     return nullptr;
   }
   int scale = options.scale;

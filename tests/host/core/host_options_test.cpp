@@ -65,15 +65,16 @@ TEST(HostOptions, AnOptionNotUnderstoodIsNamedInTheError) {
     std::vector<std::string> arguments;
     std::string error;
   } cases[] = {
-      {{"--bogus"}, "unknown option --bogus"},
+      {{"--bogus"}, R"(unknown option "--bogus")"},
+      {{"--bo\x1b]0;x\agus"}, R"(unknown option "--bo\e]0;x\agus")"},
       {{"--headless=1"}, "--headless takes no value"},
       {{"--keys"}, "--keys wants a value"},
-      {{"--clock", "25:00:00"}, "--clock wants HH:MM:SS, not '25:00:00'"},
-      {{"--clock=12:00"}, "--clock wants HH:MM:SS, not '12:00'"},
-      {{"--heap", "99999999"}, "--heap wants a number of bytes from 0 to 589824, not '99999999'"},
-      {{"--scale", "0"}, "--scale wants a whole number from 1 to 16, not '0'"},
-      {{"--scale", "17"}, "--scale wants a whole number from 1 to 16, not '17'"},
-      {{"--data", "/no/such/folder"}, "--data wants a folder, and /no/such/folder is none"},
+      {{"--clock", "25:00:00"}, "--clock wants HH:MM:SS, not \"25:00:00\""},
+      {{"--clock=12:00"}, "--clock wants HH:MM:SS, not \"12:00\""},
+      {{"--heap", "99999999"}, "--heap wants a number of bytes from 0 to 589824, not \"99999999\""},
+      {{"--scale", "0"}, "--scale wants a whole number from 1 to 16, not \"0\""},
+      {{"--scale", "17"}, "--scale wants a whole number from 1 to 16, not \"17\""},
+      {{"--data", "/no/such/folder"}, R"(--data wants a folder, and "/no/such/folder" is none)"},
       {{"--keys", "Esc", "--keys", "Esc"}, "give the key script once: --keys or --keys-file"},
       {{"--keys-file", "k.txt", "--keys", "Esc"}, "give the key script once: --keys or --keys-file"},
       // The file itself is read by the headless host (and one that cannot be read is no usage error).

@@ -11,6 +11,7 @@
 
 #include "interface_palette.h"
 #include "pbm/pbm_writer.h"
+#include "support/data_pack_names.h"
 #include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
@@ -23,9 +24,6 @@ using testing_support::fileBytes;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr std::array<const char*, 10> kTitlePictures{"1.lbm",  "5.lbm",  "9.lbm",  "10.lbm", "13.lbm",
-                                                     "14.lbm", "16.lbm", "17.lbm", "18.lbm", "20.lbm"};
 
 // A PNG of `width` x `height` pixels of RGBA (four bytes each) or RGB (three).
 void writePng(const fs::path& path, int width, int height, const Bytes& pixels, bool alpha) {
@@ -230,7 +228,7 @@ TEST_F(LorvaPic, UsageErrors) {
 // Out as the screen shows it and back in: the interface colours come back exact, the art close,
 // and every data-pack rule still holds.
 TEST_F(LorvaPic, EveryTitlePictureSurvivesARoundTrip) {
-  for (const char* name : kTitlePictures) {
+  for (const std::string& name : testing_support::kTitlePictureFiles) {
     SCOPED_TRACE(name);
     const fs::path original = fs::path(VXL_RUN_DIR) / "lbm" / name;
     ASSERT_EQ(pic({"export", original.string(), "trip.png"}).exitCode, 0);

@@ -11,6 +11,7 @@
 #include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "platform/services.h"
+#include "support/data_pack_names.h"
 #include "support/file_contents.h"
 #include "support/iff_test_reader.h"
 
@@ -19,8 +20,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(TitlePicturesInTheProgram, EveryOneLoadsAndPaintsItsPixelsAndPalette) {
-  for (const char* name :
-       {"1.lbm", "5.lbm", "9.lbm", "10.lbm", "13.lbm", "14.lbm", "16.lbm", "17.lbm", "18.lbm", "20.lbm"}) {
+  for (const std::string& name : testing_support::kTitlePictureFiles) {
     SCOPED_TRACE(name);
     const Bytes file = testing_support::fileBytes(std::filesystem::path(VXL_RUN_DIR) / "lbm" / name);
     const iff_test::Walk walk = iff_test::walk(file);

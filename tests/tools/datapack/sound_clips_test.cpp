@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/data_pack_names.h"
 #include "support/file_contents.h"
 #include "support/netpbm_tools.h"
 #include "support/run_binary.h"
@@ -22,26 +23,21 @@ using testing_support::fileBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 struct ClipCase {
-  const char* file;
+  std::string file;
   double shortest;  // seconds
   double longest;
 };
 
 // The two long sounds, then the seven steps.
-constexpr std::array<ClipCase, 9> kClips{{
-    {"VEXLPOP1.WAV", 0.25, 0.6},
-    {"VEXLPOP2.WAV", 0.25, 0.6},
-    {"VEXLok1.WAV", 0.04, 0.15},
-    {"beep22.WAV", 0.04, 0.15},
-    {"beep29b.WAV", 0.04, 0.15},
-    {"beep32.WAV", 0.04, 0.15},
-    {"beep31.WAV", 0.04, 0.15},
-    {"bleep3b.WAV", 0.04, 0.15},
-    {"bleep1g.WAV", 0.04, 0.15},
-}};
+const std::vector<ClipCase> kClips = [] {
+  std::vector<ClipCase> clips;
+  for (const std::string& file : testing_support::kLongClipFiles) clips.push_back({file, 0.25, 0.6});
+  for (const std::string& file : testing_support::kStepClipFiles) clips.push_back({file, 0.04, 0.15});
+  return clips;
+}();
 constexpr int kRate = 11'111;  // the card's rate, which the headers name
 
-std::filesystem::path clipPath(const char* name) { return std::filesystem::path(VXL_RUN_DIR) / "WAVS" / name; }
+std::filesystem::path clipPath(const std::string& name) { return std::filesystem::path(VXL_RUN_DIR) / "WAVS" / name; }
 
 std::uint32_t little(const Bytes& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;

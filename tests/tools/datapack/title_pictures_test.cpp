@@ -11,6 +11,7 @@
 #include "formats/glyph_tables.h"
 #include "interface_palette.h"
 #include "legibility.h"
+#include "support/data_pack_names.h"
 #include "support/file_contents.h"
 #include "support/iff_test_reader.h"
 #include "support/netpbm_tools.h"
@@ -23,11 +24,10 @@ using testing_support::fileBytes;
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::array<const char*, 10> kPictureFiles{"1.lbm",  "5.lbm",  "9.lbm",  "10.lbm", "13.lbm",
-                                                    "14.lbm", "16.lbm", "17.lbm", "18.lbm", "20.lbm"};
+const std::vector<std::string>& kPictureFiles = testing_support::kTitlePictureFiles;
 constexpr std::size_t kLargestFile = 65'279;
 
-std::filesystem::path picturePath(const char* name) { return std::filesystem::path(VXL_RUN_DIR) / "lbm" / name; }
+std::filesystem::path picturePath(const std::string& name) { return std::filesystem::path(VXL_RUN_DIR) / "lbm" / name; }
 
 // The loader's own chunk walk: from offset 12, chunk lengths from their low 16 bits, a header only
 // where it starts before the end of the file. Returns the data offset, or nothing.
@@ -66,7 +66,7 @@ Decoded decodePicture(const Bytes& file) {
 }
 
 // The title picture `name` of the data pack, decoded.
-Decoded titlePicture(const char* name) { return decodePicture(fileBytes(picturePath(name))); }
+Decoded titlePicture(const std::string& name) { return decodePicture(fileBytes(picturePath(name))); }
 
 // Luma of a palette entry as the screen shows it (6 bits a channel), from 0 to 1.
 float shownLuma(const std::array<std::uint8_t, 768>& map, std::uint8_t index) {
@@ -77,7 +77,7 @@ float shownLuma(const std::array<std::uint8_t, 768>& map, std::uint8_t index) {
 }
 
 TEST(TitlePictures, FitTheLoaderAndDecodeRowByRow) {
-  for (const char* name : kPictureFiles) {
+  for (const std::string& name : kPictureFiles) {
     SCOPED_TRACE(name);
     const Bytes file = fileBytes(picturePath(name));
     ASSERT_GE(file.size(), 20u);
@@ -108,7 +108,7 @@ TEST(TitlePictures, FitTheLoaderAndDecodeRowByRow) {
 }
 
 TEST(TitlePictures, AnotherIffReaderSeesTheSameColours) {
-  for (const char* name : kPictureFiles) {
+  for (const std::string& name : kPictureFiles) {
     SCOPED_TRACE(name);
     const Decoded ours = titlePicture(name);
     const netpbm::Image theirs = netpbm::ilbmToPpm(picturePath(name));
@@ -123,7 +123,7 @@ TEST(TitlePictures, AnotherIffReaderSeesTheSameColours) {
 
 TEST(TitlePictures, ShareTheInterfaceColoursAndKeepTheArtOffThem) {
   const Decoded first = titlePicture(kPictureFiles[0]);
-  for (const char* name : kPictureFiles) {
+  for (const std::string& name : kPictureFiles) {
     SCOPED_TRACE(name);
     const Decoded picture = titlePicture(name);
     for (int index = 0; index < 256; ++index) {
@@ -170,7 +170,7 @@ TEST(TitlePictures, SelectionPulseGlowsStepByStepAndStaysReadable) {
 }
 
 TEST(TitlePictures, SelectedMenuRowDiffersFromTheTextInBrightness) {
-  for (const char* name : kPictureFiles) {
+  for (const std::string& name : kPictureFiles) {
     SCOPED_TRACE(name);
     const Decoded picture = titlePicture(name);
     const double selected = shownLuminance(picture, 97);
@@ -183,7 +183,7 @@ TEST(TitlePictures, SelectedMenuRowDiffersFromTheTextInBrightness) {
 }
 
 TEST(TitlePictures, NoBrightBlockWhereTheViewerWrites) {
-  for (const char* name : kPictureFiles) {
+  for (const std::string& name : kPictureFiles) {
     SCOPED_TRACE(name);
     const pictures::TextBlock brightest = pictures::brightestTextBlock(asPicture(titlePicture(name)));
     EXPECT_LE(brightest.meanLuminance, 0.30) << "block at " << brightest.x << "," << brightest.y;
@@ -193,7 +193,7 @@ TEST(TitlePictures, NoBrightBlockWhereTheViewerWrites) {
 // The darkening dims bright areas and leaves the night sky alone: stars, single light pixels in
 // dark blocks, still shine in every picture.
 TEST(TitlePictures, StarsStayInTheDarkSky) {
-  for (const char* name : kPictureFiles) {
+  for (const std::string& name : kPictureFiles) {
     SCOPED_TRACE(name);
     const pbm::Picture picture = asPicture(titlePicture(name));
     int stars = 0;
@@ -237,7 +237,7 @@ TEST(TitlePictures, StayDarkBehindTheTitleScreenText) {
       {5, 117, "Exit the lorva"},
       {5, 133, "SOUND IS OFF"},
   }};
-  for (const char* name : kPictureFiles) {
+  for (const std::string& name : kPictureFiles) {
     SCOPED_TRACE(name);
     const Decoded picture = titlePicture(name);
     std::vector<float> behind;
@@ -262,7 +262,8 @@ TEST(TitlePictureGenerator, PaintsTheSameBytesEveryTime) {
   const auto run =
       testing_support::runBinary(VXL_TITLE_PICTURES_TOOL, {folder.string()}, scratch.path(), {"OMP_NUM_THREADS=7"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const char* name : kPictureFiles) EXPECT_EQ(fileBytes(folder / name), fileBytes(picturePath(name))) << name;
+  for (const std::string& name : kPictureFiles)
+    EXPECT_EQ(fileBytes(folder / name), fileBytes(picturePath(name))) << name;
 }
 
 }  // namespace

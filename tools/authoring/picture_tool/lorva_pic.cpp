@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "input_file.h"
-#include "output_file.h"
 #include "picture_check.h"
 #include "png_canvas.h"
 #include "png_export.h"

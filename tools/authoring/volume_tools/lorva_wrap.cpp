@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "formats/line_table.h"
+#include "formats/output_file.h"
 #include "input_file.h"
-#include "output_file.h"
 #include "tool_usage/usage_error.h"
 #include "volume_layout.h"
 #include "volume_wrap.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
   if (inPlace) {
     if (!outcome.wrapped.empty()) {
-      const std::string error = tool_files::replaceFile(file, outcome.bytes);
+      const std::string error = formats::writeWholeFile(file, outcome.bytes);
       if (!error.empty()) {
         std::fprintf(stderr, "lorva-wrap: %s\n", error.c_str());
         return 1;

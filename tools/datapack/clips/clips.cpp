@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "formats/data_pack.h"
+
 namespace clips {
 namespace {
 
@@ -123,15 +125,15 @@ Samples glassBleep() {
 
 std::span<const Clip> interfaceClips() {
   static const std::array<Clip, 9> clips{{
-      {"VEXLPOP1.WAV", "a rising sweep ending in a pop", risingPop},
-      {"VEXLPOP2.WAV", "two bell notes falling a fifth", fallingChime},
-      {"VEXLok1.WAV", "two quick rising notes", okBlip},
-      {"beep22.WAV", "a clean sine beep", pureBeep},
-      {"beep29b.WAV", "a hollow note sagging in pitch", hollowBeep},
-      {"beep32.WAV", "a short high tick", highTick},
-      {"beep31.WAV", "a round frequency-modulated bloop", bloop},
-      {"bleep3b.WAV", "a quick upward sweep", risingBleep},
-      {"bleep1g.WAV", "two detuned high notes like glass", glassBleep},
+      {formats::fileName(formats::kLongClips[0]), "a rising sweep ending in a pop", risingPop},
+      {formats::fileName(formats::kLongClips[1]), "two bell notes falling a fifth", fallingChime},
+      {formats::fileName(formats::kStepClips[0]), "two quick rising notes", okBlip},
+      {formats::fileName(formats::kStepClips[1]), "a clean sine beep", pureBeep},
+      {formats::fileName(formats::kStepClips[2]), "a hollow note sagging in pitch", hollowBeep},
+      {formats::fileName(formats::kStepClips[3]), "a short high tick", highTick},
+      {formats::fileName(formats::kStepClips[4]), "a round frequency-modulated bloop", bloop},
+      {formats::fileName(formats::kStepClips[5]), "a quick upward sweep", risingBleep},
+      {formats::fileName(formats::kStepClips[6]), "two detuned high notes like glass", glassBleep},
   }};
   return clips;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "formats/key_table.h"
+#include "formats/quoted.h"
 #include "platform/heap.h"
 
 namespace host {
@@ -112,14 +113,14 @@ std::vector<HostOption> makeTable() {
        "headless: the time of day at the start (default 12:00:00), which seeds the random choices",
        [](HostOptions& options, const std::string& value) {
          options.clock = timeOfDay(value);
-         return options.clock ? std::string() : "--clock wants HH:MM:SS, not '" + value + "'";
+         return options.clock ? std::string() : "--clock wants HH:MM:SS, not " + formats::quoted(value);
        }},
       {"heap", "BYTES", "size of the modelled heap", "the size of the modelled PC's heap",
        [](HostOptions& options, const std::string& value) {
          options.heapBytes = wholeNumber(value);
          if (!options.heapBytes || *options.heapBytes > platform::Heap::kMaxBytes) {
-           return "--heap wants a number of bytes from 0 to " + std::to_string(platform::Heap::kMaxBytes) + ", not '" +
-                  value + "'";
+           return "--heap wants a number of bytes from 0 to " + std::to_string(platform::Heap::kMaxBytes) + ", not " +
+                  formats::quoted(value);
          }
          return std::string();
        }},
@@ -130,7 +131,9 @@ std::vector<HostOption> makeTable() {
        "pack\")",
        [](HostOptions& options, const std::string& value) {
          std::error_code error;
-         if (!std::filesystem::is_directory(value, error)) return "--data wants a folder, and " + value + " is none";
+         if (!std::filesystem::is_directory(value, error)) {
+           return "--data wants a folder, and " + formats::quoted(value) + " is none";
+         }
          options.dataFolder = value;
          return std::string();
        }},
@@ -150,7 +153,7 @@ std::vector<HostOption> makeTable() {
        "that fits, with one line saying so",
        [](HostOptions& options, const std::string& value) {
          const auto n = wholeNumber(value);
-         if (!n || *n < 1 || *n > 16) return "--scale wants a whole number from 1 to 16, not '" + value + "'";
+         if (!n || *n < 1 || *n > 16) return "--scale wants a whole number from 1 to 16, not " + formats::quoted(value);
          options.scale = static_cast<int>(*n);
          return std::string();
        }},
@@ -169,6 +172,8 @@ std::vector<HostOption> makeTable() {
        "exit code 2",
        keptAsGiven(&HostOptions::printAddress)},
       {"help", "", "this text", "the list of options", switchOn(&HostOptions::help)},
+      {"version", "", "the version", "the version of the reader (and of its tools and package)",
+       switchOn(&HostOptions::version)},
   };
 }
 
@@ -196,6 +201,12 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
   HostOptions& options = parsed.options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    // "--" ends the host options: every word after it is the program's, even one with two dashes.
+    if (argument == "--") {
+      options.programArguments.insert(options.programArguments.end(), arguments.begin() + static_cast<long>(i) + 1,
+                                      arguments.end());
+      break;
+    }
     if (!isHostOption(argument)) {
       options.programArguments.push_back(argument);
       continue;
@@ -207,7 +218,7 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       name.resize(equals);
     }
     const HostOption* option = findOption(name);
-    if (option == nullptr) return {options, "unknown option --" + name};
+    if (option == nullptr) return {options, "unknown option " + formats::quoted("--" + name)};
     if (option->value.empty()) {
       if (value) return {options, "--" + name + " takes no value"};
       value.emplace();
@@ -227,7 +238,11 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string hostUsage() {
-  std::string text = "usage: vxlorva [host options] [/NOSOUND] [/P N]\nhost options:\n";
+  std::string text =
+      "usage: vxlorva [host options] [--] [/NOSOUND] [/P N]\n"
+      "The program's own options, after / or - in any case: /NOSOUND turns the sound off, /P N shows title\n"
+      "picture N (1 to 10). Other words are ignored (each named on stderr) and the program starts.\n"
+      "host options (-- ends them):\n";
   for (const HostOption& option : hostOptionTable()) {
     std::string line = "  " + spelling(option);
     line.resize(std::max(line.size() + 1, kHelpIndent), ' ');

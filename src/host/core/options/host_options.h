@@ -28,6 +28,7 @@ struct HostOptions {
   std::string portLog;                       // --port-log FILE
   std::string dataFolder;                    // --data DIR: where the program's DOS paths lead
   bool help = false;                         // --help
+  bool version = false;                      // --version
   std::string openAddress;                   // --open ADDRESS: start at that entry or index
   std::string findWords;                     // --find "WORDS": list the entries that hold them
   std::string printAddress;                  // --print ADDRESS: write that entry's text
