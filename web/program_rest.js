@@ -163,8 +163,9 @@
   }
 
   // Every way the page wakes the program goes through pageCalls.sleep and pageCalls.fetchFile; once
-  // the first frame is drawn, a wake waits for the rest and the later scripts. Wrapped when the program is made, after
-  // every script of the page has wrapped them, so that no wake goes round this.
+  // the first frame is drawn, a wake waits for the rest and the later scripts. Wrapped when the
+  // program is made, after every script of the page has wrapped them, so that no wake goes round
+  // this. The program's host asks programWhole() before it runs what is in the rest.
   function wakeOnlyWhole() {
     const calls = reader.pageCalls;
     const waitForRest = (wakeUp) => () => {
