@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "clip_check.h"
-#include "clip_format.h"
-#include "clip_making.h"
-#include "clip_writer.h"
-#include "input_file.h"
-#include "sound_file.h"
-#include "tool_usage/usage_error.h"
+#include "authoring/clip_tool/clip_making.h"
+#include "authoring/clip_tool/sound_file.h"
+#include "shared/clip_file/clip_check.h"
+#include "shared/clip_file/clip_format.h"
+#include "shared/clip_file/clip_writer.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/volume_tools/volume_layout.h"
+#include "authoring/volume_tools/volume_wrap.h"
 #include "formats/line_table.h"
 #include "formats/output_file.h"
-#include "input_file.h"
-#include "tool_usage/usage_error.h"
-#include "volume_layout.h"
-#include "volume_wrap.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 
