@@ -9,9 +9,20 @@
   const { LoadFailure, fetchOrFail, failed, dataFile, loadData, writeData } = reader.files;
   let errorText = '';
 
+  // The program shows title picture N for "/P N" with N from 1 to 10, else one at random.
+  function titlePicture(args) {
+    const pictures = reader.site.titlePictures || [];
+    const at = args.findIndex((word) => word.toUpperCase() === '/P');
+    const number = at >= 0 && /^([1-9]|10)$/.test(args[at + 1] || '') ? Number(args[at + 1]) : 0;
+    return number >= 1 && number <= pictures.length ? dataFile(pictures[number - 1]) : null;
+  }
+
   function startProgram() {
     const fontSheet = dataFile('lbm/FONT.LBM');
     const firstData = fontSheet ? loadData(fontSheet) : Promise.resolve(null);
+    // The title picture the program opens next, when the page names it (?P=N), comes with them.
+    const picture = titlePicture(reader.query.args);
+    if (picture) loadData(picture).catch(() => {});
     const program = fetchOrFail('vxlorva.wasm');
     // Their failures are told once the program's loader asks for them.
     firstData.catch(() => {});

@@ -80,8 +80,13 @@ foreach(file IN LISTS vxl_page_files)
   list(APPEND vxl_page_copies ${VXL_SITE_DIR}/${name})
 endforeach()
 set(vxl_site_script ${PROJECT_SOURCE_DIR}/web/tools/web_site.js)
+# The title pictures by their number, for a page opened with ?P=N.
+vxl_data_pack_files(vxl_title_pictures kTitlePictures)
+list(TRANSFORM vxl_title_pictures REPLACE "^${VXL_RUN_DIR}/" "")
+list(JOIN vxl_title_pictures "," vxl_title_pictures)
 add_custom_command(OUTPUT ${VXL_SITE_DIR}/service-worker.js
   COMMAND node ${vxl_site_script} ${VXL_SITE_DIR} --pack ${VXL_RUN_DIR} --worker ${PROJECT_SOURCE_DIR}/web/service-worker.js
+          --title-pictures ${vxl_title_pictures}
   DEPENDS ${vxl_site_script} ${PROJECT_SOURCE_DIR}/web/service-worker.js ${vxl_page_copies} ${vxl_pack_files}
           ${vxl_program_files}
   COMMENT "Laying out the site: the data pack, the icons, the manifest, the service worker, compressed copies"

@@ -1,12 +1,13 @@
 #!/usr/bin/env node
 // Lays out the reader's site once the program and the page are in it:
 //
-//   node web/tools/web_site.js SITE [--pack DIR] [--worker FILE]
+//   node web/tools/web_site.js SITE [--pack DIR] [--worker FILE] [--title-pictures NAME,...]
 //
 // With --pack, the data pack's files are copied into SITE/data/ (files no longer in the pack are
 // removed) and the icons, icon-48.png (the page's) and icon-192.png and icon-512.png (the app's), are cut from the pack's title picture
 // as the package's icon is. Then, from whatever SITE holds: site.js (the build's name and the data
-// pack's files, for the page), service-worker.js (the worker of --worker, by default web/'s, with
+// pack's files, for the page, and with --title-pictures the title pictures by their number, so that a
+// page opened with ?P=N fetches its picture with the program), service-worker.js (the worker of --worker, by default web/'s, with
 // the build's name and the list of every file filled in), and a .br and a .gz beside every file
 // that compresses, for a server that sends them to a browser that asks for them. The build's name
 // is made from the content of every file, so that any change of any file gives a new name.
@@ -21,14 +22,16 @@ const zlib = require('node:zlib');
 const root = path.resolve(__dirname, '..', '..');
 
 function parseArguments(argv) {
-  const options = { site: null, pack: null, worker: path.join(root, 'web', 'service-worker.js') };
+  const usage = 'usage: web_site.js SITE [--pack DIR] [--worker FILE] [--title-pictures NAME,...]';
+  const options = { site: null, pack: null, worker: path.join(root, 'web', 'service-worker.js'), titlePictures: null };
   for (let i = 0; i < argv.length; ++i) {
     if (argv[i] === '--pack') options.pack = argv[++i];
     else if (argv[i] === '--worker') options.worker = argv[++i];
+    else if (argv[i] === '--title-pictures') options.titlePictures = (argv[++i] || '').split(',');
     else if (!options.site && !argv[i].startsWith('--')) options.site = argv[i];
-    else throw new Error('usage: web_site.js SITE [--pack DIR] [--worker FILE]');
+    else throw new Error(usage);
   }
-  if (!options.site) throw new Error('usage: web_site.js SITE [--pack DIR] [--worker FILE]');
+  if (!options.site) throw new Error(usage);
   return options;
 }
 
@@ -196,9 +199,12 @@ function main() {
   const build = hash.digest('hex').slice(0, 16);
   const data = content.filter((file) => file.startsWith('data/')).map((file) => file.slice('data/'.length));
 
+  const titlePictures = options.titlePictures || undefined;
+  const unknown = (titlePictures || []).filter((file) => !data.includes(file));
+  if (unknown.length > 0) throw new Error(`--title-pictures names ${unknown.join(', ')}, not in the data pack`);
   writeIfChanged(path.join(site, 'site.js'),
-                 '// Made by web/tools/web_site.js: the build\'s name and the data pack\'s files under data/.\n' +
-                 `window.vxlSite = ${JSON.stringify({ build, data })};\n`);
+                 '// Made by web/tools/web_site.js: the build\'s name, the data pack\'s files under data/ and its title pictures.\n' +
+                 `window.vxlSite = ${JSON.stringify({ build, data, titlePictures })};\n`);
   const worker = fs.readFileSync(options.worker, 'utf8');
   const filled = worker.replace(/^const SITE = .*$/m, () =>
     `const SITE = ${JSON.stringify({ build, files: [...content, 'site.js'].sort() })};`);
