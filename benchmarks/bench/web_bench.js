@@ -5,7 +5,7 @@
 //     from the start of the navigation, the median of three; it cannot come sooner than its
 //     bytes take at that speed, else the network was not slowed;
 //   - the first frame with the CPU slowed 4x, fresh, the median of three; a loop of the page's
-//     own must run at least twice as slow as in a page at full speed, else the CPU was not slowed;
+//     own must run at least twice as slow as right after at full speed, else the CPU was not slowed;
 //   - the CPU the browser's processes use while the subject index pulses, beside a bare page that
 //     puts the same rows (as many, at the same place, on a canvas of the same size) at 50 Hz with
 //     putImageData, measured in turn in the same run, each in a browser of its own; the index
@@ -129,22 +129,19 @@ const loopMs = (page) => page.evaluate(() => {
 });
 
 async function slowCpuFirstFrame(browser, site) {
-  const plain = await browser.newContext(view);
-  let fullSpeed;
-  try {
-    const page = await plain.newPage();
-    await page.goto('about:blank');
-    fullSpeed = Math.min(await loopMs(page), await loopMs(page));
-  } finally {
-    await plain.close();
-  }
   const times = [];
   for (let run = 0; run < options.runs; ++run) {
-    const { page, context, ms } = await freshFirstFrame(
-      browser, site, (cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN }));
+    let cdp;
+    const { page, context, ms } = await freshFirstFrame(browser, site, (session) => {
+      cdp = session;
+      return session.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN });
+    });
     try {
       await checkTitle(page, 'the first frame with the CPU slowed 4x');
+      // The same loop slowed and then at full speed, one right after the other.
       const slowed = await loopMs(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      const fullSpeed = await loopMs(page);
       if (slowed < 2 * fullSpeed) {
         throw new WrongScreen(`a loop ran ${(slowed / fullSpeed).toFixed(1)}x slower than at full speed: ` +
                               'the CPU was not slowed');
