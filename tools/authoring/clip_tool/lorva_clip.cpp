@@ -13,14 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "clip_check.h"
-#include "clip_format.h"
-#include "clip_making.h"
-#include "clip_writer.h"
-#include "input_file.h"
-#include "output_file.h"
-#include "sound_file.h"
-#include "tool_usage/usage_error.h"
+#include "authoring/clip_tool/clip_making.h"
+#include "authoring/clip_tool/sound_file.h"
+#include "shared/clip_file/clip_check.h"
+#include "shared/clip_file/clip_format.h"
+#include "shared/clip_file/clip_writer.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 
@@ -94,7 +93,14 @@ int make(const std::vector<std::string>& arguments) {
                                " a second, " + std::to_string(sound.channels) +
                                (sound.channels == 1 ? " channel" : " channels");
     const clip_tool::MadeClip clip = clip_tool::makeClip(sound, options);
-    const std::size_t written = clips::saveClip(out, clip.samples);
+    std::size_t written = 0;
+    try {
+      written = clips::saveClip(out, clip.samples);
+    } catch (const std::runtime_error& failed) {
+      // The output's own line ("cannot write OUT: REASON"), not one about the input.
+      std::fprintf(stderr, "lorva-clip: %s\n", failed.what());
+      return 1;
+    }
     if (clip.wasCut) {
       std::fprintf(stderr, "%s: cut from %s to %s to fit in the reader's %s sample bytes\n", in.c_str(),
                    secondsText(clip.fullLength, clips::kCardRate).c_str(),

@@ -12,14 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "input_file.h"
-#include "output_file.h"
-#include "picture_check.h"
-#include "png_canvas.h"
-#include "png_export.h"
-#include "shown_picture.h"
-#include "title_import.h"
-#include "tool_usage/usage_error.h"
+#include "authoring/picture_tool/picture_check.h"
+#include "authoring/picture_tool/png_canvas.h"
+#include "authoring/picture_tool/shown_picture.h"
+#include "shared/title_art/png_export.h"
+#include "shared/title_art/title_import.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/volume_tools/volume_lint.h"
 #include "formats/line_table.h"
-#include "input_file.h"
-#include "tool_usage/usage_error.h"
-#include "volume_lint.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 

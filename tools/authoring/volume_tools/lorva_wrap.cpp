@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/volume_tools/volume_layout.h"
+#include "authoring/volume_tools/volume_wrap.h"
 #include "formats/line_table.h"
-#include "input_file.h"
-#include "output_file.h"
-#include "tool_usage/usage_error.h"
-#include "volume_layout.h"
-#include "volume_wrap.h"
+#include "formats/output_file.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
   if (inPlace) {
     if (!outcome.wrapped.empty()) {
-      const std::string error = tool_files::replaceFile(file, outcome.bytes);
+      const std::string error = formats::writeWholeFile(file, outcome.bytes);
       if (!error.empty()) {
         std::fprintf(stderr, "lorva-wrap: %s\n", error.c_str());
         return 1;

@@ -1,4 +1,4 @@
-#include "input_file.h"
+#include "shared/tool_files/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +10,13 @@
 #include <cstring>
 
 namespace tool_files {
+
+bool sameFile(const std::filesystem::path& input, const std::filesystem::path& output) {
+  struct stat in {};
+  struct stat out {};
+  if (::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return false;
+  return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
 
 InputFile readInputFile(const std::filesystem::path& path, std::size_t limit) {
   InputFile file;

@@ -21,6 +21,10 @@ struct InputFile {
   bool tooLarge(std::size_t limit) const { return size > limit; }
 };
 
+// True when `output` is the file `input` is, by device and inode: through a link or another name
+// too. False when either is not there. A tool refuses to write over its own input.
+bool sameFile(const std::filesystem::path& input, const std::filesystem::path& output);
+
 // Reads `path` up to `limit` + 1 bytes. The error is one of "no such file", "a folder, not a
 // regular file" (a FIFO, a device, a socket), "a symlink loop", "permission denied", or the
 // system's own words for anything else.

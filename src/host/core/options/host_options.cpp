@@ -43,8 +43,9 @@ constexpr std::size_t kHelpWidth = 100;
 
 // The words of a key script, wrapped to the width of --help's descriptions.
 std::string keyScriptWords() {
-  const std::string words =
-      namedKeyList() + " (keys), a character, char:N, scan:N, wait:MS, shot:PATH, text:PATH, break";
+  const std::string words = namedKeyList() + " (keys), " + hostKeyList() +
+                            " (the host's keys), a character, char:N, scan:N, wait:MS, shot:PATH, view:PATH, "
+                            "text:PATH, click:X,Y, break";
   std::string text;
   std::string line;
   std::istringstream in(words);
@@ -83,10 +84,13 @@ std::vector<HostOption> makeTable() {
        "no window and no sleeping: keys come from `--keys`, time is virtual, screenshots on request",
        switchOn(&HostOptions::headless)},
       {"keys", "\"SCRIPT\"", "headless key script:\n" + keyScriptWords(),
-       "the headless key script: a key by its name, `" + namedKeyList() +
-           "`, a single character, `char:N`, `scan:N` (0 then scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 "
-           "PNG in graphics mode, the text screen as UTF-8 in text mode), `text:PATH` (the screen's text, see \"The "
-           "screen's text\" below), `break`; `wait:MS` holds every later "
+       "the headless key script: a key by its name, `" + namedKeyList() + "`, a host key (`" + hostKeyList() +
+           "`: the search panel, the reading list, Back and Forward, as in the "
+           "window; see \"Search, history and the reading list\"), a single character, `char:N`, `scan:N` (0 then "
+           "scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 PNG of the program's screen in graphics mode, the text "
+           "screen as UTF-8 in text mode), `view:PATH` (the screen as the window shows it, with the host's panel, "
+           "short line or outlines over it), `text:PATH` (the screen's text, see \"The screen's text\" below), "
+           "`click:X,Y` (a click at pixel X, Y of the 320 x 200 screen), `break`; `wait:MS` holds every later "
            "token, shots and further waits included, until that much virtual time has passed, so `wait:20 shot:a "
            "wait:20 shot:b` shows the index's pulse one pass apart; when the script runs out the program gets "
            "Ctrl-Break; a shot that cannot be written ends the run there with exit code 1. A key script needs "
@@ -171,6 +175,17 @@ std::vector<HostOption> makeTable() {
        "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
        "exit code 2",
        keptAsGiven(&HostOptions::printAddress)},
+      {"resume", "", "start where the last run left: its last entry or index",
+       "start at the address read last (kept in the state file, see \"Where I was\"), as `--open` would; with no "
+       "address kept, or one that leads nowhere now, one line says so and the reader starts at the topic menu",
+       switchOn(&HostOptions::resume)},
+      {"state-dir", "DIR",
+       "keep the reader's state (last address, reading list) in DIR\n"
+       "(default $XDG_STATE_HOME/vxlorva; headless: none without it)",
+       "the folder of the state file `state.txt` (the last address, the reading list and the entries read last; "
+       "default `$XDG_STATE_HOME/vxlorva`, else `~/.local/state/vxlorva`); a headless run keeps a state file only "
+       "with this option",
+       keptAsGiven(&HostOptions::stateDir)},
       {"help", "", "this text", "the list of options", switchOn(&HostOptions::help)},
       {"version", "", "the version", "the version of the reader (and of its tools and package)",
        switchOn(&HostOptions::version)},
@@ -227,13 +242,17 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
-    if (!option->value.empty() && value->empty() && (name == "open" || name == "find" || name == "print")) {
+    if (!option->value.empty() && value->empty() &&
+        (name == "open" || name == "find" || name == "print" || name == "state-dir")) {
       return {options, "--" + name + " wants " + option->value};
     }
   }
   const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
-                       static_cast<int>(!options.printAddress.empty());
-  if (commands > 1) return {options, "give one of --open, --find and --print"};
+                       static_cast<int>(!options.printAddress.empty()) + static_cast<int>(options.resume);
+  if (commands > 1) return {options, "give one of --open, --find, --print and --resume"};
+  if (options.resume && options.headless && options.stateDir.empty()) {
+    return {options, "--resume in a headless run needs --state-dir DIR (a headless run keeps no state without it)"};
+  }
   return parsed;
 }
 

@@ -32,6 +32,8 @@ struct HostOptions {
   std::string openAddress;                   // --open ADDRESS: start at that entry or index
   std::string findWords;                     // --find "WORDS": list the entries that hold them
   std::string printAddress;                  // --print ADDRESS: write that entry's text
+  bool resume = false;                       // --resume: start at the last address read
+  std::string stateDir;                      // --state-dir DIR: where the reader's state is kept
   // The keys that take the program to --open's address, found by the reader's entry from the
   // catalogue; the host types them before any other.
   std::vector<platform::KeyStroke> openingKeys;
