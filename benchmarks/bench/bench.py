@@ -37,9 +37,9 @@ import window_idle  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
-FULL = {"quick": False, "rounds": 5, "min_time": 0.05, "esc_runs": 9, "key_runs": 5, "fuzz_seconds": 20,
+FULL = {"quick": False, "repetitions": 5, "rounds": 5, "min_time": 0.05, "esc_runs": 9, "key_runs": 5, "fuzz_seconds": 20,
         "idle_seconds": 6, "settle_seconds": 2, "idle_runs": 3, "command_runs": 9}
-QUICK = {"quick": True, "rounds": 1, "min_time": 0.01, "esc_runs": 3, "key_runs": 1, "fuzz_seconds": 1,
+QUICK = {"quick": True, "repetitions": 1, "rounds": 1, "min_time": 0.01, "esc_runs": 3, "key_runs": 1, "fuzz_seconds": 1,
          "idle_seconds": 1, "settle_seconds": 1, "idle_runs": 1, "command_runs": 3}
 
 WALK_KEYS = 1000
@@ -364,9 +364,13 @@ def measured_by(what, keys, context, work, *args):
     fails with the reason, and the bench goes on."""
     try:
         work(context, *args)
-    except (RowFailure, screens.WrongScreen, RuntimeError, OSError, ValueError, KeyError) as failure:
-        say(f"{what} failed: {failure}")
-        _fail_missing(context.figures["this"], keys, f"{what}: {failure}")
+    except Exception as failure:  # noqa: BLE001 (whatever went wrong fails the rows, not the bench)
+        reason = str(failure) or type(failure).__name__
+        if isinstance(failure, subprocess.CalledProcessError):
+            reason = f"{os.path.basename(str(failure.cmd[0]))} exited with {failure.returncode}: " \
+                     f"{_last_lines(failure.stderr if isinstance(failure.stderr, str) else '')}"
+        say(f"{what} failed: {reason}")
+        _fail_missing(context.figures["this"], keys, f"{what}: {reason}")
 
 
 def against_tree(revision, scratch, jobs):
@@ -392,10 +396,13 @@ def report(figures, against, extra_rows, reasons, out=sys.stdout):
     """Prints the table and a line "failed: CASE: REASON" for every row that failed; 1 when one
     did, else 0."""
     other = figures.get(against) if against else None
-    print("\n".join(table.build(figures["this"], other, against, extra_rows, reasons)), file=out)
+    lines = table.build(figures["this"], other, against, extra_rows, reasons)
+    print("\n".join(lines), file=out)
+    marks = [line.strip("|").split("|")[-1].strip() for line in lines[2:]]
+    missed = [line.strip("|").split("|")[0].strip() for line in lines[2:] if line.rstrip("| ").endswith("miss")]
+    print(f"\ntargets: {marks.count('pass')} met, {len(missed)} missed" +
+          (f" ({'; '.join(missed)})" if missed else ""), file=out)
     failed = table.failures(figures["this"], other, against, extra_rows, reasons)
-    if failed:
-        print("", file=out)
     for case, reason in failed:
         print(f"failed: {case}: {reason}", file=out)
     out.flush()
