@@ -27,11 +27,7 @@ def add_options(parser):
 
 def _fail(context, name, keys, reason):
     """The figures `keys` of build `name` could not be taken: their rows print `failed:` and why."""
-    if hasattr(context, "fail") and name == "this":
-        context.fail(keys, reason)
-    else:
-        for key in keys:
-            context.figures[name][key] = table.Failed(reason)
+    context.fail(keys, reason, build=name)
 
 
 def _fail_all(context, name, reason):
@@ -63,27 +59,27 @@ def _site_of(name, tree):
 
 
 def _references(context, scratch):
-    """The headless host's title screen (picture 3) and the first volume's index, as raw RGB."""
-    title_png = os.path.join(scratch, "title.png")
-    done = subprocess.run([context.this.reader, "--headless", "--keys", f"shot:{title_png} Esc", "/P", "3", "/NOSOUND"],
-                          cwd=context.this.run_folder, capture_output=True, timeout=120, check=False)
-    if done.returncode != 0 or not os.path.exists(title_png):
-        raise screens.WrongScreen(f"the title screen's reference could not be made (exit {done.returncode})")
+    """The headless host's title screen (picture 3, the sound off, as the page's is) and the first
+    volume's index, as raw RGB."""
     files = {}
-    for name, pixels in (("title", screens.png_pixels(title_png)), ("index", context.references.screens["index"])):
+    for name, keys in (("title", "shot:{shot} Esc"), ("index", screens.REFERENCE_KEYS["index"])):
+        shot = os.path.join(scratch, f"{name}.png")
+        done = subprocess.run([context.this.reader, "--headless", "--keys", keys.format(shot=shot), "/P", "3",
+                               "/NOSOUND"], cwd=context.this.run_folder, capture_output=True, timeout=120, check=False)
+        if done.returncode != 0 or not os.path.exists(shot):
+            raise screens.WrongScreen(f"the {name} screen's reference could not be made (exit {done.returncode})")
         files[name] = os.path.join(scratch, f"{name}.rgb")
         with open(files[name], "wb") as f:
-            f.write(pixels)
+            f.write(screens.png_pixels(shot))
     return files
 
 
 def measure(context):
     trees = context.trees
     if context.options.no_page:
-        if hasattr(context, "skip"):
-            context.skip(list(KEYS.values()), "--no-page")
+        context.skip(list(KEYS.values()), "--no-page")
         return
-    quick = context.settings.get("quick", context.settings.get("repetitions") == 1)
+    quick = context.settings["quick"]
     seconds, rounds, runs = ("2", "1", "1") if quick else ("10", "3", "3")
     try:
         context.say("the page's tools: web/tools/web_tools.sh")
