@@ -19,10 +19,14 @@ struct InputFile {
   bool tooLarge(std::size_t limit) const { return size > limit; }
 };
 
-// Reads `path` up to `limit` + 1 bytes. The error is one of "no such file", "a folder, not a
-// regular file" (a FIFO, a device, a socket), "a symlink loop", "permission denied", or the
+// Reads `path` up to `limit` + 1 bytes; a `path` of "-" is standard input, whatever it is. The error is one of "no such
+// file", "a folder, not a regular file" (a FIFO, a device, a socket), "a symlink loop", "permission denied", or the
 // system's own words for anything else.
 InputFile readInputFile(const std::filesystem::path& path, std::size_t limit);
+
+// Standard input copied into an unnamed regular file (in memory), for a reader that wants a file it
+// can seek in: its descriptor, at the start, or -1 with `error` set (past `limit` bytes too).
+int standardInputAsFile(std::uint64_t limit, std::string& error);
 
 // The same words for an error number of an open or a read, and for a file that is there but is not
 // a regular file ("a folder, not a regular file"), from its mode.
