@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "formats/glyph_tables.h"
@@ -35,5 +36,6 @@ inline std::uint16_t& text_x = moduleState.text_x;
 inline std::uint16_t& text_y = moduleState.text_y;
 inline std::uint16_t& text_c = moduleState.text_c;
 inline std::uint16_t& text_c2 = moduleState.text_c2;
+inline std::unique_ptr<DrawnRows>& drawnRows = moduleState.drawnRows;
 
 }  // namespace lbm

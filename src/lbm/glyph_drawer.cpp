@@ -77,6 +77,12 @@ void storeTwoRows(const TwoRows& rows, std::uint8_t* first, std::uint8_t* second
 
 }  // namespace
 
+void GlyphDrawer::tell(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c,
+                       std::uint16_t c2) const {
+  if (sheet_.empty()) return;
+  text_->glyph(character, x, y, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c2), fbredde[character]);
+}
+
 void GlyphDrawer::draw(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c,
                        std::uint16_t c2) const {
   if (sheet_.empty()) return;

@@ -31,6 +31,9 @@ class GlyphDrawer {
   // mapped through glyphColour and written as Plot writes it at (x + column, y + row). Each glyph
   // drawn is told to the machine's text layer, so the host knows the screen's text.
   void draw(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) const;
+  // Only what draw tells the text layer: for a glyph whose pixels are on the screen already, as
+  // drawing it would leave them.
+  void tell(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) const;
 
  private:
   std::span<const std::uint8_t> sheet_;  // empty without a sheet: every pixel is transparent

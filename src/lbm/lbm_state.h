@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "lbm/decoded_picture.h"
+#include "lbm/drawn_rows.h"
 #include "platform/far_ptr.h"
 
 namespace lbm {
@@ -16,6 +19,9 @@ struct ModuleState {
   std::int32_t fs = 0;                  // size of the picture file last opened
   std::uint16_t x = 0;                  // decode cursor column
   std::uint16_t y = 0;                  // decode cursor row; 200 when the picture is complete
+  // What the last picture painted decoded to, made at the first paint (not the program's own: it
+  // only spares a decode when the same file is painted again).
+  std::unique_ptr<DecodedPicture> decodedPicture;
   // The font and the text position.
   platform::FarPtr font = platform::kNil;
   bool fontHeld = false;
@@ -23,6 +29,9 @@ struct ModuleState {
   std::uint16_t text_y = 0;
   std::uint16_t text_c = 0;
   std::uint16_t text_c2 = 0;
+  // The rows print drew last, so that a row drawn again unchanged is not drawn (not the program's
+  // own either: it changes no pixel).
+  std::unique_ptr<DrawnRows> drawnRows;
 };
 
 extern ModuleState moduleState;

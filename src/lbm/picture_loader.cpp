@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 
-#include "lbm/byte_runs.h"
+#include "lbm/decoded_picture.h"
 #include "lbm/lbm.h"
 #include "lbm/screen.h"
 #include "platform/services.h"
@@ -103,8 +104,8 @@ void setPalette(const LoadedFile& file, std::uint16_t colourMap) {
 
 // The one rule of where a decoded pixel goes: the decode cursor x, y taken as one offset x + 320 y
 // into the frame buffer, rows one after another, the whole screen once the last row is full (y is
-// then 200); pixels past that are dropped. plotneste places one pixel by it, the body's decoder
-// whole runs.
+// then 200); pixels past that are dropped. plotneste places one pixel by it; the body's decode
+// fills the screen from its first pixel the same way.
 class DecodeCursor {
  public:
   // A cursor where the module's x and y stand.
@@ -112,17 +113,9 @@ class DecodeCursor {
       : frame_(platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0},
                                      static_cast<std::uint32_t>(kScreenWidth) * kScreenHeight)),
         at_(std::min<std::size_t>(x + static_cast<std::size_t>(kScreenWidth) * y, frame_.size())) {}
-  void put(std::span<const std::uint8_t> pixels) {
-    const std::size_t count = std::min(pixels.size(), frame_.size() - at_);
-    copyRun(frame_.data() + at_, pixels.data(), count);
-    at_ += count;
+  void put(std::uint8_t pixel) {
+    if (at_ < frame_.size()) frame_[at_++] = pixel;
   }
-  void repeat(std::uint8_t pixel, std::size_t times) {
-    const std::size_t count = std::min(times, frame_.size() - at_);
-    fillRun(frame_.data() + at_, pixel, count);
-    at_ += count;
-  }
-  bool complete() const { return at_ == frame_.size(); }
   // Moves the module's x and y to where this cursor stands.
   void store() const {
     x = static_cast<std::uint16_t>(at_ % kScreenWidth);
@@ -134,38 +127,18 @@ class DecodeCursor {
   std::size_t at_ = 0;
 };
 
-// ByteRun1 as one stream of pixels across rows. Control byte 128 is a run of 129, not a no-op. The
-// end test comes after each whole run, so at least one run is decoded. The file's end is a hard
-// stop: a run that reaches past the last byte loaded decodes what is there and ends the picture.
-void decodeRuns(const LoadedFile& file, std::uint16_t body, DecodeCursor& cursor) {
-  const std::uint32_t end = body + file.chunkLength(body - kChunkHeaderBytes);
-  const std::span<const std::uint8_t> bytes = file.bytes();
-  const std::size_t size = bytes.size();
-  std::size_t at = body;
-  do {
-    if (at >= size) return;
-    const std::uint8_t n = bytes[at];
-    if (n < 128) {
-      const std::size_t wanted = n + 1U;
-      const std::size_t there = std::min(wanted, size - at - 1);
-      cursor.put(bytes.subspan(at + 1, there));
-      if (there < wanted) return;
-      at += n + 2U;
-    } else {
-      if (at + 1 >= size) return;
-      cursor.repeat(bytes[at + 1], 257U - n);
-      at += 2;
-    }
-  } while (!cursor.complete() && at < end);
-}
-
-// The body from the top left corner; the decode cursor is left where its pixels ended.
+// The body from the top left corner, as ByteRun1 decodes it (decoded_picture.h): the pixels of
+// the file painted last are reused when the same file is painted again. The decode cursor is left
+// where the pixels ended.
 void decodeBody(const LoadedFile& file, std::uint16_t body) {
-  x = 0;
-  y = 0;
-  DecodeCursor cursor;
-  decodeRuns(file, body, cursor);
-  cursor.store();
+  if (!decodedPicture) decodedPicture = std::make_unique<DecodedPicture>();
+  const std::uint32_t end = body + file.chunkLength(body - kChunkHeaderBytes);
+  const std::span<const std::uint8_t> pixels = decodedPicture->pixels(file.bytes(), body, end);
+  const auto frame =
+      platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0}, static_cast<std::uint32_t>(pixels.size()));
+  std::copy(pixels.begin(), pixels.end(), frame.begin());
+  x = static_cast<std::uint16_t>(pixels.size() % kScreenWidth);
+  y = static_cast<std::uint16_t>(pixels.size() / kScreenWidth);
 }
 
 // Palette and body from the picture in the buffer. A colour map shorter than 256 colours refuses
@@ -231,7 +204,7 @@ std::uint16_t findhunk(std::string_view s) { return findChunk(LoadedFile(), s); 
 
 void plotneste(std::uint8_t c) {
   DecodeCursor cursor;
-  cursor.repeat(c, 1);
+  cursor.put(c);
   cursor.store();
 }
 

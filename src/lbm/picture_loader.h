@@ -36,5 +36,6 @@ inline bool& pictureHeld = moduleState.pictureHeld;
 inline std::int32_t& fs = moduleState.fs;
 inline std::uint16_t& x = moduleState.x;
 inline std::uint16_t& y = moduleState.y;
+inline std::unique_ptr<DecodedPicture>& decodedPicture = moduleState.decodedPicture;
 
 }  // namespace lbm

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/file_reasons.h"
+
 namespace platform {
 
 namespace {
@@ -58,31 +60,9 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& fold
   return folder / matches.front();
 }
 
-// What a host file that is not a regular file is, as a user would call it.
-std::string notRegular(mode_t mode) {
-  const char* kind = "a special file";
-  if (S_ISDIR(mode)) kind = "a folder";
-  else if (S_ISFIFO(mode)) kind = "a FIFO";
-  else if (S_ISCHR(mode) || S_ISBLK(mode)) kind = "a device";
-  else if (S_ISSOCK(mode)) kind = "a socket";
-  return std::string(kind) + ", not a regular file";
-}
-
-std::string openFailure(int error) {
-  switch (error) {
-    case ELOOP:
-      return "a symlink loop";
-    case ENOENT:
-      return "a symlink to nothing";
-    case ENXIO:
-      return "a socket, not a regular file";
-    case EACCES:
-    case EPERM:
-      return "permission denied";
-    default:
-      return std::strerror(error);
-  }
-}
+// Why a file found in the data pack could not be opened: one that names nothing then is a symlink to
+// nothing; else in the words every program uses.
+std::string openFailure(int error) { return error == ENOENT ? "a symlink to nothing" : formats::errorWords(error); }
 
 }  // namespace
 
@@ -136,7 +116,7 @@ std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, c
     ::close(descriptor);
     if (!known) return std::nullopt;
     if (S_ISREG(info.st_mode)) return dos_status::kTooManyOpenFiles;
-    lastRefusal_ = OpenRefusal{std::string(dosName), root_ / relative, notRegular(info.st_mode)};
+    lastRefusal_ = OpenRefusal{std::string(dosName), root_ / relative, formats::notRegular(info.st_mode)};
     return dos_status::kAccessDenied;
   }
   handle = nextHandle_++;
@@ -178,7 +158,7 @@ std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(descriptor);
-    return refuse(notRegular(info.st_mode));
+    return refuse(formats::notRegular(info.st_mode));
   }
   if (open_.size() >= kMaxOpenFiles) {
     ::close(descriptor);

@@ -28,6 +28,24 @@ void TextLayer::startRun(std::uint16_t x, std::uint16_t y, std::uint8_t c, std::
   run.pen = x;
 }
 
+bool TextLayer::reopen(std::string_view text, std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2,
+                       std::uint16_t right, std::uint16_t pen) {
+  // A glyph that goes on from the open run would not start one.
+  if (text.empty() || (open_ != kNone && goesOn(runs_[open_], x, y, c, c2))) return false;
+  // At most one run starts at any place; rows drawn top to bottom are found one after another.
+  const std::size_t next = open_ == kNone ? 0 : open_ + 1;
+  const auto startsHere = [&](const TextRun& run) { return run.x == x && run.y == y; };
+  const auto same = next < runs_.size() && startsHere(runs_[next])
+                        ? runs_.begin() + static_cast<std::ptrdiff_t>(next)
+                        : std::find_if(runs_.begin(), runs_.end(), startsHere);
+  if (same == runs_.end() || same->c != c || same->c2 != c2 || same->right != right || same->pen != pen ||
+      same->text != text) {
+    return false;
+  }
+  open_ = static_cast<std::size_t>(same - runs_.begin());
+  return true;
+}
+
 void TextLayer::painted(std::uint32_t pixels) {
   std::erase_if(runs_, [&](const TextRun& run) { return run.x + kScreenWidth * run.y < pixels; });
   open_ = kNone;

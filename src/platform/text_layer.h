@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -38,6 +39,13 @@ class TextLayer {
     }
     run.pen = static_cast<std::uint16_t>(x + width - 1);
   }
+  // The same as a `glyph` for each glyph of a row drawn again where its run is (a row redrawn in
+  // place, unchanged): when the run at (x, y) in (c, c2) holds `text`, covers up to `right` and
+  // has its pen at `pen`, it is opened again as the glyphs would open it, and true comes back;
+  // otherwise nothing changes and the glyphs are to be told one by one. Only for glyphs that
+  // follow each other along the row, none of width 0.
+  bool reopen(std::string_view text, std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2,
+              std::uint16_t right, std::uint16_t pen);
   // The frame was painted over from its first pixel on, `pixels` of it (a picture decoded onto the
   // screen): the runs that start there are gone.
   void painted(std::uint32_t pixels);

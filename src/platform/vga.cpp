@@ -81,6 +81,14 @@ void Vga::outBytes(std::uint16_t port, std::span<const std::uint8_t> values) {
     PortDevice::outBytes(port, values);
     return;
   }
+  // A whole palette from colour 0 (every repaint sends one) is compared first: the pictures of a
+  // run share a few palettes, so most leave the colour table as it is.
+  if (dacWriteIndex_ == 0 && values.size() == dac_.size()) {
+    std::array<std::uint8_t, 768> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = values[i] & 0x3F;
+    if (colours != dac_) dac_ = colours;
+    return;  // the index has gone round to colour 0 again
+  }
   std::size_t index = dacWriteIndex_;
   for (const std::uint8_t value : values) {
     dac_[index] = value & 0x3F;

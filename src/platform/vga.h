@@ -37,7 +37,8 @@ class Vga : public PortDevice {
 
   std::uint8_t in(std::uint16_t port) override;
   void out(std::uint16_t port, std::uint8_t value) override;
-  // A string of writes to the DAC's data port goes into the palette in one loop.
+  // A string of writes to the DAC's data port goes into the palette in one loop, which changes the
+  // colour table only where a colour changes.
   void outBytes(std::uint16_t port, std::span<const std::uint8_t> values) override;
 
  private:

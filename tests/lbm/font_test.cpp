@@ -99,6 +99,42 @@ TEST_F(Font, NeighboursShareAColumnAndTheLaterGlyphWins) {
   EXPECT_EQ(pixel(21, 20), kOldColour);
 }
 
+void printAt(std::uint16_t c, std::uint16_t c2) {
+  lbm::xyc(40, 16, c, c2);
+  lbm::print("ABBA");
+}
+
+// A row printed again in place (as the index redraws its rows every pass) leaves the screen and
+// the screen's text as one print leaves them, whatever was drawn over its band in between.
+TEST_F(Font, ARowPrintedAgainInPlaceLeavesWhatOnePrintLeaves) {
+  loadAndShow();
+  printAt(200, 201);
+  const std::vector<std::uint8_t> once(pc().memory.frameBuffer().begin(), pc().memory.frameBuffer().end());
+  const auto text = pc().screenText.runs();
+  const std::uint16_t pen = lbm::text_x;
+  struct Case {
+    const char* what;
+    void (*between)(Font&);
+  };
+  const Case cases[] = {
+      {"nothing", [](Font&) {}},
+      {"a glyph pixel drawn over", [](Font&) { lbm::Plot(40, 16, 9); }},
+      {"the row in other colours", [](Font&) { printAt(100, 99); }},
+      {"the screen painted over", [](Font& test) { test.paintScreen(kOldColour); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.between(*this);
+    printAt(200, 201);
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), pc().memory.frameBuffer().begin()));
+    const auto again = pc().screenText.runs();
+    ASSERT_EQ(again.size(), text.size());
+    EXPECT_EQ(again[0].text, text[0].text);
+    EXPECT_EQ(again[0].c, 200);
+    EXPECT_EQ(lbm::text_x, pen);
+  }
+}
+
 TEST_F(Font, PrintxycLeavesTheTextStateAlone) {
   loadAndShow();
   lbm::xyc(100, 50, 3, 4);

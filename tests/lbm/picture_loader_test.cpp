@@ -288,6 +288,21 @@ TEST_F(Loader, KeepsAPictureToPaintAgainWithoutTheDisk) {
   EXPECT_EQ(pixel(0, 0), kOldColour);
 }
 
+// A repaint paints what the kept file holds now: a byte of it changed in memory changes the screen.
+TEST_F(Loader, ARepaintDecodesTheKeptFileAsItIsNow) {
+  put("lbm\\KEEP.LBM", lbm_fixture::picture(lbm_fixture::stripedBody()));
+  lbm::Setmode(lbm::kGraphicsMode);
+  ASSERT_TRUE(lbm::loadlbm("lbm\\KEEP.LBM", 2));
+  const std::uint16_t body = lbm::findhunk("BODY");
+  ASSERT_NE(body, lbm::kNoChunk);
+  // The first run fills row 0 with colour 1: its colour byte is the body's second.
+  platform::writeByte(lbm::p, static_cast<std::uint16_t>(body + 1), 77);
+  paintScreen(kOldColour);
+  ASSERT_TRUE(lbm::loadlbm("", 3));
+  EXPECT_EQ(pixel(0, 0), 77);
+  EXPECT_EQ(pixel(0, 1), 2);
+}
+
 TEST_F(Loader, ShowsZeroAndOneReleaseTheBuffer) {
   put("lbm\\ONCE.LBM", lbm_fixture::picture(lbm_fixture::stripedBody()));
   const std::int32_t before = pc().heap.largestFree();

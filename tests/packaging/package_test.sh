@@ -20,8 +20,12 @@ deb=${debs[0]}
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libx11-6 libasound2 libpng16-16 zlib1g libimagequant0 libgomp1 libsndfile1 libsamplerate0 libc6 libstdc++6; do
+for library in libsdl2-2.0-0 libx11-6 libasound2 libpng16-16 zlib1g libimagequant0 libgomp1 libsndfile1 libsamplerate0 libc6; do
   [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
+done
+# The programs carry the C++ runtime in them.
+for library in libstdc++6 libgcc-s1; do
+  [[ ", $depends," != *", $library "* && ", $depends," != *", $library,"* ]] || fail "Depends has $library: $depends"
 done
 
 lintian -I --pedantic --fail-on error --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian reports errors"; }

@@ -2,9 +2,6 @@
 // behind in the temporary directory and no two tests, nor two test programs, share one.
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -14,28 +11,23 @@
 #include <string>
 #include <string_view>
 
+#include "formats/scratch_folder.h"
 #include "support/file_contents.h"
 
 namespace testing_support {
 
-// A fresh, empty folder "vxl-<name>-<process>-<serial>" in the temporary directory, with the
-// given subfolders made in it, removed when the object goes.
+// A fresh, empty folder "vxl-<name>-XXXXXX" in the temporary directory (formats::ScratchFolder), with
+// the given subfolders made in it, removed when the object goes; and ways to write files into it.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& name, std::initializer_list<std::string_view> subfolders = {}) {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("vxl-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+  explicit ScratchFolder(const std::string& name, std::initializer_list<std::string_view> subfolders = {})
+      : folder_("vxl-" + name), path_(folder_.path()) {
+    // Open to others as a folder made with the usual umask is, for the runs a test makes as another user.
+    namespace fs = std::filesystem;
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
     for (std::string_view sub : subfolders) std::filesystem::create_directories(path_ / sub);
   }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
@@ -49,6 +41,7 @@ class ScratchFolder {
   }
 
  private:
+  formats::ScratchFolder folder_;
   std::filesystem::path path_;
 };
 

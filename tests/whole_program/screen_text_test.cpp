@@ -201,7 +201,7 @@ TEST_F(ScreenText, AFileThatCannotBeWrittenEndsTheRunThere) {
                                                   "--sound-log", soundLog.string(), "/P", "3"},
                                                  pack_);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("cannot write /no/such/folder/menu.txt"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("cannot write \"/no/such/folder/menu.txt\""), std::string::npos) << result.err;
   EXPECT_EQ(fileText(soundLog), "");
 }
 

@@ -40,7 +40,7 @@ TEST(WholeProgram, ALogThatCannotBeWrittenIsRefusedAtTheStart) {
   const auto run =
       testing_support::runBinary(VXL_BINARY, {"--headless", "--sound-log", "/no/such/folder/s.log"}, emptyFolder());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("cannot write the log /no/such/folder/s.log"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "vxlorva: cannot write the sound log \"/no/such/folder/s.log\": no such folder\n");
 }
 
 }  // namespace

@@ -21,22 +21,47 @@ HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay s
                            const std::string& portLogPath, const std::vector<platform::KeyStroke>& openingKeys)
     : script_(std::move(script)),
       startMilliseconds_(((start.hour * 60U + start.minute) * 60U + start.second) * 1000U + start.hundredths * 10U),
-      soundLogPath_(soundLogPath),
-      debugLogPath_(debugLogPath),
-      portLogPath_(portLogPath),
+      soundLog_{"the sound log", soundLogPath, nullptr},
+      debugLog_{"the debug log", debugLogPath, nullptr},
+      portLog_{"the port log", portLogPath, nullptr},
       console_(std::move(console)) {
-  if (!soundLogPath.empty()) {
-    soundLog_ = std::make_unique<std::ofstream>(soundLogPath, std::ios::app);
+  for (Log* log : {&soundLog_, &debugLog_, &portLog_}) {
+    if (!log->path.empty()) log->file = std::make_unique<formats::OutputFile>(log->path);
   }
-  if (!debugLogPath.empty()) debugLog_ = std::make_unique<std::ofstream>(debugLogPath, std::ios::app);
   travel_.start(openingKeys);
-  recordPortsOnArrival_ = travel_.travelling() && !portLogPath_.empty();
+  recordPortsOnArrival_ = travel_.travelling() && portLog_.file;
+}
+
+// A host ended without the program's end (a test's) still puts its logs in place.
+HeadlessHost::~HeadlessHost() {
+  for (Log* log : {&soundLog_, &debugLog_, &portLog_}) {
+    if (log->file && !log->file->failed()) log->file->commit();
+  }
+}
+
+std::string HeadlessHost::logFailure() const {
+  for (const Log* log : {&soundLog_, &debugLog_, &portLog_}) {
+    if (log->file && log->file->failed()) return log->failure();
+  }
+  return {};
+}
+
+void HeadlessHost::commitLogs() {
+  std::string first;
+  for (Log* log : {&soundLog_, &debugLog_, &portLog_}) {
+    if (!log->file) continue;
+    if (!log->file->failed()) log->file->commit();
+    if (log->file->failed() && first.empty()) first = log->failure();
+    log->file.reset();
+  }
+  if (!first.empty()) throw HostFailure{first};
 }
 
 void HeadlessHost::debugLine(std::string_view line) {
-  if (!debugLog_) return;
-  *debugLog_ << "t=" << now_ << ' ' << line << '\n' << std::flush;
-  if (!*debugLog_) throw HostFailure{"cannot write the debug log " + debugLogPath_};
+  if (!debugLog_.file) return;
+  if (!debugLog_.file->write("t=" + std::to_string(now_) + ' ' + std::string(line) + '\n')) {
+    throw HostFailure{debugLog_.failure()};
+  }
 }
 
 void HeadlessHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
@@ -107,23 +132,23 @@ platform::TimeOfDay HeadlessHost::timeOfDay() { return timeOfDayAt(startMillisec
 
 void HeadlessHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                                std::uint8_t volume) {
-  if (!soundLog_ || travel_.travelling()) return;
+  if (!soundLog_.file || travel_.travelling()) return;
   const auto crc = crc32(crc32(0L, Z_NULL, 0), samples.data(), static_cast<uInt>(samples.size()));
   char line[128];
   std::snprintf(line, sizeof line, "t=%llu rate=%u volume=0x%02X bytes=%zu crc32=%08lx\n",
                 static_cast<unsigned long long>(now_), samplesPerSecond, volume, samples.size(),
                 static_cast<unsigned long>(crc));
-  *soundLog_ << line << std::flush;
-  if (!*soundLog_) throw HostFailure{"cannot write the sound log " + soundLogPath_};
+  if (!soundLog_.file->write(std::string_view(line))) throw HostFailure{soundLog_.failure()};
 }
 
 void HeadlessHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
 
 void HeadlessHost::programEnded(platform::Pc& pc, int) {
   console_->end();
-  if (!portLogPath_.empty() && !writePortLog(pc.ports.recorded(), portLogPath_)) {
-    throw HostFailure{"cannot write the port log " + portLogPath_};
+  if (portLog_.file && !portLog_.file->write(portLogText(pc.ports.recorded()))) {
+    throw HostFailure{portLog_.failure()};
   }
+  commitLogs();
 }
 
 std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
@@ -142,18 +167,16 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
     std::cerr << "vxlorva: " << script.error << '\n';
     return nullptr;
   }
+  auto host = std::make_unique<HeadlessHost>(
+      std::move(script.tokens), options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
+      options.debugLog, makeConsoleOutput(), options.portLog, options.openingKeys);
   // A log that cannot be written would make a test read silence as "no clip played".
-  for (const std::string& log : {options.soundLog, options.debugLog, options.portLog}) {
-    if (log.empty()) continue;
-    if (!std::ofstream(log, std::ios::app)) {
-      std::cerr << "vxlorva: cannot write the log " << log << '\n';
-      return nullptr;
-    }
+  if (const std::string failure = host->logFailure(); !failure.empty()) {
+    std::cerr << "vxlorva: " << failure << '\n';
+    return nullptr;
   }
   catchInterrupts();
-  return std::make_unique<HeadlessHost>(std::move(script.tokens),
-                                        options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
-                                        options.debugLog, makeConsoleOutput(), options.portLog, options.openingKeys);
+  return host;
 }
 
 }  // namespace host

@@ -1,15 +1,17 @@
 // The headless host: no window and no sleeping. Keys come from a script, time is virtual (a delay
 // only moves the clock on), screenshots are written where the script asks, and every clip the
 // card starts can be logged. A screenshot or log line that cannot be written ends the run there
-// (a HostFailure).
+// (a HostFailure). Every log holds this run's lines only: written beside its file as the run goes,
+// it takes the file's place when the run ends, however it ends (a device, a FIFO or standard output
+// takes the lines as they come).
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "formats/output_file.h"
 #include "host/core/console/console_output.h"
 #include "host/core/options/host_options.h"
 #include "host/core/travel/travel.h"
@@ -32,7 +34,14 @@ class HeadlessHost : public platform::Host {
   void programEnded(platform::Pc& pc, int exitCode) override;
   void debugLine(std::string_view line) override;
 
+  ~HeadlessHost() override;
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
   std::uint64_t virtualMilliseconds() const { return now_; }
+  // Why a log named for the run cannot be written ("cannot write the sound log s.log: no such
+  // folder"); empty when every one can.
+  std::string logFailure() const;
 
  private:
   // Takes script tokens until a key has been typed or the next token is held back by a wait.
@@ -46,11 +55,18 @@ class HeadlessHost : public platform::Host {
   std::uint64_t now_ = 0;
   std::uint64_t holdUntil_ = 0;
   bool afterWait_ = false;  // no key since the last wait: a wait now starts where that one ends
-  std::unique_ptr<std::ofstream> soundLog_;
-  std::unique_ptr<std::ofstream> debugLog_;
-  std::string soundLogPath_;
-  std::string debugLogPath_;
-  std::string portLogPath_;
+  // Puts every log in its place; the first that cannot be written, said as a HostFailure.
+  void commitLogs();
+
+  struct Log {
+    std::string what;  // "the sound log"
+    std::string path;
+    std::unique_ptr<formats::OutputFile> file;  // nothing when the run has no such log
+    std::string failure() const { return "cannot write " + what + " " + file->shownName() + ": " + file->reason(); }
+  };
+  Log soundLog_;
+  Log debugLog_;
+  Log portLog_;
   std::unique_ptr<ConsoleOutput> console_;
   // --open's keys: the sound and port logs begin where they lead.
   Travel travel_;

@@ -1,12 +1,10 @@
 #include "host/headless/port_log.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace host {
 
-bool writePortLog(const std::vector<platform::PortAccess>& accesses, const std::string& path) {
-  std::ofstream log(path, std::ios::trunc);
+std::string portLogText(const std::vector<platform::PortAccess>& accesses) {
   std::string text;
   text.reserve(accesses.size() * 13);
   char line[32];
@@ -20,8 +18,7 @@ bool writePortLog(const std::vector<platform::PortAccess>& accesses, const std::
     }
     text += line;
   }
-  log << text;
-  return static_cast<bool>(log.flush());
+  return text;
 }
 
 }  // namespace host

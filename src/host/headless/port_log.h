@@ -9,8 +9,7 @@
 
 namespace host {
 
-// Lines such as "out 03C9 3F", "in 022E FF" and "outw 03D4 0E0A" (hexadecimal port, then value);
-// false when the file cannot be written in full.
-bool writePortLog(const std::vector<platform::PortAccess>& accesses, const std::string& path);
+// Lines such as "out 03C9 3F", "in 022E FF" and "outw 03D4 0E0A" (hexadecimal port, then value).
+std::string portLogText(const std::vector<platform::PortAccess>& accesses);
 
 }  // namespace host

@@ -1,10 +1,11 @@
 #include "host/headless/screenshot.h"
 
-#include <png.h>
-
-#include <fstream>
+#include <vector>
 
 #include "formats/code_page_437.h"
+#include "formats/output_file.h"
+#include "formats/png_encoding.h"
+#include "formats/quoted.h"
 #include "host/core/console/screen_text.h"
 
 namespace host {
@@ -33,30 +34,17 @@ std::string textScreenUtf8(const platform::Pc& pc) {
 }
 
 bool writePng(const std::string& path, std::span<const std::uint8_t> rgb, int width, int height, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-    error = "cannot write " + path + ": " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return true;
+  const formats::PngBytes png = formats::encodeRgbPng(rgb, width, height);
+  error = png.bytes.empty() ? "cannot make the PNG for " + formats::quoted(path) + ": " + png.error
+                            : formats::writeWholeFile(path, png.bytes);
+  return error.empty();
 }
 
 namespace {
 
 bool writeText(const std::string& text, const std::string& path, std::string& error) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  error = formats::writeWholeFile(path, text);
+  return error.empty();
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -288,9 +290,12 @@ TEST(HostileInputs, WrapInPlaceWritesNoLinkItFindsAndKeepsALinkedVolumeALink) {
   EXPECT_EQ(folderListing(folder.path()), before);
 }
 
-// A kill at the last moment before the new file takes the volume's place, as strace can deliver
-// it: the volume is whole and as it was, and nothing is left beside it.
-TEST(HostileInputs, AKillDuringAnInPlaceWrapLeavesTheVolumeWholeAndNoFileBehind) {
+// Kills at the last moments before the new file takes the volume's place, as strace can deliver
+// them. Before the new file has a name, any kill leaves the volume as it was and nothing beside it.
+// From its naming to its rename the catchable signals wait, so a SIGTERM there lands after the
+// rename: the new volume, and nothing beside it. Only a SIGKILL in that instant leaves the named new
+// file, which the next run in the folder removes.
+TEST(HostileInputs, AKillDuringAnInPlaceWrapLeavesTheOldVolumeOrTheNewAndNoFileBehind) {
   const testing_support::ScratchFolder folder("hostile-kill");
   if (!fs::exists("/usr/bin/strace") ||
       testing_support::runBinary("/usr/bin/strace", {"-o", "/dev/null", "/bin/true"}, folder.path()).exitCode != 0) {
@@ -298,18 +303,53 @@ TEST(HostileInputs, AKillDuringAnInPlaceWrapLeavesTheVolumeWholeAndNoFileBehind)
   }
   folder.write("vol.txt", kWideVolume);
   const std::vector<std::string> before = folderListing(folder.path());
-  // At the flush of the written file, and where it is given a name in the folder.
-  for (const std::string call : {"fsync", "linkat"}) {
-    SCOPED_TRACE(call);
+  const auto wrapped = run(LORVA_WRAP_BINARY, {"vol.txt"}, folder.path()).out;
+  const struct {
+    std::string call;
+    std::string signal;
+    bool replaced;
+    std::size_t leftovers;
+  } cases[] = {
+      {"fsync", "KILL", false, 0}, {"fsync", "TERM", false, 0}, {"linkat", "KILL", false, 0},
+      {"linkat", "TERM", true, 0}, {"rename", "TERM", true, 0}, {"rename", "KILL", false, 1},
+  };
+  for (const auto& [call, signal, replaced, leftovers] : cases) {
+    SCOPED_TRACE(call + " " + signal);
+    folder.write("vol.txt", kWideVolume);
     const auto done =
         testing_support::runBinary("/usr/bin/strace",
                                    {"-f", "-o", "/dev/null", "-e", "trace=" + call, "-e",
-                                    "inject=" + call + ":signal=KILL", LORVA_WRAP_BINARY, "-i", "vol.txt"},
+                                    "inject=" + call + ":signal=" + signal, LORVA_WRAP_BINARY, "-i", "vol.txt"},
                                    folder.path());
     EXPECT_NE(done.exitCode, 0) << said(done);
-    EXPECT_EQ(testing_support::fileText(folder / "vol.txt"), kWideVolume);
+    EXPECT_EQ(testing_support::fileText(folder / "vol.txt"), replaced ? wrapped : kWideVolume);
+    std::vector<std::string> now = folderListing(folder.path());
+    const auto left = std::count_if(now.begin(), now.end(),
+                                    [](const std::string& name) { return name.find(".lorva-") != std::string::npos; });
+    EXPECT_EQ(static_cast<std::size_t>(left), leftovers);
+    if (leftovers > 0) {
+      // The next run in the folder takes it away.
+      folder.write("vol.txt", kWideVolume);
+      EXPECT_EQ(run(LORVA_WRAP_BINARY, {"-i", "vol.txt"}, folder.path()).exitCode, 0);
+    }
     EXPECT_EQ(folderListing(folder.path()), before);
   }
+}
+
+// The new volume takes the old one's extended attributes; another hard link keeps the old volume
+// (the manual page says so).
+TEST(HostileInputs, AnInPlaceWrapKeepsExtendedAttributesAndLeavesOtherHardLinksTheOld) {
+  const testing_support::ScratchFolder folder("hostile-attributes");
+  folder.write("vol.txt", kWideVolume);
+  const fs::path volume = folder / "vol.txt";
+  if (::setxattr(volume.c_str(), "user.author", "me", 2, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  fs::create_hard_link(volume, folder / "other-name.txt");
+  EXPECT_EQ(run(LORVA_WRAP_BINARY, {"-i", "vol.txt"}, folder.path()).exitCode, 0);
+  std::array<char, 8> value{};
+  EXPECT_EQ(::getxattr(volume.c_str(), "user.author", value.data(), value.size()), 2);
+  EXPECT_STREQ(value.data(), "me");
+  EXPECT_NE(testing_support::fileText(volume), kWideVolume);
+  EXPECT_EQ(testing_support::fileText(folder / "other-name.txt"), kWideVolume);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 #include "formats/quoted.h"
 #include "formats/standard_output.h"
 #include "input_file.h"
-#include "output_file.h"
 #include "sound_file.h"
 #include "tool_usage/tool_command_line.h"
 #include "tool_usage/usage_error.h"
@@ -70,7 +69,14 @@ int make(const std::vector<std::string>& arguments) {
                                " a second, " + std::to_string(sound.channels) +
                                (sound.channels == 1 ? " channel" : " channels");
     const clip_tool::MadeClip clip = clip_tool::makeClip(sound, options);
-    const std::size_t written = clips::saveClip(out, clip.samples);
+    std::size_t written = 0;
+    try {
+      written = clips::saveClip(out, clip.samples);
+    } catch (const std::runtime_error& failed) {
+      // The output's own line ("cannot write OUT: REASON"), not one about the input.
+      std::fprintf(stderr, "lorva-clip: %s\n", failed.what());
+      return 1;
+    }
     if (clip.wasCut) {
       std::fprintf(stderr, "lorva-clip: %s: cut from %s to %s to fit in the reader's %s sample bytes\n",
                    formats::quoted(in).c_str(), secondsText(clip.fullLength, clips::kCardRate).c_str(),

@@ -15,7 +15,6 @@
 #include "formats/quoted.h"
 #include "formats/standard_output.h"
 #include "input_file.h"
-#include "output_file.h"
 #include "picture_check.h"
 #include "png_canvas.h"
 #include "png_export.h"

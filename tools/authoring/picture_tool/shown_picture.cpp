@@ -1,12 +1,10 @@
 #include "shown_picture.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 
+#include "formats/scratch_folder.h"
 #include "host/core/runner/still_host.h"
 #include "lbm/lbm.h"
 #include "lbm/picture_loader.h"
@@ -43,27 +41,6 @@ std::optional<std::size_t> findChunk(std::span<const std::uint8_t> file, std::st
   return std::nullopt;
 }
 
-// A scratch folder for the one file the modelled PC opens.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("lorva-pic-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace
 
 std::string tooLargeRefusal(std::uint64_t fileSize) {
@@ -98,7 +75,7 @@ std::optional<std::string> loaderRefusal(std::span<const std::uint8_t> file) {
 
 ShowResult showAsTheProgramDoes(std::span<const std::uint8_t> file) {
   if (auto refusal = loaderRefusal(file)) return {std::nullopt, *refusal};
-  const ScratchFolder scratch;
+  const formats::ScratchFolder scratch("lorva-pic");  // for the one file the modelled PC opens
   pbm::writeFile(scratch.path() / "PICTURE.LBM", file);
   host::StillHost host;
   platform::Pc pc(host,

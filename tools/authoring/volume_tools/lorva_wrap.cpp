@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "formats/line_table.h"
+#include "formats/output_file.h"
 #include "formats/quoted.h"
 #include "formats/standard_output.h"
 #include "input_file.h"
-#include "output_file.h"
 #include "tool_usage/tool_command_line.h"
 #include "tool_usage/usage_error.h"
 #include "volume_layout.h"
@@ -95,7 +95,7 @@ int runTool(int argc, char** argv) {
 
   if (inPlace) {
     if (!outcome.wrapped.empty()) {
-      const std::string error = tool_files::replaceFile(file, outcome.bytes);
+      const std::string error = formats::writeWholeFile(file, outcome.bytes);
       if (!error.empty()) {
         std::fprintf(stderr, "lorva-wrap: %s\n", error.c_str());
         return 1;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "formats/output_file.h"
 
 namespace clips {
 namespace {
@@ -66,10 +67,9 @@ std::vector<std::uint8_t> writeClip(std::span<const float> samples) {
 
 std::size_t saveClip(const std::filesystem::path& path, std::span<const float> samples) {
   const std::vector<std::uint8_t> bytes = writeClip(samples);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (const std::string failure = formats::writeWholeFile(path, bytes); !failure.empty()) {
+    throw std::runtime_error(failure);
+  }
   return bytes.size() - kHeaderSize;
 }
 

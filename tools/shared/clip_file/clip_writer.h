@@ -20,8 +20,9 @@ namespace clips {
 // Throws std::length_error when the result would hold more than kMaxClipSamples samples.
 std::vector<std::uint8_t> writeClip(std::span<const float> samples);
 
-// writeClip into the file at `path`; returns the number of samples written. Throws
-// std::runtime_error when the file cannot be written, and as writeClip does.
+// writeClip into the file at `path`, whole or not at all (formats::OutputFile); returns the number
+// of samples written. Throws std::runtime_error with the one line saying why when the file cannot
+// be written (the old file then as it was), and as writeClip does.
 std::size_t saveClip(const std::filesystem::path& path, std::span<const float> samples);
 
 }  // namespace clips

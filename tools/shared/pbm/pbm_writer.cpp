@@ -1,9 +1,10 @@
 #include "pbm/pbm_writer.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "formats/output_file.h"
 
 namespace pbm {
 namespace {
@@ -80,10 +81,9 @@ std::vector<std::uint8_t> writePbm(const Picture& picture) {
 }
 
 void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (const std::string failure = formats::writeWholeFile(path, bytes); !failure.empty()) {
+    throw std::runtime_error(failure);
+  }
 }
 
 std::size_t writePbmFile(const std::filesystem::path& path, const Picture& picture) {

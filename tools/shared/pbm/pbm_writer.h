@@ -56,7 +56,8 @@ std::vector<std::uint8_t> encodeByteRun1(std::span<const std::uint8_t> row);
 // Throws std::invalid_argument when `pixels` does not hold width x height bytes.
 std::vector<std::uint8_t> writePbm(const Picture& picture);
 
-// Writes `bytes` to `path`, replacing the file; throws std::runtime_error when it cannot.
+// Writes `bytes` to `path` whole or not at all (formats::OutputFile); throws std::runtime_error
+// with the one line saying why when it cannot, the old file then as it was.
 void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // writePbm into a file; returns the file's size in bytes.

@@ -1,11 +1,12 @@
 #include "png_export.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "formats/output_file.h"
+#include "formats/png_encoding.h"
 
 namespace pictures {
 namespace {
@@ -25,15 +26,10 @@ void writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t
     for (std::size_t column = 0; column < outWidth; ++column)
       for (std::size_t c = 0; c < 3; ++c)
         scaled[(row * outWidth + column) * 3 + c] = rgb[((row / big) * inWidth + column / big) * 3 + c];
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(outWidth);
-  image.height = static_cast<png_uint_32>(outHeight);
-  image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, scaled.data(), 0, nullptr) == 0) {
-    const std::string message = image.message;
-    png_image_free(&image);
-    throw std::runtime_error("cannot write " + path.string() + ": " + message);
+  const formats::PngBytes png = formats::encodeRgbPng(scaled, static_cast<int>(outWidth), static_cast<int>(outHeight));
+  if (png.bytes.empty()) throw std::runtime_error("cannot make the PNG for " + path.string() + ": " + png.error);
+  if (const std::string failure = formats::writeWholeFile(path, png.bytes); !failure.empty()) {
+    throw std::runtime_error(failure);
   }
 }
 

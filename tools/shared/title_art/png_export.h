@@ -10,7 +10,8 @@
 
 namespace pictures {
 
-// Throws std::runtime_error when the file cannot be written.
+// Written whole or not at all (formats::OutputFile). Throws std::runtime_error with the one line
+// saying why when the file cannot be written, the old file then as it was.
 void writeScreenPng(const std::filesystem::path& path, const pbm::Picture& picture, int scale = 1);
 
 // The same for a frame already in RGB triples, `width` x `height`.
