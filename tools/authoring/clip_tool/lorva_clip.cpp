@@ -71,7 +71,7 @@ int make(const std::vector<std::string>& arguments) {
     const clip_tool::MadeClip clip = clip_tool::makeClip(sound, options);
     std::size_t written = 0;
     try {
-      written = clips::saveClip(out, clip.samples);
+      written = clips::saveClip(out == "-" ? "/dev/stdout" : out, clip.samples);
     } catch (const std::runtime_error& failed) {
       // The output's own line ("cannot write OUT: REASON"), not one about the input.
       std::fprintf(stderr, "lorva-clip: %s\n", failed.what());
@@ -83,9 +83,11 @@ int make(const std::vector<std::string>& arguments) {
                    secondsText(written, clips::kCardRate).c_str(),
                    clips::withThousands(clips::kMaxSampleBytes).c_str());
     }
-    std::printf("%s: %s samples, %s at %s a second, from %s (%s)\n", formats::quotedWhereNeeded(out).c_str(),
-                clips::withThousands(written).c_str(), secondsText(written, clips::kCardRate).c_str(),
-                clips::withThousands(clips::kCardRate).c_str(), formats::quotedWhereNeeded(in).c_str(), source.c_str());
+    // With the clip on standard output ("-"), what was made is said on standard error.
+    std::fprintf(out == "-" ? stderr : stdout, "%s: %s samples, %s at %s a second, from %s (%s)\n",
+                 formats::quotedWhereNeeded(out).c_str(), clips::withThousands(written).c_str(),
+                 secondsText(written, clips::kCardRate).c_str(), clips::withThousands(clips::kCardRate).c_str(),
+                 formats::quotedWhereNeeded(in).c_str(), source.c_str());
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lorva-clip: %s: %s\n", formats::quoted(in).c_str(), e.what());

@@ -59,6 +59,9 @@ std::optional<tool_files::InputFile> readPicture(const std::string& path, bool t
   return file;
 }
 
+// An output named "-" is standard output, which the writer writes straight.
+std::string outputPath(const std::string& name) { return name == "-" ? "/dev/stdout" : name; }
+
 // An output that is the input itself (by another name or a link too) would be lost as it is read.
 bool outputIsInput(const std::string& input, const std::string& output) {
   if (!tool_files::sameFile(input, output)) return false;
@@ -109,6 +112,8 @@ int runImport(const std::vector<std::string>& args) {
   }
   if (files.size() != 2) return usageError(kTool, "import takes one PNG and one picture file");
   if (outputIsInput(files[0], files[1])) return 1;
+  // With the picture on standard output, what the import says goes to standard error.
+  std::FILE* const report = files[1] == "-" ? stderr : stdout;
   const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
   if (!png.canvas) {
     std::fprintf(stderr, "lorva-pic: %s: %s\n", formats::quoted(files[0]).c_str(), png.error.c_str());
@@ -116,7 +121,7 @@ int runImport(const std::vector<std::string>& args) {
   }
   const pictures::ImportedPicture imported = pictures::importCanvas(*png.canvas, options);
   for (const std::string& step : imported.steps)
-    std::printf("%s: %s\n", formats::quotedWhereNeeded(files[1]).c_str(), step.c_str());
+    std::fprintf(report, "%s: %s\n", formats::quotedWhereNeeded(files[1]).c_str(), step.c_str());
   if (!imported.fits) {
     std::fprintf(
         stderr,
@@ -124,11 +129,11 @@ int runImport(const std::vector<std::string>& args) {
         formats::quoted(files[1]).c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
     return 1;
   }
-  pbm::writeFile(files[1], imported.file);
+  pbm::writeFile(outputPath(files[1]), imported.file);
   const pictures::TextBlock brightest = pictures::brightestTextBlock(imported.picture);
-  std::printf("%s: %zu bytes from %d x %d, %d colours, dithering %.2f, brightest text block %.3f\n",
-              formats::quoted(files[1]).c_str(), imported.file.size(), png.width, png.height, imported.used.colours,
-              static_cast<double>(imported.used.dithering), brightest.meanLuminance);
+  std::fprintf(report, "%s: %zu bytes from %d x %d, %d colours, dithering %.2f, brightest text block %.3f\n",
+               formats::quotedWhereNeeded(files[1]).c_str(), imported.file.size(), png.width, png.height,
+               imported.used.colours, static_cast<double>(imported.used.dithering), brightest.meanLuminance);
   return 0;
 }
 
@@ -149,7 +154,7 @@ int runExport(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "lorva-pic: %s: refused: %s\n", formats::quoted(args[0]).c_str(), refusal->c_str());
     return 1;
   }
-  pictures::writeScreenPng(args[1], shown.shown->picture);
+  pictures::writeScreenPng(outputPath(args[1]), shown.shown->picture);
   return 0;
 }
 
