@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "clip_check.h"
-#include "clip_making.h"
-#include "clip_writer.h"
+#include "authoring/clip_tool/clip_making.h"
+#include "authoring/clip_tool/sound_file.h"
 #include "fuzz_support.h"
-#include "sound_file.h"
+#include "shared/clip_file/clip_check.h"
+#include "shared/clip_file/clip_writer.h"
 
 namespace {
 

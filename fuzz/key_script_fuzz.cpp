@@ -44,6 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case host::ScriptToken::Kind::text:
         if (token.path.empty() || words[i] != "text:" + token.path) fuzzing::broken("a text's path is not its word's");
         break;
+      case host::ScriptToken::Kind::view:
+        if (token.path.empty() || words[i] != "view:" + token.path) fuzzing::broken("a view's path is not its word's");
+        break;
+      case host::ScriptToken::Kind::click:
+        if (token.x > 319 || token.y > 199 || words[i].rfind("click:", 0) != 0)
+          fuzzing::broken("a click off the frame");
+        break;
       case host::ScriptToken::Kind::ctrlBreak:
         if (words[i] != "break") fuzzing::broken("a break from another word");
         break;

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "authoring/picture_tool/png_canvas.h"
+#include "authoring/picture_tool/shown_picture.h"
 #include "fuzz_support.h"
-#include "png_canvas.h"
-#include "shown_picture.h"
-#include "title_import.h"
+#include "shared/title_art/title_import.h"
 
 namespace {
 

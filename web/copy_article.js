@@ -1,37 +1,25 @@
-// "Copy article": while the viewer shows an entry, a button among the page's controls copies the
-// whole entry (its name, all its lines, not only the page shown, and its address on this page) to
-// the clipboard.
+// The entry in the viewer and "Copy": while the viewer shows an entry, the entry's tools show in
+// their place in the row of controls (kept there, unseen, on the other screens, so nothing moves),
+// and Copy puts the whole entry (its name, all its lines, not only the page shown, and its
+// address) on the clipboard and says so on the button and to a screen reader. The other scripts
+// hear of the entry as 'article' ({ text, address }, or null outside the viewer) and read it as
+// reader.article.
 'use strict';
 
 (function () {
   const reader = window.reader;
   if (!reader || !reader.pageCalls) return;
 
-  const button = document.createElement('button');
-  button.id = 'copy-article';
-  button.type = 'button';
-  button.textContent = 'Copy article';
-  button.title = 'Copy the whole entry with its address';
-  button.hidden = true;
-  reader.tools.appendChild(button);
+  const tools = document.getElementById('entry-tools');
+  const button = document.getElementById('copy-article');
+  const SAID_MS = 2000;
 
-  // The row of controls may take another line with the button, or give one back without it: the
-  // page fits the canvas again to what is left (it does so at every resize).
-  function show(shown) {
-    if (button.hidden === !shown) return;
-    button.hidden = !shown;
-    window.dispatchEvent(new Event('resize'));
-  }
-
-  let article = null;  // { text, address } of the entry in the viewer
-
-  // The address of the entry on this page: the page's own address with the entry's after "#/".
-  function pageAddress(address) {
-    return location.href.split('#')[0] + '#/' + address;
-  }
+  // The address of an entry on this page, as one would give it to someone: the site's own address
+  // with the entry's after "#/", without what this visit's query string says (?P=3&nosound).
+  reader.entryUrl = (address) => location.origin + location.pathname + '#/' + address;
 
   function articleText() {
-    return article ? article.text + pageAddress(article.address) + '\n' : '';
+    return reader.article ? reader.article.text + reader.entryUrl(reader.article.address) + '\n' : '';
   }
 
   // Without the asynchronous clipboard (a page not served securely), a selected text area is copied.
@@ -52,25 +40,37 @@
     if (!copied) throw new Error('the browser did not copy');
   }
 
+  // The button says for a moment what became of the copy; its width is set for its longest word.
+  let sayTimer = null;
+  function sayOnButton(word) {
+    button.textContent = word;
+    clearTimeout(sayTimer);
+    sayTimer = setTimeout(() => { button.textContent = 'Copy article'; }, SAID_MS);
+  }
+
   button.addEventListener('click', async () => {
-    if (!article) return;
+    if (!reader.article) return;
     const text = articleText();
     try {
       await copy(text);
+      sayOnButton('Copied');
       if (reader.announce) reader.announce('Article copied');
     } catch (error) {
+      sayOnButton('Failed');
       if (reader.announce) reader.announce('The article could not be copied: ' + error.message);
     }
     reader.canvas.focus();
   });
 
-  reader.pageCalls.showArticle = (text, address) => {
-    article = address === '' ? null : { text, address };
-    show(article !== null);
-  };
+  function showArticle(article) {
+    reader.article = article;
+    tools.classList.toggle('unused', article === null);
+    for (const control of tools.querySelectorAll('button')) control.disabled = article === null;
+    reader.emit('article', article);
+  }
+  reader.article = null;
+  reader.pageCalls.showArticle = (text, address) => showArticle(address === '' ? null : { text, address });
   reader.articleText = articleText;
-  reader.on('ended', () => {
-    article = null;
-    show(false);
-  });
+  reader.on('ended', () => showArticle(null));
+  showArticle(null);
 })();

@@ -1,7 +1,8 @@
 // What a screen reader hears: a polite live region that the host fills after each key with what
 // changed, briefly (the selected menu row; the selected entry and its place, "Leda Marchetti, 17
 // of 24"; in the viewer the entry's name and the lines that came into view), and never the whole
-// screen again. The canvas is an image with a name, described by the page's words about itself.
+// screen again. The canvas is the reading surface (an application: its keys are the reader's), named
+// with how to use it and described by the page's words about itself.
 'use strict';
 
 (function () {
@@ -9,7 +10,6 @@
   if (!reader || !reader.pageCalls) return;
 
   const canvas = reader.canvas;
-  canvas.setAttribute('role', 'img');
   const about = document.querySelector('#about p');
   if (about) {
     if (!about.id) about.id = 'about-text';

@@ -1,7 +1,11 @@
-// The layout: the frame is shown at 4:3 at the largest whole multiple of 320 x 240 device pixels
-// that fits (as large as fits when not even one does), with the words about the page above it or
-// beside it, whichever leaves the larger frame, and the on-screen keys below it, or beside it on a
-// screen on its side. reader.fit() fits it again (a control that comes or goes calls it).
+// The layout: the frame is shown at 4:3, as large as fits: at a whole multiple of 320 x 240
+// device pixels when one comes within a tenth of that size, else at the largest size that fits,
+// without smoothing either way; so zooming in never drops the frame to a smaller multiple, and a
+// phone's width is used. The words about the page go above it or beside it, whichever leaves the
+// larger frame (or only the row of controls, in a window too small for them), and the on-screen
+// keys below it, or beside it on a screen on its side. The page shows once it is laid out, and
+// nothing of the row of controls comes or goes later, so nothing moves when a screen changes.
+// reader.fit() fits it again (a control that comes or goes calls it).
 'use strict';
 
 (function () {
@@ -32,11 +36,17 @@
 
   const page = document.documentElement;
   const intro = document.getElementById('intro');
+  // The frame's width in CSS pixels for a space of `width` x `height` CSS pixels.
+  const WHOLE_MULTIPLE_WITHIN = 0.9;
+  const SMALLEST_WIDTH = 64;
+  const READING_AREA_GAP = 4;  // page.css: the reading area's padding under the words about the page
   function frameWidthIn(width, height) {
     const ratio = window.devicePixelRatio || 1;
-    const multiple = Math.floor(Math.min(width * ratio / 320, height * ratio / 240));
-    if (multiple >= 1) return 320 * multiple / ratio;
-    return Math.max(64, Math.min(width, height * 4 / 3));
+    // The largest 4:3 size that fits, in whole device pixels, 4 across for every 3 down.
+    const largest = Math.floor(Math.min(width, height * 4 / 3) * ratio / 4) * 4;
+    const multiple = Math.floor(largest / 320);
+    if (multiple >= 1 && 320 * multiple >= WHOLE_MULTIPLE_WITHIN * largest) return 320 * multiple / ratio;
+    return Math.max(SMALLEST_WIDTH, largest / ratio);
   }
   function fit() {
     const width = window.innerWidth;
@@ -49,13 +59,15 @@
     const wasOpen = about.open;
     const tries = full ? [['full', wasOpen]] : [['above', wasOpen], ['beside', wasOpen]];
     if (!full && wasOpen && !aboutByHand) tries.push(['above', false]);
+    if (!full) tries.push(['compact', wasOpen]);
     let best = null;
     for (const [layout, open] of tries) {
       page.dataset.layout = layout;
       about.open = open;
-      const introBelow = layout === 'above' ? intro.offsetHeight : 0;
+      const introBelow = layout === 'above' || layout === 'compact' ? intro.offsetHeight : 0;
       const introBeside = layout === 'beside' ? intro.offsetWidth : 0;
-      const frame = frameWidthIn(width - keysBeside - introBeside, height - keysBelow - introBelow);
+      const gap = layout === 'above' || layout === 'compact' ? READING_AREA_GAP : 0;
+      const frame = frameWidthIn(width - keysBeside - introBeside, height - keysBelow - introBelow - gap);
       if (!best || frame > best.frame) best = { layout, open, frame };
     }
     page.dataset.layout = best.layout;

@@ -14,7 +14,13 @@
   // The keys one of the reader's screens acts on; every other key keeps its meaning in the browser.
   const readerKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End',
                               'Enter', 'Escape']);
+  // The modelled PC's type-ahead buffer holds 15 keys, and the host moves the page's keys into it
+  // at each wait point, dropping what does not fit, as the window does: more than 15 keys waiting
+  // here could never all be kept, so a key beyond them is dropped at once. Ctrl-Break is not a key
+  // of the buffer: it waits beside it and reaches the program before any key.
+  const KEYS_KEPT = 15;
   const queue = [];
+  let breakPressed = false;
   let wakeOnKey = null;
 
   // A key aimed at a control of the page is that control's: every key of a field, Enter (and
@@ -41,7 +47,9 @@
 
   function press(code) {
     reader.sound.wake();
-    queue.push(code);
+    if (code === CTRL_BREAK) breakPressed = true;
+    else if (queue.length < KEYS_KEPT) queue.push(code);
+    else return;
     if (wakeOnKey) {
       const wake = wakeOnKey;
       wakeOnKey = null;
@@ -68,10 +76,34 @@
     press(code);
   });
 
+  // An on-screen key types its key when pressed by a finger or a mouse, and again and again while
+  // held, as a keyboard's key repeats; a click that comes without a press (Enter or Space on the
+  // focused key, a screen reader's activation) types it once.
+  const REPEAT_DELAY_MS = 500;
+  const REPEAT_EVERY_MS = 100;
   for (const button of document.querySelectorAll('#touch-keys button')) {
+    let repeat = null;
+    const release = () => {
+      clearTimeout(repeat);
+      repeat = null;
+    };
+    const again = (after) => {
+      repeat = setTimeout(() => {
+        reader.press(button.dataset.key);
+        again(REPEAT_EVERY_MS);
+      }, after);
+    };
     button.addEventListener('pointerdown', (event) => {
-      event.preventDefault();
+      if (event.button !== 0) return;
+      event.preventDefault();  // the focus stays where it was: on the reader
+      release();
       reader.press(button.dataset.key);
+      again(REPEAT_DELAY_MS);
+    });
+    for (const end of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(end, release);
+    // A pointer's click (detail 1 or more) has typed its key at the press already.
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) reader.press(button.dataset.key);
     });
     button.addEventListener('contextmenu', (event) => event.preventDefault());
   }
@@ -85,13 +117,19 @@
     },
     sleep(milliseconds, wakeUp) {
       if (milliseconds < 0) {
-        if (queue.length > 0) setTimeout(wakeUp, 0);
+        if (breakPressed || queue.length > 0) setTimeout(wakeUp, 0);
         else wakeOnKey = wakeUp;
       } else {
         setTimeout(wakeUp, milliseconds);
       }
     },
-    takeKey: () => (queue.length > 0 ? queue.shift() : -1),
+    takeKey() {
+      if (breakPressed) {
+        breakPressed = false;
+        return CTRL_BREAK;
+      }
+      return queue.length > 0 ? queue.shift() : -1;
+    },
   });
   reader.leaveKey = (test) => { keyTests.push(test); };
   reader.press = (name) => {

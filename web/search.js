@@ -10,15 +10,8 @@
   const MIN_CHARACTERS = 2;
   const RETRY_MS = 200;
 
-  const form = document.createElement('form');
-  form.id = 'search';
-  form.setAttribute('role', 'search');
-  form.innerHTML =
-    '<label for="search-field" class="visually-hidden">Search every volume</label>' +
-    '<input id="search-field" type="search" autocomplete="off" spellcheck="false" enterkeyhint="go"' +
-    ' placeholder="Search (/)" aria-controls="search-results">' +
-    '<div id="search-results" hidden><p id="search-count" aria-live="polite"></p><ol></ol></div>';
-  reader.tools.prepend(form);
+  // The form is the page's own (index.html), so that the row of controls has its shape from the start.
+  const form = document.getElementById('search');
   const field = form.querySelector('input');
   const results = form.querySelector('#search-results');
   const count = form.querySelector('#search-count');

@@ -1,6 +1,6 @@
 // The card's clips through WebAudio (pageCalls.play). The audio context is made at the first clip,
 // so a silent reader never has one; a browser lets it sound once a person has pressed something,
-// and a key press wakes it (reader.sound.wake) if it waits for that.
+// and a key press wakes it (reader.sound.wake) if it waits for that. A muted page plays nothing.
 'use strict';
 
 (function () {
@@ -14,6 +14,7 @@
   }
 
   function play(samples, rate, volume) {
+    if (reader.sound.muted) return;
     if (!audio) {
       if (!window.AudioContext) return;
       audio = new AudioContext();
@@ -59,5 +60,5 @@
   }
 
   reader.pageCalls.play = play;
-  reader.sound = { wake, stop };
+  reader.sound = { wake, stop, muted: false };  // muted: sound_settings.js
 })();

@@ -61,6 +61,7 @@
     layer.replaceChildren(fragment);
     place();
     reader.screenText = runs.map((run) => run.text);
+    reader.emit('screentext', reader.screenText);
   }
 
   reader.pageCalls.showText = showText;

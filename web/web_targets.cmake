@@ -45,8 +45,9 @@ target_link_options(vxlorva-browser PRIVATE
 set(vxl_page_files
   index.html manifest.webmanifest page.css search.css reading.css
   # the page's modules
-  page.js query_words.js message_dialog.js sound_clips.js reader_keys.js screen_canvas.js page_layout.js
-  site_files.js reader_end.js program_start.js
+  page.js page_storage.js query_words.js message_dialog.js sound_clips.js sound_settings.js
+  steady_selection.js reader_keys.js screen_canvas.js page_layout.js site_files.js reader_end.js
+  program_start.js
   # the features
   links.js search.js text_layer.js live_region.js copy_article.js)
 list(TRANSFORM vxl_page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)

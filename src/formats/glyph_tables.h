@@ -139,4 +139,10 @@ inline constexpr std::array<std::uint8_t, 256> fy = detail::glyphTable(detail::G
 
 inline constexpr int kGlyphHeight = 8;
 
+// The sheet values that stand for the colour pair: kSecondColour is drawn in c2, kMainColour to
+// kLastShade in c to c + 5. Glyph art uses these to be drawn in any pair.
+inline constexpr std::uint8_t kSecondColour = 240;
+inline constexpr std::uint8_t kMainColour = 241;
+inline constexpr std::uint8_t kLastShade = 246;
+
 }  // namespace lbm

@@ -30,9 +30,23 @@ inline constexpr std::array kNamedKeys{
     NamedKey{"F12", {0, 134}},
 };
 
+// The keys the window and a headless run answer themselves and the program never gets: the search
+// panel, the reading list, Back and Forward. Each as the BIOS would give it (Ctrl with a letter its
+// control character, Alt with an arrow 0 and its scan code), so that a host tells them apart from
+// the program's keys by the stroke alone; '/' opens the panel too.
+inline constexpr std::array kHostKeys{
+    NamedKey{"ctrl+f", {6, 0x21}},
+    NamedKey{"ctrl+d", {4, 0x20}},
+    NamedKey{"alt+left", {0, 0x9B}},
+    NamedKey{"alt+right", {0, 0x9D}},
+};
+
 // The stroke of a key by its name in the table; nothing for a name it does not hold.
 std::optional<formats::KeyStroke> namedKey(std::string_view name);
 // Every name in the table's order, separated by spaces.
 std::string namedKeyList();
+// The stroke of a host key by its name (kHostKeys), and every name of that table.
+std::optional<formats::KeyStroke> hostKey(std::string_view name);
+std::string hostKeyList();
 
 }  // namespace host

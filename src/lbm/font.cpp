@@ -38,6 +38,7 @@ void loadfont() {
   font = platform::getMem(kFontSheetBytes);
   fontHeld = true;
   platform::copyBytes(platform::FarPtr{platform::kVideoSegment, 0}, font, kFontSheetBytes);
+  platform::screenText().fontSheetAt(font);
   Setmode(kTextMode);
   text_x = 0;
   text_y = 0;
@@ -49,6 +50,7 @@ void closefont() {
   platform::freeMem(font, kFontSheetBytes);
   font = platform::kNil;
   fontHeld = false;
+  platform::screenText().fontSheetAt(std::nullopt);
 }
 
 std::uint8_t fm(std::uint16_t w) {

@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/glyph_tables.h"
 #include "platform/text_layer.h"
 
 namespace lbm {
-
-// The sheet values that stand for the colour pair: kSecondColour is drawn in c2, kMainColour to
-// kLastShade in c to c + 5. Glyph art uses these to be drawn in any pair.
-inline constexpr std::uint8_t kSecondColour = 240;
-inline constexpr std::uint8_t kMainColour = 241;
-inline constexpr std::uint8_t kLastShade = 246;
 
 // The colour a sheet value is drawn in with the pair (c, c2): 240 is c2, 241 to 246 are c to
 // c + 5, every other value itself. A sheet value of 0 is never drawn.

@@ -53,6 +53,9 @@ class Host {
   // Where the reader is (formats/reader_place.h), passed on from the program unread; told before
   // every wait on a screen, whether it moved or not. No host has to follow it.
   virtual void readerAt(const formats::ReaderPlace& /*place*/) {}
+  // A person who asked for less motion (the browser's prefers-reduced-motion, or the page's own
+  // switch) sees the index's selection in one steady colour: the pulse holds while this is true.
+  virtual bool selectionPulseHeld() { return false; }
 };
 
 }  // namespace platform

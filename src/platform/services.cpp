@@ -168,6 +168,7 @@ void debugTrace(std::string_view line) { machine().host.debugLine(line); }
 
 TextLayer& screenText() { return machine().screenText; }
 void reportReaderPlace(const formats::ReaderPlace& place) { machine().host.readerAt(place); }
+bool selectionPulseHeld() { return machine().host.selectionPulseHeld(); }
 
 void halt(std::uint8_t code) { throw ProgramExit{code}; }
 

@@ -90,6 +90,8 @@ void debugTrace(std::string_view line);
 // Where the reader is (formats/reader_place.h), passed to the host unread; the program's behaviour
 // never depends on it.
 void reportReaderPlace(const formats::ReaderPlace& place);
+// Whether the host asks for the selection's colour pulse to hold (host.h).
+bool selectionPulseHeld();
 
 // --- the screen's text -------------------------------------------------------------------------
 // Where the program's text output tells what it draws, for the host (see text_layer.h); nothing

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/far_ptr.h"
 
 namespace platform {
 
@@ -55,10 +58,16 @@ class TextLayer {
   // The runs that hold at least one glyph other than a space, top to bottom, then left to right.
   std::vector<TextRun> runs() const;
 
+  // The program holds its font sheet (320 x 200, a byte a pixel) at `sheet` from now on, or none:
+  // a host draws its own lines in the same glyphs.
+  void fontSheetAt(std::optional<FarPtr> sheet) { fontSheet_ = sheet; }
+  const std::optional<FarPtr>& fontSheet() const { return fontSheet_; }
+
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<TextRun> runs_;
   std::size_t open_ = kNone;  // the run the next glyph may go on with
+  std::optional<FarPtr> fontSheet_;
 
   static bool goesOn(const TextRun& run, std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2) {
     return run.pen == x && run.y == y && run.c == c && run.c2 == c2;

@@ -180,6 +180,8 @@ void Main() {
 }
 
 void Cycle() {
+  // A host whose user asked for less motion holds the pulse where it is.
+  if (platform::selectionPulseHeld()) return;
   if (oppned) ++cteller;
   else --cteller;
   if (cteller == 1) oppned = true;

@@ -17,7 +17,8 @@ inline bool& oppned = programState.oppned;
 // One index pass: draws entries x to y - 1, waits, acts on one waiting key, keeps the window
 // around the selection.
 void Main();
-// One step of the selection colour pulse: 1, 2, ..., 12, 11, ..., 1, ...
+// One step of the selection colour pulse: 1, 2, ..., 12, 11, ..., 1, ...; none while the host holds
+// the pulse (platform::selectionPulseHeld).
 void Cycle();
 
 // The working state of one index pass, shared by the selection steps.

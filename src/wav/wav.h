@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formats/clip_limits.h"
 #include "platform/far_ptr.h"
 #include "wav/wav_state.h"
 
 namespace wav {
 
-inline constexpr std::int32_t Freq = 11025;
-inline constexpr std::uint16_t kBufferBytes = 0x7FFF;  // 32,767
-inline constexpr std::int32_t kHeaderBytes = 44;
+inline constexpr std::int32_t Freq = formats::kClipRate;
+inline constexpr std::uint16_t kBufferBytes = formats::kClipMaxSampleBytes;  // 32,767
+inline constexpr std::int32_t kHeaderBytes = formats::kClipHeaderBytes;
 
 // The module's state (wav_state.h) by its members' names.
 inline std::int16_t& Base = moduleState.Base;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/headless/screenshot.h"
-#include "pbm/pbm_writer.h"
+#include "shared/pbm/pbm_writer.h"
 #include "support/data_pack_names.h"
 #include "support/scratch_folder.h"
 

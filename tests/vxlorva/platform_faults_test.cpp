@@ -11,9 +11,9 @@
 
 #include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
-#include "pbm/pbm_writer.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "shared/pbm/pbm_writer.h"
 #include "support/exit_code.h"
 #include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"

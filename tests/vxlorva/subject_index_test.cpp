@@ -238,7 +238,8 @@ TEST(SubjectIndex, EscLeavesTheVolume) {
   EXPECT_EQ(bench.takeSounds(), "L");
 }
 
-TEST(SubjectIndex, CycleSwingsFromOneToTwelveAndBack) {
+TEST(SubjectIndex, CycleSwingsFromOneToTwelveAndBackUnlessTheHostHoldsIt) {
+  Bench bench(indexVolume(30));
   vxlorva::cteller = 1;
   vxlorva::oppned = true;
   std::vector<int> counts;
@@ -248,6 +249,19 @@ TEST(SubjectIndex, CycleSwingsFromOneToTwelveAndBack) {
   }
   EXPECT_EQ(counts, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
   EXPECT_TRUE(vxlorva::oppned);
+
+  // Held, the selection keeps the colour it has: the index passes draw it the same each time.
+  bench.host.pulseHeld = true;
+  vxlorva::Cycle();
+  bench.pass();
+  const Row held = bench.indexRow(vxlorva::choose);
+  for (int i = 0; i < 5; ++i) {
+    vxlorva::Cycle();
+    bench.pass();
+  }
+  EXPECT_EQ(vxlorva::cteller, 1);
+  EXPECT_EQ(bench.indexRow(vxlorva::choose), held);
+  EXPECT_EQ(held, (Row{entryName(vxlorva::choose), 33, 32}));
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 
 #include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
-#include "pbm/pbm_writer.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "shared/pbm/pbm_writer.h"
 #include "support/exit_code.h"
 #include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
@@ -88,6 +88,9 @@ class ViewerHost : public testing_support::RecordingHost {
  public:
   // Called each time the program waits for a key (the viewer does, the index only tests).
   std::function<void()> beforeKeyRead;
+  // The host's user asked for a steady selection.
+  bool pulseHeld = false;
+  bool selectionPulseHeld() override { return pulseHeld; }
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override {
     if (point == platform::WaitPoint::keyRead && beforeKeyRead) beforeKeyRead();

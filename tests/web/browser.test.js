@@ -87,7 +87,9 @@ test('on a phone the on-screen keys give the same screens', async () => {
   const { context, page, errors } = await openPage(phone, '?P=3');
   assert.equal(await page.locator('#touch-keys').isVisible(), true, 'the on-screen keys show on a touch screen');
   const size = await page.locator('#screen').boundingBox();
-  assert.deepEqual([size.width, size.height], [320, 240], 'three times 320 x 240 device pixels fits 1170 of them');
+  // No whole multiple of 320 x 240 device pixels comes near the phone's 1170 across: as wide as fits.
+  assert.ok(size.width >= 0.9 * 390 && size.x >= 0 && size.x + size.width <= 390, 'nine tenths of the phone\'s width');
+  assert.ok(Math.abs(size.height - size.width * 3 / 4) < 0.5, 'at 4:3');
   for (const button of await page.locator('#touch-keys button').all()) {
     const box = await button.boundingBox();
     assert.ok(box.width >= 44 && box.height >= 44, 'a key large enough for a thumb');

@@ -94,16 +94,18 @@ async function dialogFits(page, viewport) {
   return page.evaluate(() => {
     const pre = document.getElementById('message-report');
     const style = getComputedStyle(pre);
-    return { scrolls: pre.scrollHeight > pre.clientHeight, textAlign: style.textAlign, whiteSpace: style.whiteSpace };
+    return { scrolls: pre.scrollHeight > pre.clientHeight, textAlign: style.textAlign, whiteSpace: style.whiteSpace,
+             overflows: pre.scrollWidth > pre.clientWidth || document.getElementById('message').scrollWidth >
+                        document.getElementById('message').clientWidth };
   });
 }
 
-test('a long report on a phone stays inside the screen, scrolls in the dialog, and keeps its columns', async () => {
+test('a long report on a phone stays inside the screen, scrolls in the dialog, and wraps what is wider than it', async () => {
   const { context, page } = await openPage(phone, '?P=3&nosound');
   const lines = Array.from({ length: 120 }, (_, i) => `line ${String(i).padStart(3)}   column two   column three`);
   await page.evaluate((text) => window.reader.pageCalls.ended(1, text), lines.join('\n'));
   const shown = await dialogFits(page, phone.viewport);
-  assert.deepEqual(shown, { scrolls: true, textAlign: 'left', whiteSpace: 'pre' });
+  assert.deepEqual(shown, { scrolls: true, textAlign: 'left', whiteSpace: 'pre-wrap', overflows: false });
   assert.equal(await page.locator('#message-report').textContent(), lines.join('\n'));
   await context.close();
 
@@ -115,8 +117,18 @@ test('a long report on a phone stays inside the screen, scrolls in the dialog, a
   assert.match(report.report, /^vxlorva: --heap wants a number of bytes/);
   assert.match(report.report, /\?P=N/);
   assert.doesNotMatch(report.report, /--keys|--scale|--headless/);
-  await dialogFits(heap.page, phone.viewport);
+  assert.equal((await dialogFits(heap.page, phone.viewport)).overflows, false, 'the refusal wraps to the phone');
   await heap.context.close();
+
+  // The page's own lists wrap to a phone too.
+  for (const query of ['?--help', '?colour=red']) {
+    const other = await browser.newContext(phone);
+    const page2 = await other.newPage();
+    await page2.goto(site + 'index.html' + query);
+    await waitForDialog(page2);
+    assert.equal((await dialogFits(page2, phone.viewport)).overflows, false, query);
+    await other.close();
+  }
 });
 
 test('the query string takes only the page\'s words; anything else is refused with the list, and ?--help shows it', async () => {
@@ -202,26 +214,46 @@ test('page.js missing: the page says so', async () => {
   await context.close();
 });
 
-// The largest whole multiple of 320 x 240 device pixels that fits beside or under the words about
-// the page and the on-screen keys.
+// The frame at 4:3 as large as fits beside or under the words about the page and the on-screen keys:
+// at a whole multiple of 320 x 240 device pixels where one comes within a tenth of that, else at the
+// largest size that fits.
 const sizes = [
   { viewport: { width: 1920, height: 970 }, frame: [1280, 960] },
   { viewport: { width: 1280, height: 800 }, frame: [960, 720] },
-  { viewport: { width: 800, height: 600 }, frame: [640, 480] },
-  { viewport: { width: 1000, height: 700 }, frame: [640, 480] },
+  { viewport: { width: 800, height: 600 }, frame: [724, 543] },      // 640 x 480 is too far below
+  { viewport: { width: 1000, height: 700 }, frame: [856, 642] },
   { viewport: { width: 1000, height: 700 }, deviceScaleFactor: 2, frame: [800, 600] },
-  { ...phone, frame: [320, 240] },
+  { ...phone, frame: [389.33, 292] },                                   // the phone's width
+  { viewport: { width: 320, height: 240 }, frame: [244, 183] },       // only the row of controls above it
 ];
-test('the frame takes the largest 4:3 size that fits, counted in device pixels', async () => {
+const inside = (box, viewport) => box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 0.5 &&
+                                  box.y + box.height <= viewport.height + 0.5;
+test('the frame takes the largest 4:3 size that fits, at a whole multiple of device pixels where one is near', async () => {
   for (const size of sizes) {
     const { frame, ...options } = size;
     const { context, page } = await openPage(options, '?P=3&nosound');
     const box = await page.locator('#screen').boundingBox();
-    const ratio = options.deviceScaleFactor || 1;
-    assert.deepEqual([Math.round(box.width * ratio), Math.round(box.height * ratio)], [frame[0] * ratio, frame[1] * ratio].map(Math.round),
-                     JSON.stringify(options));
-    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= options.viewport.width + 0.5 &&
-              box.y + box.height <= options.viewport.height + 0.5, 'inside the viewport');
+    assert.deepEqual([box.width, box.height].map((v) => Math.round(v * 100) / 100), frame, JSON.stringify(options));
+    assert.ok(inside(box, options.viewport), 'inside the viewport');
+    assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]),
+                     [options.viewport.width, options.viewport.height], 'the page itself fits the window');
+    await context.close();
+  }
+});
+
+// The browser's zoom steps at 1366 x 768: the frame kept 960 x 720 device pixels to 150 % and then
+// fell to 640 x 480 and to 320 x 240; now it only gives the controls the room they take as they grow.
+test('zooming in never drops the frame to a smaller multiple: it stays as large as fits', async () => {
+  let before = null;
+  for (const zoom of [1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3]) {
+    const viewport = { width: Math.floor(1366 / zoom), height: Math.floor(768 / zoom) };
+    const { context, page } = await openPage({ viewport, deviceScaleFactor: zoom }, '?P=3&nosound');
+    const box = await page.locator('#screen').boundingBox();
+    const device = Math.round(box.width * zoom);
+    assert.ok(inside(box, viewport), `${zoom * 100} %: inside the viewport`);
+    assert.ok(device >= 800, `${zoom * 100} %: ${device} device pixels across`);
+    if (before !== null) assert.ok(device >= 0.9 * before, `${zoom * 100} %: ${device} after ${before}`);
+    before = device;
     await context.close();
   }
 });
@@ -390,4 +422,33 @@ test('a hidden tab draws nothing, and shows the frame again when it comes back',
   });
   await page.waitForFunction(() => window.puts > 0, null, { timeout: SCREEN_TIMEOUT_MS });
   await context.close();
+});
+
+// The layout shifts a browser counts, from the start of the visit (hadRecentInput excluded, as
+// the browser's own score does).
+const shiftSoFar = (page) => page.evaluate(() => new Promise((resolve) => {
+  new PerformanceObserver((list) => resolve(list.getEntries().filter((e) => !e.hadRecentInput)
+    .reduce((sum, e) => sum + e.value, 0))).observe({ type: 'layout-shift', buffered: true });
+  setTimeout(() => resolve(0), 500);  // no shift at all: the observer has nothing to say
+}));
+
+test('the page lays itself out once: no layout shift to speak of, and nothing moves when a screen changes', async () => {
+  for (const options of [desktop, { viewport: { width: 1366, height: 768 } }, phone,
+                         { ...phone, viewport: { width: 844, height: 390 } }]) {
+    const { context, page, errors } = await openPage(options, '?P=3&nosound');
+    const where = () => page.evaluate(() => [...document.querySelectorAll('#screen, #tools, #touch-keys, #intro')]
+      .map((e) => JSON.stringify(e.getBoundingClientRect())).join(' '));
+    const first = await where();
+    // Into an index and an entry (whose tools come), to the next entry and back to the menu.
+    for (const key of ['Enter', 'Enter', 'ArrowRight', 'Escape', 'Escape']) {
+      await page.evaluate((k) => document.getElementById('screen').dispatchEvent(
+        new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true })), key);
+      await page.waitForTimeout(250);
+      assert.equal(await where(), first, `${JSON.stringify(options.viewport)}: nothing moved after ${key}`);
+    }
+    const shift = await shiftSoFar(page);
+    assert.ok(shift <= 0.1, `${JSON.stringify(options.viewport)}: a layout shift of ${shift}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });

@@ -140,7 +140,9 @@ test('a screen reader finds the heading and the screen, and hears what changed a
   const news = () => page.locator('#reader-news');
   const tree = await page.locator('body').ariaSnapshot();
   assert.match(tree, /- heading "VEXL Lorva" \[level=1\]/);
-  assert.match(tree, /- img "The reader's screen"/);
+  // The reading surface is an application (its keys are the reader's, not a screen reader's), and
+  // its name says how to use it.
+  assert.match(tree, /- application "The reader\. Up and Down choose, Enter opens, Esc goes back/);
   assert.equal(await news().getAttribute('aria-live'), 'polite');
   await assert.doesNotReject(news().waitFor({ state: 'attached' }));
 
@@ -183,8 +185,10 @@ test('"Copy article" shows in the viewer and copies the whole entry with its add
   assert.equal(lines[0].toUpperCase(), page1[0], 'the entry\'s name first');
   assert.equal(lines[1], '');
   for (const line of page1.slice(1)) assert.ok(lines.includes(line), 'every line shown is copied: ' + line);
+  // The entry's address on the site, without what this visit's query string said.
   assert.match(lines[lines.length - 2], new RegExp('^' + site.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') +
-                                                   'index\\.html\\?P=3&nosound#/vx1lorva/\\S+$'));
+                                                   'index\\.html#/vx1lorva/\\S+$'));
+  assert.equal(await button.textContent(), 'Copied', 'the button says it has copied');
   assert.equal(lines[lines.length - 1], '', 'the address ends its line');
   await press(page, ['Esc']);
   await button.waitFor({ state: 'hidden', timeout: SCREEN_TIMEOUT_MS });

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/search.h"
+#include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 #include "support/title_pack.h"
@@ -89,18 +91,24 @@ class RealWindow : public ::testing::Test {
     EXPECT_EQ(differing, 0U) << "of " << frame.size() << " colour components";
   }
 
-  // `leave`: the keys after the shot that end the run from its screen.
+  // `leave`: the keys after the shot that end the run from its screen. `picture` is "shot" for the
+  // program's screen, "view" for the screen with the host's drawing over it.
   std::vector<std::uint8_t> headlessShot(const std::string& keys, const std::vector<std::string>& arguments,
-                                         const std::string& leave = "Esc") {
+                                         const std::string& leave = "Esc", const std::string& picture = "shot") {
     const auto shot = scratch.path() / "headless.png";
-    std::vector<std::string> all{"--headless", "--keys", keys + " shot:" + shot.string() + " " + leave};
+    std::vector<std::string> all{"--headless", "--keys", keys + " " + picture + ":" + shot.string() + " " + leave};
     all.insert(all.end(), arguments.begin(), arguments.end());
     const auto run = testing_support::runBinary(VXL_BINARY, all, runFolder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return title_testing::readPngRgb(shot);
   }
 
-  std::vector<std::string> programEnvironment() const { return {display->environment(), "SDL_AUDIODRIVER=dummy"}; }
+  // The reader's state (its reading list, its last address) is kept in the test's own folder.
+  std::vector<std::string> programEnvironment() const {
+    return {display->environment(), "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + stateHome().string()};
+  }
+  std::filesystem::path stateHome() const { return scratch.path() / "state-home"; }
+  std::filesystem::path stateFolder() const { return stateHome() / "vxlorva"; }
 
   const std::filesystem::path runFolder = VXL_RUN_DIR;
   testing_support::ScratchFolder scratch{"window"};
@@ -178,6 +186,83 @@ TEST_F(RealWindow, CtrlShiftCCopiesTheWholeEntryInTheViewer) {
   EXPECT_GE(lines, entry.lines.size()) << "every line of the entry";
   pressLastKey("ctrl+c");
   EXPECT_EQ(program.waitForExit(20s), 255);
+}
+
+// The search panel in the window: typed into, it shows what a headless run's view shows after the
+// same keys (the panel is drawn over the program's screen, in the program's font); Enter opens the
+// hit as --open does; Alt+Left and Alt+Right, and the mouse's back and forward buttons, go back
+// and forward through the entries visited.
+TEST_F(RealWindow, SearchTypedAndAHitOpenedThenBackAndForward) {
+  const catalogue::Catalogue volumes = catalogue::Catalogue::read(runFolder);
+  const catalogue::SearchIndex index(volumes);
+  const std::string hit = index.find("lance drive", true, 1).at(0).entry->address;
+  const std::vector<std::string> picture{"/P", "3", "/NOSOUND"};
+  const auto panel = headlessShot("ctrl+f l a n c e Space d r i v e", picture, "Esc Esc", "view");
+  const auto opened = headlessShot("", {"--open", hit, "/P", "3", "/NOSOUND"}, "Esc Esc Esc");
+  const auto next = headlessShot("Right", {"--open", hit, "/P", "3", "/NOSOUND"}, "Esc Esc Esc");
+  ASSERT_NE(opened, next);
+
+  ASSERT_NO_FATAL_FAILURE(startProgram(picture));
+  expectWindowShows(headlessShot("", picture));
+  typeKeys({"ctrl+f", "l", "a", "n", "c", "e", "space", "d", "r", "i", "v", "e"});
+  expectWindowShows(panel);
+  typeKeys({"Return"});
+  // The words found are outlined until the next key; that key goes to the program.
+  typeKeys({"Right"});
+  expectWindowShows(next);
+  typeKeys({"alt+Left"});
+  expectWindowShows(opened);
+  typeKeys({"alt+Right"});
+  expectWindowShows(next);
+  sendKeys("click", {"8"});  // the mouse's back button
+  expectWindowShows(opened);
+  sendKeys("click", {"9"});  // and forward
+  expectWindowShows(next);
+  typeKeys({"Escape", "Escape"});
+  pressLastKey("Escape");
+  EXPECT_EQ(program.waitForExit(20s), 0);
+}
+
+// Ctrl+D keeps the entry read on the reading list, with a short line saying so; the next run's
+// panel shows it before anything is typed, and Enter opens it. A damaged state file is named once
+// on stderr, moved aside, and the window opens as ever.
+TEST_F(RealWindow, TheReadingListAcrossTwoRunsAndADamagedStateFile) {
+  const std::vector<std::string> picture{"/P", "3", "/NOSOUND"};
+  const auto noted = headlessShot("Enter Enter ctrl+d", picture, "Esc Esc Esc", "view");
+  ASSERT_NO_FATAL_FAILURE(startProgram(picture));
+  typeKeys({"Return", "Return", "ctrl+d"});
+  expectWindowShows(noted);
+  typeKeys({"Escape", "Escape"});
+  pressLastKey("Escape");
+  ASSERT_EQ(program.waitForExit(20s), 0);
+  const std::string kept = testing_support::fileText(stateFolder() / "state.txt");
+  ASSERT_NE(kept.find("\nkeep "), std::string::npos) << kept;
+
+  // What the next run shows, from a copy of the state, so that the window's run reads it as kept.
+  const auto copy = scratch.path() / "state-copy";
+  std::filesystem::copy(stateFolder(), copy);
+  std::vector<std::string> withState{"--state-dir", copy.string()};
+  withState.insert(withState.end(), picture.begin(), picture.end());
+  const auto lists = headlessShot("ctrl+f", withState, "Esc Esc", "view");
+  const auto entry = headlessShot("Enter Enter", picture, "Esc Esc Esc");
+  ASSERT_NO_FATAL_FAILURE(startProgram(picture));
+  typeKeys({"slash"});
+  expectWindowShows(lists);
+  typeKeys({"Return"});
+  expectWindowShows(entry);
+  typeKeys({"Escape", "Escape"});
+  pressLastKey("Escape");
+  ASSERT_EQ(program.waitForExit(20s), 0);
+
+  testing_support::writeFile(stateFolder() / "state.txt", "not a state file\n");
+  ASSERT_NO_FATAL_FAILURE(startProgram(picture));
+  expectWindowShows(headlessShot("", picture));
+  pressLastKey("Escape");
+  ASSERT_EQ(program.waitForExit(20s), 0);
+  const std::string said = testing_support::fileText(scratch.path() / "err.txt");
+  EXPECT_NE(said.find("state.txt\" is damaged (line 1"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(testing_support::fileText(stateFolder() / "state.txt.corrupt"), "not a state file\n");
 }
 
 TEST_F(RealWindow, AScaleTooLargeForTheScreenGivesTheLargestThatFitsWithOneLineSayingSo) {

@@ -104,7 +104,8 @@ class WindowSound : public ::testing::Test {
   void runInWindow(const std::vector<std::string>& environment, const std::vector<std::string>& keys,
                    const std::function<bool(pid_t)>& played = {},
                    const std::vector<std::string>& arguments = {"/P", "3"}) {
-    std::vector<std::string> all{display->environment()};
+    // The reader's state goes into the test's folder, never the user's.
+    std::vector<std::string> all{display->environment(), "XDG_STATE_HOME=" + (scratch.path() / "state").string()};
     all.insert(all.end(), environment.begin(), environment.end());
     std::vector<std::string> command{VXL_BINARY};
     command.insert(command.end(), arguments.begin(), arguments.end());

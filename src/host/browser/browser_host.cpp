@@ -42,10 +42,10 @@ void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_
   }
 }
 
+// Every key the page has goes into the BIOS buffer now, and a key that finds it full is lost, as
+// in the window: keys typed faster than the reader takes them never pile up behind its screens.
 void BrowserHost::takeKeys(platform::Pc& pc) {
-  while (pc.keyboard.buffered() < platform::Keyboard::kCapacity) {
-    const int key = page::takeKey();
-    if (key < 0) return;
+  for (int key = page::takeKey(); key >= 0; key = page::takeKey()) {
     if (key == kPageCtrlBreak) {
       pc.keyboard.pressBreak();
     } else {
@@ -75,6 +75,8 @@ void BrowserHost::present(const platform::Pc& pc) {
     page::drawRows(rgba_.data(), run.first, run.count);
   }
 }
+
+bool BrowserHost::selectionPulseHeld() { return page::steadySelection(); }
 
 platform::TimeOfDay BrowserHost::timeOfDay() { return localTimeOfDay(); }
 

@@ -30,6 +30,8 @@ class BrowserHost final : public platform::Host {
   void fileWanted(std::string_view dosName) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
   // The page's address follows the reader; the page's reading aids follow what it shows.
+  // The page's "steady selection", from the browser's prefers-reduced-motion or its own switch.
+  bool selectionPulseHeld() override;
   void readerAt(const formats::ReaderPlace& place) override {
     links_.readerAt(place);
     reading_.readerAt(place);
@@ -37,7 +39,7 @@ class BrowserHost final : public platform::Host {
 
  private:
   void present(const platform::Pc& pc);
-  // Moves the page's keys into the BIOS buffer while it has room; the rest wait on the page.
+  // Moves the page's keys into the BIOS buffer; those that find it full are lost.
   void takeKeys(platform::Pc& pc);
 
   FrameChanges changes_;

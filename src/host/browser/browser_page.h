@@ -26,6 +26,8 @@ void ended(int exitCode, const std::string& message);
 // The screen's text, for the page to lay over the canvas: one line for each run, "X Y WIDTH TEXT",
 // in the screen's pixels, the text in UTF-8; empty when the screen shows none.
 void showText(const std::string& lines);
+// Whether the page asks for a steady selection (the index's pulse held).
+bool steadySelection();
 // A few words for the page's live region: what changed on the screen.
 void announce(const std::string& news);
 // The entry in the viewer, for the page's "Copy article": its name, blank line, lines and blank

@@ -4,6 +4,8 @@
 // (a HostFailure). Every log holds this run's lines only: written beside its file as the run goes,
 // it takes the file's place when the run ends, however it ends (a device, a FIFO or standard output
 // takes the lines as they come).
+// The reader's session (the search panel, history, the reading list) takes the script's keys as
+// the window's session takes the keyboard's, and view: shots show its drawing.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +16,8 @@
 #include "formats/output_file.h"
 #include "host/core/console/console_output.h"
 #include "host/core/options/host_options.h"
-#include "host/core/travel/travel.h"
 #include "host/headless/key_script.h"
+#include "host/session/reader_session.h"
 #include "platform/host.h"
 
 namespace host {
@@ -25,7 +27,7 @@ class HeadlessHost : public platform::Host {
   HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
                const std::string& debugLogPath = {},
                std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>(),
-               const std::string& portLogPath = {}, const std::vector<platform::KeyStroke>& openingKeys = {});
+               const std::string& portLogPath = {}, SessionSettings session = {});
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
   platform::TimeOfDay timeOfDay() override;
@@ -33,6 +35,7 @@ class HeadlessHost : public platform::Host {
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
   void debugLine(std::string_view line) override;
+  void readerAt(const formats::ReaderPlace& place) override { session_.readerAt(place); }
 
   ~HeadlessHost() override;
   HeadlessHost(const HeadlessHost&) = delete;
@@ -49,6 +52,8 @@ class HeadlessHost : public platform::Host {
   // Takes the waits and shots whose time has come; true when the next token (a key, or none)
   // is not held back.
   bool takeTimedTokens(platform::Pc& pc);
+  // A key of the script: the session's, or else the program's.
+  void typeKey(platform::Pc& pc, platform::KeyStroke key);
 
   std::deque<ScriptToken> script_;
   std::uint32_t startMilliseconds_;
@@ -68,8 +73,8 @@ class HeadlessHost : public platform::Host {
   Log debugLog_;
   Log portLog_;
   std::unique_ptr<ConsoleOutput> console_;
-  // --open's keys: the sound and port logs begin where they lead.
-  Travel travel_;
+  // The way to --open's address (the sound and port logs begin where it leads) and every later one.
+  ReaderSession session_;
   bool recordPortsOnArrival_ = false;
 };
 

@@ -32,6 +32,7 @@ std::optional<ScriptToken> token(std::string_view word) {
     return ScriptToken{ScriptToken::Kind::key, {character, scan}, 0, {}};
   };
   if (auto named = namedKey(word)) return key(named->character, named->scan);
+  if (auto named = hostKey(word)) return key(named->character, named->scan);
   if (word == "break") return ScriptToken{ScriptToken::Kind::ctrlBreak, {}, 0, {}};
   if (word.size() == 1 && word[0] > 32 && word[0] < 127) return key(static_cast<std::uint8_t>(word[0]), 0);
   const auto after = [&](std::string_view prefix) -> std::optional<std::string_view> {
@@ -55,6 +56,20 @@ std::optional<ScriptToken> token(std::string_view word) {
   }
   if (auto path = after("text:"); path && !path->empty()) {
     return ScriptToken{ScriptToken::Kind::text, {}, 0, std::string(*path)};
+  }
+  if (auto path = after("view:"); path && !path->empty()) {
+    return ScriptToken{ScriptToken::Kind::view, {}, 0, std::string(*path)};
+  }
+  if (auto place = after("click:")) {
+    const std::size_t comma = place->find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = number(place->substr(0, comma), 0, 319);
+    const auto y = number(place->substr(comma + 1), 0, 199);
+    if (!x || !y) return std::nullopt;
+    ScriptToken click{ScriptToken::Kind::click, {}, 0, {}};
+    click.x = static_cast<std::uint16_t>(*x);
+    click.y = static_cast<std::uint16_t>(*y);
+    return click;
   }
   return std::nullopt;
 }

@@ -13,11 +13,13 @@
 namespace host {
 
 struct ScriptToken {
-  enum class Kind { key, wait, shot, text, ctrlBreak };
+  enum class Kind { key, wait, shot, text, ctrlBreak, view, click };
   Kind kind;
   platform::KeyStroke key{};     // kind key
   std::uint32_t milliseconds{};  // kind wait
-  std::string path;              // kinds shot and text
+  std::string path;              // kinds shot, text and view
+  std::uint16_t x{};             // kind click: the frame pixel clicked
+  std::uint16_t y{};
 };
 
 struct ParsedScript {
@@ -25,8 +27,10 @@ struct ParsedScript {
   std::string error;  // empty when every token was understood
 };
 
-// Tokens: the name of a key in the key table (Enter, Esc, Up, ...); one printable character;
-// char:N (character code 1 to 255); scan:N (0, then scan code N); wait:MS; shot:PATH; text:PATH;
+// Tokens: the name of a key in the key table (Enter, Esc, Up, ...) or of a host key (ctrl+f,
+// ctrl+d, alt+left, alt+right); one printable character; char:N (character code 1 to 255); scan:N
+// (0, then scan code N); wait:MS; shot:PATH (the program's screen); view:PATH (the screen as the
+// window shows it, the host's drawing over it); text:PATH; click:X,Y (a click at frame pixel X, Y);
 // break.
 ParsedScript parseKeyScript(std::string_view script);
 

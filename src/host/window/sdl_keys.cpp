@@ -66,6 +66,10 @@ KeyAction keyDownAction(const SDL_Keysym& keysym) {
   if (alt && !ctrl && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER)) {
     return {KeyAction::Kind::toggleFullscreen, {}};
   }
+  // Alt with an arrow is the BIOS's own stroke for it (0, then 0x9B or 0x9D), which the reader's
+  // session takes as Back and Forward.
+  if (alt && !ctrl && scancode == SDL_SCANCODE_LEFT) return {KeyAction::Kind::key, *hostKey("alt+left")};
+  if (alt && !ctrl && scancode == SDL_SCANCODE_RIGHT) return {KeyAction::Kind::key, *hostKey("alt+right")};
   if (scancode == SDL_SCANCODE_TAB && (keysym.mod & KMOD_SHIFT) != 0)
     return {KeyAction::Kind::key, *namedKey("ShiftTab")};
   if (auto key = find(controlKeys(), scancode)) return {KeyAction::Kind::key, *key};

@@ -50,6 +50,13 @@ void SdlWindow::toggleFullscreen() {
   pushAll_ = true;
 }
 
+std::optional<std::pair<int, int>> SdlWindow::framePixelAt(int x, int y) const {
+  if (!scaler_) return std::nullopt;
+  const PictureArea& area = scaler_->area();
+  if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height) return std::nullopt;
+  return std::pair{scaler_->sourceColumn(x - area.x), scaler_->sourceRow(y - area.y)};
+}
+
 void SdlWindow::adopt(SDL_Surface* surface) {
   surface_ = surface;
   surfaceWidth_ = surface->w;
@@ -64,6 +71,7 @@ void SdlWindow::adopt(SDL_Surface* surface) {
   if (canvas_ != nullptr) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
   mappedDac_.reset();
   changes_.forget();
+  shownWithOverlay_.clear();
   pushAll_ = true;
 }
 
@@ -77,23 +85,70 @@ void SdlWindow::mapColours(const std::array<std::uint8_t, 768>& dac) {
   mappedDac_ = dac;
 }
 
-void SdlWindow::present(std::span<const std::uint8_t> frame, const std::array<std::uint8_t, 768>& dac) {
+std::vector<RowSpan> SdlWindow::drawWithOverlay(std::span<const std::uint8_t> frame,
+                                                const std::array<std::uint8_t, 768>& dac, const Overlay& overlay,
+                                                SDL_Surface* target) {
+  const std::vector<Rgb> shown = composite(frame, dac, overlay);
+  std::vector<std::uint32_t> pixels(shown.size());
+  // The target is 32 bits a pixel, packed: SDL_MapRGB's own sum, without a call for every pixel.
+  const SDL_PixelFormat* format = target->format;
+  const auto channel = [](std::uint8_t value, Uint8 loss, Uint8 shift) { return (Uint32{value} >> loss) << shift; };
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    pixels[i] = channel(shown[i].red, format->Rloss, format->Rshift) |
+                channel(shown[i].green, format->Gloss, format->Gshift) |
+                channel(shown[i].blue, format->Bloss, format->Bshift) | format->Amask;
+  }
+  // Only the rows that differ from what the window shows are drawn: the index's pulse under a
+  // short line still changes one row of text.
+  const bool all = shownWithOverlay_.size() != pixels.size() || pushAll_;
+  std::vector<RowSpan> runs;
+  for (int row = 0; row < kFrameHeight; ++row) {
+    const auto first = static_cast<std::ptrdiff_t>(row) * kFrameWidth;
+    const bool differs = all || !std::equal(pixels.begin() + first, pixels.begin() + first + kFrameWidth,
+                                            shownWithOverlay_.begin() + first);
+    if (!differs) continue;
+    if (!runs.empty() && runs.back().first + runs.back().count == row) ++runs.back().count;
+    else runs.push_back(RowSpan{row, 1});
+  }
+  const int pitch = target->pitch / 4;
+  for (const RowSpan& run : runs) {
+    scaler_->draw(pixels, run, static_cast<std::uint32_t*>(target->pixels), pitch, target->w, target->h);
+  }
+  shownWithOverlay_ = std::move(pixels);
+  return runs;
+}
+
+void SdlWindow::present(std::span<const std::uint8_t> frame, const std::array<std::uint8_t, 768>& dac,
+                        const Overlay* overlay) {
   if (!shown_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) adopt(surface);
 
-  const std::vector<RowSpan> runs = changes_.take(frame, dac);
-  if (runs.empty() && !pushAll_) return;
-  mapColours(dac);
-
   SDL_Surface* target = canvas_ != nullptr ? canvas_ : surface;
-  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-  const int pitch = target->pitch / 4;
-  for (const RowSpan& run : runs) {
-    scaler_->draw(frame, colours_, run, static_cast<std::uint32_t*>(target->pixels), pitch, target->w, target->h);
+  std::vector<RowSpan> runs;
+  if (overlay != nullptr) {
+    // The frame alone is drawn afresh once the overlay goes.
+    changes_.forget();
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    runs = drawWithOverlay(frame, dac, *overlay, target);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (runs.empty() && !pushAll_) return;
+  } else {
+    if (!shownWithOverlay_.empty()) {
+      shownWithOverlay_.clear();
+      changes_.forget();
+    }
+    runs = changes_.take(frame, dac);
+    if (runs.empty() && !pushAll_) return;
+    mapColours(dac);
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const int pitch = target->pitch / 4;
+    for (const RowSpan& run : runs) {
+      scaler_->draw(frame, colours_, run, static_cast<std::uint32_t*>(target->pixels), pitch, target->w, target->h);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   }
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
   std::vector<SDL_Rect> rects;
   const PictureArea& area = scaler_->area();

@@ -11,9 +11,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "host/core/frames/frame_changes.h"
 #include "host/core/frames/frame_scaler.h"
+#include "host/core/overlay/overlay.h"
 
 namespace host {
 
@@ -36,11 +38,15 @@ class SdlWindow {
   bool shown() const { return shown_; }
   void show();
 
-  // The frame in the DAC's colours (6 bits widened to 8), drawn and pushed where it changed.
-  void present(std::span<const std::uint8_t> frame, const std::array<std::uint8_t, 768>& dac);
+  // The frame in the DAC's colours (6 bits widened to 8), with the host's overlay laid over it when
+  // there is one, drawn and pushed where it changed.
+  void present(std::span<const std::uint8_t> frame, const std::array<std::uint8_t, 768>& dac,
+               const Overlay* overlay = nullptr);
   // The window system lost what the window showed: push it all again at the next present.
   void exposed() { pushAll_ = true; }
   void toggleFullscreen();
+  // The frame pixel under the window pixel (x, y); nothing outside the picture.
+  std::optional<std::pair<int, int>> framePixelAt(int x, int y) const;
   // How many times the window was pushed to the screen, and how many window rows went with it.
   std::uint64_t pushes() const { return pushes_; }
   std::uint64_t pushedRows() const { return pushedRows_; }
@@ -49,6 +55,9 @@ class SdlWindow {
   // A new surface (first present, resize, full screen): black, scaled afresh, drawn in full.
   void adopt(SDL_Surface* surface);
   void mapColours(const std::array<std::uint8_t, 768>& dac);
+  // The rows of the screen with the overlay over it that differ from what is shown, drawn.
+  std::vector<RowSpan> drawWithOverlay(std::span<const std::uint8_t> frame, const std::array<std::uint8_t, 768>& dac,
+                                       const Overlay& overlay, SDL_Surface* target);
 
   SDL_Window* window_;
   bool shown_ = false;
@@ -59,6 +68,9 @@ class SdlWindow {
   // Drawn here when the window's surface is not 32 bits a pixel, then copied over.
   SDL_Surface* canvas_ = nullptr;
   FrameChanges changes_;
+  // What the window shows while an overlay is laid over the frame, in window pixel values; empty
+  // when it shows the frame alone.
+  std::vector<std::uint32_t> shownWithOverlay_;
   std::optional<std::array<std::uint8_t, 768>> mappedDac_;
   std::uint32_t colours_[256]{};
   bool pushAll_ = true;

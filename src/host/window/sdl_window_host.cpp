@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -24,19 +25,21 @@ constexpr int kLongestSleepMilliseconds = 1000;
 }  // namespace
 
 SdlWindowHost::SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
-                             std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console)
+                             std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console,
+                             SessionSettings session)
     : video_(std::move(video)),
       audio_(std::move(audio)),
       window_(std::move(window)),
       console_(std::move(console)),
-      events_(window_->sdlWindow()) {}
+      events_(window_->sdlWindow()),
+      session_(std::move(session), std::cerr) {}
 
 SdlWindowHost::~SdlWindowHost() { console_->end(); }
 
 // An index pass (rows drawn, a delay, a key test) presents once, at its delay, and takes events
 // in once, at its key test; the delay sleeps without taking events in unless some arrive.
 void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
-  if (travel_.onTheWay(pc, point)) return;
+  if (session_.onTheWay(pc, point)) return;
   console_->show(pc);
   switch (point) {
     case platform::WaitPoint::keyTest:
@@ -47,6 +50,8 @@ void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint3
       if (!window_->shown()) window_->show();
       takeEvents(pc);
       while (!pc.keyboard.keyWaiting()) {
+        // The panel may have set out for an address: the way's keys come at this same read.
+        if (session_.onTheWay(pc, point)) return;
         present(pc);
         if (events_.sleep(kLongestSleepMilliseconds)) takeEvents(pc);
       }
@@ -71,46 +76,77 @@ platform::TimeOfDay SdlWindowHost::timeOfDay() { return localTimeOfDay(); }
 
 void SdlWindowHost::playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond,
                                 std::uint8_t volume) {
-  if (audio_ && !travel_.travelling()) audio_->play(samples, samplesPerSecond, volume);
+  if (audio_ && !session_.travelling()) audio_->play(samples, samplesPerSecond, volume);
 }
 
 void SdlWindowHost::consoleWrite(std::string_view text, std::uint8_t attribute) { console_->write(text, attribute); }
 
-void SdlWindowHost::programEnded(platform::Pc&, int) { console_->end(); }
+void SdlWindowHost::programEnded(platform::Pc&, int) {
+  console_->end();
+  session_.programEnded();
+}
 
 // The window appears at the first wait point in graphics mode, so that the font sheet's short
 // visit to graphics mode at start-up is never seen.
 void SdlWindowHost::present(platform::Pc& pc) {
   if (!pc.vga.graphics()) return;
   if (!window_->shown()) window_->show();
-  window_->present(pc.memory.frameBuffer(), pc.vga.dac());
+  window_->present(pc.memory.frameBuffer(), pc.vga.dac(), session_.overlay(pc));
 }
 
-// Takes every event that waits: one pump of the window system.
+// While the panel is open the program waits here, at the wait point it opened at: its time stands
+// still (the index's pulse stops, as while the viewer is open) and every key is the panel's.
 void SdlWindowHost::takeEvents(platform::Pc& pc) {
+  pollEvents(pc);
+  while (session_.holdsProgram()) {
+    present(pc);
+    if (events_.sleep(kLongestSleepMilliseconds)) pollEvents(pc);
+  }
+}
+
+// One pump of the window system: every event that waits.
+void SdlWindowHost::pollEvents(platform::Pc& pc) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(pc, event);
+}
+
+void SdlWindowHost::typeKey(platform::Pc& pc, platform::KeyStroke key) {
+  if (!session_.takeKey(pc, key)) pc.keyboard.type(key);
+}
+
+void SdlWindowHost::breakPressed(platform::Pc& pc) {
+  session_.breakPressed();
+  pc.keyboard.pressBreak();
 }
 
 void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      pc.keyboard.pressBreak();
+      breakPressed(pc);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc.keyboard.pressBreak();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) breakPressed(pc);
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) window_->exposed();
       break;
     case SDL_KEYDOWN: {
       const KeyAction action = keyDownAction(event.key.keysym);
-      if (action.kind == KeyAction::Kind::key) pc.keyboard.type(action.key);
-      if (action.kind == KeyAction::Kind::ctrlBreak) pc.keyboard.pressBreak();
+      if (action.kind == KeyAction::Kind::key) typeKey(pc, action.key);
+      if (action.kind == KeyAction::Kind::ctrlBreak) breakPressed(pc);
       if (action.kind == KeyAction::Kind::toggleFullscreen) window_->toggleFullscreen();
       if (action.kind == KeyAction::Kind::copyArticle) copyArticle(pc);
       break;
     }
     case SDL_TEXTINPUT:
-      for (const platform::KeyStroke& key : textKeyStrokes(event.text.text)) pc.keyboard.type(key);
+      for (const platform::KeyStroke& key : textKeyStrokes(event.text.text)) typeKey(pc, key);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // The mouse's back and forward buttons, as in a browser; a click on the screen.
+      if (event.button.button == SDL_BUTTON_X1) session_.back(pc);
+      if (event.button.button == SDL_BUTTON_X2) session_.forward(pc);
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        if (const auto at = window_->framePixelAt(event.button.x, event.button.y))
+          session_.click(pc, at->first, at->second);
+      }
       break;
     default:
       break;
@@ -152,10 +188,14 @@ std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std
     std::cerr << "vxlorva: cannot open a window (" << error << "); use --headless to run without one\n";
     return nullptr;
   }
-  auto host = std::make_unique<SdlWindowHost>(std::move(video), std::move(window), std::make_unique<SdlAudioOutput>(),
-                                              makeConsoleOutput());
-  host->travel(options.openingKeys);
-  return host;
+  SessionSettings session{stateFilePath(options.stateDir, std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+                          options.resume, options.openingKeys};
+  if (!session.stateFile) {
+    std::cerr << "vxlorva: neither XDG_STATE_HOME nor HOME is set: the reading list and the last address are not "
+                 "kept (--state-dir DIR keeps them there)\n";
+  }
+  return std::make_unique<SdlWindowHost>(std::move(video), std::move(window), std::make_unique<SdlAudioOutput>(),
+                                         makeConsoleOutput(), std::move(session));
 }
 
 }  // namespace host

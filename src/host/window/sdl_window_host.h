@@ -1,7 +1,9 @@
 // The window host on SDL: the screen in a real window, keys from the keyboard, sound from the
 // audio device, text mode on the terminal. Everything happens at the program's wait points: the frame
 // is presented there if it changed, input is taken in, and a key read or a delay sleeps on the
-// window's events, so an idle program uses no CPU.
+// window's events, so an idle program uses no CPU. The reader's session (the search panel, history,
+// the reading list, the state kept between runs) takes the keys and buttons it answers before the
+// program sees them and draws over the screen in the window only.
 #pragma once
 
 #include <memory>
@@ -10,7 +12,7 @@
 #include <vector>
 
 #include "host/core/options/host_options.h"
-#include "host/core/travel/travel.h"
+#include "host/session/reader_session.h"
 #include "host/window/sdl_event_wait.h"
 #include "platform/host.h"
 
@@ -27,7 +29,8 @@ class SdlWindowHost final : public platform::Host {
  public:
   // `audio` may be nothing: the program then runs silent.
   SdlWindowHost(std::unique_ptr<SdlVideo> video, std::unique_ptr<SdlWindow> window,
-                std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console);
+                std::unique_ptr<SdlAudioOutput> audio, std::unique_ptr<ConsoleOutput> console,
+                SessionSettings session = {});
   ~SdlWindowHost() override;
 
   void wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) override;
@@ -35,16 +38,23 @@ class SdlWindowHost final : public platform::Host {
   void playSamples(std::span<const std::uint8_t> samples, std::uint32_t samplesPerSecond, std::uint8_t volume) override;
   void consoleWrite(std::string_view text, std::uint8_t attribute) override;
   void programEnded(platform::Pc& pc, int exitCode) override;
-  void readerAt(const formats::ReaderPlace& place) override { place_ = place; }
+  void readerAt(const formats::ReaderPlace& place) override {
+    place_ = place;
+    session_.readerAt(place);
+  }
 
   SdlWindow& window() { return *window_; }
-  // Types these keys before any of the user's, showing and playing nothing on the way (--open).
-  void travel(const std::vector<platform::KeyStroke>& keys) { travel_.start(keys); }
+  const ReaderSession& session() const { return session_; }
 
  private:
   void present(platform::Pc& pc);
+  // Takes every event that waits; while the session holds the program (its panel is open), goes on
+  // taking them, sleeping between, until it lets the program go.
   void takeEvents(platform::Pc& pc);
+  void pollEvents(platform::Pc& pc);
   void handle(platform::Pc& pc, const SDL_Event& event);
+  void typeKey(platform::Pc& pc, platform::KeyStroke key);
+  void breakPressed(platform::Pc& pc);
   // Ctrl+Shift+C: the entry in the viewer, whole, with its address, onto the clipboard.
   void copyArticle(const platform::Pc& pc);
 
@@ -53,7 +63,7 @@ class SdlWindowHost final : public platform::Host {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<ConsoleOutput> console_;
   SdlEventWait events_;
-  Travel travel_;
+  ReaderSession session_;
   std::optional<formats::ReaderPlace> place_;
 };
 

@@ -1,7 +1,8 @@
 // The browser host against a stand-in page: only the frame rows that changed are drawn, and only in
-// graphics mode; a burst of keys larger than the BIOS buffer waits on the page instead of being
-// lost; a key read sleeps until a key comes and a delay for its time; a file the program opens is
-// asked of the page first; the end is told with the console's text.
+// graphics mode; of a burst of keys larger than the BIOS buffer the keys that fit are kept and the
+// rest lost, as in the window, and Ctrl-Break is pressed at once; a key read sleeps until a key
+// comes and a delay for its time; a file the program opens is asked of the page first; the end is
+// told with the console's text.
 #include "host/browser/browser_host.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ struct StandInPage {
   std::vector<std::string> texts;     // every screen text shown
   std::vector<std::string> news;      // every announcement
   std::vector<std::string> articles;  // every article shown: its address, then its text
+  bool steady = false;                // the page's "steady selection"
 };
 StandInPage standIn;
 
@@ -62,6 +64,7 @@ void ended(int exitCode, const std::string& message) {
 }
 void showText(const std::string& lines) { standIn.texts.push_back(lines); }
 void announce(const std::string& news) { standIn.news.push_back(news); }
+bool steadySelection() { return standIn.steady; }
 void showArticle(const std::string& text, const std::string& address) {
   standIn.articles.push_back(address + "|" + text);
 }
@@ -104,21 +107,21 @@ TEST_F(BrowserHostTest, DrawsOnlyTheRowsThatChangedAndNothingInTextMode) {
   EXPECT_EQ(standIn.drawn, (std::vector<std::pair<int, int>>{{0, 200}})) << "a new palette redraws everything";
 }
 
-TEST_F(BrowserHostTest, KeysBeyondTheBiosBufferWaitOnThePageAndComeInOrder) {
+TEST_F(BrowserHostTest, KeysBeyondTheBiosBufferAreLostAndCtrlBreakIsPressedAtOnce) {
   constexpr int kKeys = 40;
   for (int i = 0; i < kKeys; ++i) standIn.keys.push_back('a' + i % 26);
+  standIn.keys.push_back(host::kPageCtrlBreak);
   browser.wait(pc, platform::WaitPoint::keyTest, 0);
   EXPECT_EQ(pc.keyboard.buffered(), platform::Keyboard::kCapacity);
-  EXPECT_EQ(standIn.keys.size(), kKeys - platform::Keyboard::kCapacity);
+  EXPECT_TRUE(standIn.keys.empty()) << "nothing waits on the page";
+  EXPECT_TRUE(pc.keyboard.takeBreak());
 
   std::string read;
   while (pc.keyboard.keyWaiting()) {
     read += static_cast<char>(*pc.keyboard.readByte());
     browser.wait(pc, platform::WaitPoint::keyTest, 0);
   }
-  std::string typed;
-  for (int i = 0; i < kKeys; ++i) typed += static_cast<char>('a' + i % 26);
-  EXPECT_EQ(read, typed);
+  EXPECT_EQ(read, "abcdefghijklmno") << "the first fifteen, in order";
 }
 
 TEST_F(BrowserHostTest, AKeyReadSleepsUntilAKeyAndADelayForItsTime) {

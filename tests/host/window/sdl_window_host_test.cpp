@@ -29,6 +29,7 @@ class SdlWindowHostTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     host::HostOptions options;
     options.scale = 3;
+    options.stateDir = stateFolder.path().string();  // never the user's own
     windowHost = host::makeSdlWindowHost(options, "window host test");
     ASSERT_NE(windowHost, nullptr);
     pc = std::make_unique<platform::Pc>(*windowHost, platform::PcConfig{});
@@ -75,6 +76,7 @@ class SdlWindowHostTest : public ::testing::Test {
     }
   }
 
+  testing_support::ScratchFolder stateFolder{"window-host-state"};
   std::unique_ptr<host::SdlWindowHost> windowHost;
   std::unique_ptr<platform::Pc> pc;
   std::unique_ptr<platform::MachineScope> scope;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "clip_check.h"
+#include "shared/clip_file/clip_check.h"
 #include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "interface_palette.h"
-#include "pbm/pbm_writer.h"
+#include "shared/pbm/pbm_writer.h"
+#include "shared/title_art/interface_palette.h"
 #include "support/data_pack_names.h"
 #include "support/file_contents.h"
 #include "support/run_binary.h"

@@ -1,4 +1,4 @@
-#include "volume_lint.h"
+#include "authoring/volume_tools/volume_lint.h"
 
 #include <gtest/gtest.h>
 

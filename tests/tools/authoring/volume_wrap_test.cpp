@@ -1,13 +1,13 @@
-#include "volume_wrap.h"
+#include "authoring/volume_tools/volume_wrap.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "authoring/volume_tools/volume_lint.h"
 #include "formats/text_extent.h"
 #include "volume_fixture.h"
-#include "volume_lint.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The font sheet tool, and the sheet it makes from our glyph art as the program sees it.
-#include "font_sheet.h"
+#include "datapack/font_sheet/font_sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "glyph_art.h"
+#include "datapack/font_sheet/glyph_art.h"
 #include "host/recording/recording_host.h"
 #include "lbm/lbm.h"
 #include "support/file_contents.h"

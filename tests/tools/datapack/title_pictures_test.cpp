@@ -9,8 +9,8 @@
 #include <string>
 
 #include "formats/glyph_tables.h"
-#include "interface_palette.h"
-#include "legibility.h"
+#include "shared/title_art/interface_palette.h"
+#include "shared/title_art/legibility.h"
 #include "support/data_pack_names.h"
 #include "support/file_contents.h"
 #include "support/iff_test_reader.h"

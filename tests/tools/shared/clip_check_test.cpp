@@ -1,5 +1,5 @@
 // The clip check against files made the ways sound editors make them.
-#include "clip_check.h"
+#include "shared/clip_file/clip_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The one clip writer: the canonical header at the card's rate, and data the reader plays whole.
-#include "clip_writer.h"
+#include "shared/clip_file/clip_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "clip_check.h"
+#include "shared/clip_file/clip_check.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The measure of how well text reads over a picture, and the darkening that makes it read.
-#include "legibility.h"
+#include "shared/title_art/legibility.h"
 
 #include <gtest/gtest.h>
 

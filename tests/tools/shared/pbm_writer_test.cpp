@@ -1,6 +1,6 @@
 // The picture file writer: ByteRun1 rows, the file's chunk layout, and that an independent IFF
 // reader sees the same pixels and colours.
-#include "pbm/pbm_writer.h"
+#include "shared/pbm/pbm_writer.h"
 
 #include <gtest/gtest.h>
 

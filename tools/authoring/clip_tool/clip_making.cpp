@@ -1,4 +1,4 @@
-#include "clip_making.h"
+#include "authoring/clip_tool/clip_making.h"
 
 #include <samplerate.h>
 
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "clip_check.h"
-#include "clip_format.h"
+#include "shared/clip_file/clip_check.h"
+#include "shared/clip_file/clip_format.h"
 
 namespace clip_tool {
 namespace {

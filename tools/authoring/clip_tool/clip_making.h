@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "clip_format.h"
-#include "sound_file.h"
+#include "authoring/clip_tool/sound_file.h"
+#include "shared/clip_file/clip_format.h"
 
 namespace clip_tool {
 

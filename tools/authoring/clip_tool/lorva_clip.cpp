@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
-#include "clip_check.h"
-#include "clip_format.h"
-#include "clip_making.h"
-#include "clip_writer.h"
+#include "authoring/clip_tool/clip_making.h"
+#include "authoring/clip_tool/sound_file.h"
 #include "formats/quoted.h"
 #include "formats/standard_output.h"
-#include "input_file.h"
-#include "sound_file.h"
-#include "tool_usage/tool_command_line.h"
-#include "tool_usage/usage_error.h"
+#include "shared/clip_file/clip_check.h"
+#include "shared/clip_file/clip_format.h"
+#include "shared/clip_file/clip_writer.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/tool_command_line.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 

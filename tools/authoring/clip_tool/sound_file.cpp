@@ -1,4 +1,4 @@
-#include "sound_file.h"
+#include "authoring/clip_tool/sound_file.h"
 
 #include <fcntl.h>
 #include <sndfile.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "input_file.h"
+#include "shared/tool_files/input_file.h"
 
 namespace clip_tool {
 

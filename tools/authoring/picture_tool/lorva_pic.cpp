@@ -12,16 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/picture_tool/picture_check.h"
+#include "authoring/picture_tool/png_canvas.h"
+#include "authoring/picture_tool/shown_picture.h"
 #include "formats/quoted.h"
 #include "formats/standard_output.h"
-#include "input_file.h"
-#include "picture_check.h"
-#include "png_canvas.h"
-#include "png_export.h"
-#include "shown_picture.h"
-#include "title_import.h"
-#include "tool_usage/tool_command_line.h"
-#include "tool_usage/usage_error.h"
+#include "shared/title_art/png_export.h"
+#include "shared/title_art/title_import.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/tool_command_line.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 

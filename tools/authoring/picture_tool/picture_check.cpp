@@ -1,10 +1,10 @@
-#include "picture_check.h"
+#include "authoring/picture_tool/picture_check.h"
 
 #include <array>
 #include <cstdio>
 
-#include "interface_palette.h"
-#include "shown_picture.h"
+#include "authoring/picture_tool/shown_picture.h"
+#include "shared/title_art/interface_palette.h"
 
 namespace picture_tool {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "legibility.h"
+#include "shared/title_art/legibility.h"
 
 namespace picture_tool {
 

@@ -1,4 +1,4 @@
-#include "png_canvas.h"
+#include "authoring/picture_tool/png_canvas.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "input_file.h"
+#include "shared/tool_files/input_file.h"
 
 namespace picture_tool {
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "rgb_image.h"
+#include "shared/title_art/rgb_image.h"
 
 namespace picture_tool {
 

@@ -1,4 +1,4 @@
-#include "shown_picture.h"
+#include "authoring/picture_tool/shown_picture.h"
 
 #include <exception>
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pbm/pbm_writer.h"
+#include "shared/pbm/pbm_writer.h"
 
 namespace picture_tool {
 

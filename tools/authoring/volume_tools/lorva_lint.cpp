@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/volume_tools/volume_lint.h"
 #include "formats/line_table.h"
 #include "formats/quoted.h"
 #include "formats/standard_output.h"
-#include "input_file.h"
-#include "tool_usage/tool_command_line.h"
-#include "tool_usage/usage_error.h"
-#include "volume_lint.h"
+#include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/tool_command_line.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "problem.h"
+#include "authoring/volume_tools/problem.h"
 
 #include <algorithm>
 

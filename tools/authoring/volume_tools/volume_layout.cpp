@@ -1,4 +1,4 @@
-#include "volume_layout.h"
+#include "authoring/volume_tools/volume_layout.h"
 
 #include <algorithm>
 #include <string>

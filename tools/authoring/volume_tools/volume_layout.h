@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "problem.h"
+#include "authoring/volume_tools/problem.h"
 
 namespace volume_tools {
 

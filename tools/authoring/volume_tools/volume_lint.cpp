@@ -1,4 +1,4 @@
-#include "volume_lint.h"
+#include "authoring/volume_tools/volume_lint.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "authoring/volume_tools/screen_layout.h"
+#include "authoring/volume_tools/volume_layout.h"
 #include "formats/line_table.h"
 #include "formats/quoted.h"
 #include "formats/text_extent.h"
-#include "screen_layout.h"
-#include "volume_layout.h"
 
 namespace volume_tools {
 namespace {

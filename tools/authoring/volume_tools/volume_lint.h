@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "problem.h"
+#include "authoring/volume_tools/problem.h"
 
 namespace volume_tools {
 

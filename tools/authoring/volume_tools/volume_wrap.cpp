@@ -1,12 +1,12 @@
-#include "volume_wrap.h"
+#include "authoring/volume_tools/volume_wrap.h"
 
 #include <algorithm>
 #include <string>
 
+#include "authoring/volume_tools/screen_layout.h"
+#include "authoring/volume_tools/volume_layout.h"
 #include "formats/line_table.h"
 #include "formats/text_extent.h"
-#include "screen_layout.h"
-#include "volume_layout.h"
 
 namespace volume_tools {
 namespace {

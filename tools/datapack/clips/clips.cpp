@@ -1,4 +1,4 @@
-#include "clips.h"
+#include "datapack/clips/clips.h"
 
 #include <array>
 #include <cmath>

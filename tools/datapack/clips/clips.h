@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "synth.h"
+#include "datapack/clips/synth.h"
 
 namespace clips {
 

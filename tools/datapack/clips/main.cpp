@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "clip_writer.h"
-#include "clips.h"
+#include "datapack/clips/clips.h"
+#include "shared/clip_file/clip_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "synth.h"
+#include "datapack/clips/synth.h"
 
 #include <algorithm>
 #include <cmath>

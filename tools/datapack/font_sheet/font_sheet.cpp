@@ -1,7 +1,7 @@
-#include "font_sheet.h"
+#include "datapack/font_sheet/font_sheet.h"
 
 #include "formats/glyph_tables.h"
-#include "title_art/interface_palette.h"
+#include "shared/title_art/interface_palette.h"
 
 namespace font_sheet {
 

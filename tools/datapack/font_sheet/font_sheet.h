@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "glyph_art.h"
-#include "pbm/pbm_writer.h"
+#include "datapack/font_sheet/glyph_art.h"
+#include "shared/pbm/pbm_writer.h"
 
 namespace font_sheet {
 

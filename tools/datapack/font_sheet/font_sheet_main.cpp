@@ -3,7 +3,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "font_sheet.h"
+#include "datapack/font_sheet/font_sheet.h"
 #include "formats/glyph_tables.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "glyph_art.h"
+#include "datapack/font_sheet/glyph_art.h"
 
 #include <sstream>
 

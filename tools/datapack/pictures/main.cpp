@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "legibility.h"
-#include "png_export.h"
-#include "title_picture.h"
+#include "datapack/pictures/title_picture.h"
+#include "shared/title_art/legibility.h"
+#include "shared/title_art/png_export.h"
 
 int main(int argc, char** argv) {
   const bool png = argc >= 4 && std::string(argv[2]) == "--png";

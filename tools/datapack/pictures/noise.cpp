@@ -1,4 +1,4 @@
-#include "noise.h"
+#include "datapack/pictures/noise.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "paint.h"
+#include "datapack/pictures/paint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "noise.h"
-#include "rgb_image.h"
+#include "datapack/pictures/noise.h"
+#include "shared/title_art/rgb_image.h"
 
 namespace pictures {
 

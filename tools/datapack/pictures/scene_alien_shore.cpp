@@ -2,7 +2,7 @@
 // bulb-topped stalks on the headland, and the sea's long bands of reflected light.
 #include <cmath>
 
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 namespace pictures {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 namespace pictures {
 namespace {

@@ -2,7 +2,7 @@
 // with ridge after ridge of mountains fading into the dusk.
 #include <cmath>
 
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 namespace pictures {
 namespace {

@@ -2,7 +2,7 @@
 // stars, and dark dust lanes cutting through it.
 #include <cmath>
 
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 namespace pictures {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 namespace pictures {
 namespace {

@@ -1,7 +1,7 @@
 // A wheel station in high orbit over an ocean world; the world's lit limb fills the lower right.
 #include <cmath>
 
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 namespace pictures {
 namespace {

@@ -1,7 +1,7 @@
 // A banded gas giant with broad rings, lit from the right, and a small moon in its light.
 #include <cmath>
 
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 namespace pictures {
 namespace {

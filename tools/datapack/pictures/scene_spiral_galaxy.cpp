@@ -2,7 +2,7 @@
 // lane along its near edge, over a field of faint foreground stars.
 #include <cmath>
 
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 namespace pictures {
 namespace {

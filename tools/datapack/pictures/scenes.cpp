@@ -1,4 +1,4 @@
-#include "scenes.h"
+#include "datapack/pictures/scenes.h"
 
 #include <array>
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "paint.h"
-#include "rgb_image.h"
+#include "datapack/pictures/paint.h"
+#include "shared/title_art/rgb_image.h"
 
 namespace pictures {
 

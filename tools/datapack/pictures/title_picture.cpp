@@ -1,4 +1,4 @@
-#include "title_picture.h"
+#include "datapack/pictures/title_picture.h"
 
 namespace pictures {
 

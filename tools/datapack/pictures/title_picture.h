@@ -1,9 +1,9 @@
 // From a scene to the picture file the program reads.
 #pragma once
 
-#include "pbm/pbm_writer.h"
-#include "scenes.h"
-#include "title_import.h"
+#include "datapack/pictures/scenes.h"
+#include "shared/pbm/pbm_writer.h"
+#include "shared/title_art/title_import.h"
 
 namespace pictures {
 

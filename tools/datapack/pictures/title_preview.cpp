@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "datapack/pictures/scenes.h"
 #include "host/core/runner/still_host.h"
 #include "host/headless/screenshot.h"
 #include "lbm/lbm.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
-#include "png_export.h"
-#include "scenes.h"
+#include "shared/title_art/png_export.h"
 #include "vxlorva/shell.h"
 #include "vxlorva/title_screen.h"
 

@@ -1,11 +1,11 @@
-#include "clip_check.h"
+#include "shared/clip_file/clip_check.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
-#include "clip_format.h"
+#include "shared/clip_file/clip_format.h"
 
 namespace clips {
 namespace {

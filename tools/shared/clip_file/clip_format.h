@@ -7,18 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "wav/wav.h"
+#include "formats/clip_limits.h"
 
 namespace clips {
 
 // The driver asks the DSP for the time constant 256 - 1,000,000 / Freq; the card then plays
 // 1,000,000 / (256 - time constant) samples a second.
-inline constexpr int kTimeConstant = 256 - 1'000'000 / wav::Freq;
+inline constexpr int kTimeConstant = 256 - 1'000'000 / formats::kClipRate;
 inline constexpr int kCardRate = 1'000'000 / (256 - kTimeConstant);
 static_assert(kCardRate == 11'111);
 
-inline constexpr std::size_t kHeaderSize = wav::kHeaderBytes;
-inline constexpr std::size_t kMaxSampleBytes = wav::kBufferBytes;  // 32,767
+inline constexpr std::size_t kHeaderSize = formats::kClipHeaderBytes;
+inline constexpr std::size_t kMaxSampleBytes = formats::kClipMaxSampleBytes;  // 32,767
 // The longest clip a writer makes: an even count, so that no pad byte follows the data.
 inline constexpr std::size_t kMaxClipSamples = kMaxSampleBytes - kMaxSampleBytes % 2;
 

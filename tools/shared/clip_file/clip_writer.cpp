@@ -1,4 +1,4 @@
-#include "clip_writer.h"
+#include "shared/clip_file/clip_writer.h"
 
 #include <algorithm>
 #include <cmath>

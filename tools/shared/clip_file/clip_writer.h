@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "clip_format.h"
+#include "shared/clip_file/clip_format.h"
 
 namespace clips {
 

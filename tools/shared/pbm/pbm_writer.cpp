@@ -1,4 +1,4 @@
-#include "pbm/pbm_writer.h"
+#include "shared/pbm/pbm_writer.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "interface_palette.h"
+#include "shared/title_art/interface_palette.h"
 
 #include <cmath>
 #include <span>

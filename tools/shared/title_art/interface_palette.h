@@ -22,7 +22,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pbm/pbm_writer.h"
+#include "shared/pbm/pbm_writer.h"
 
 namespace pictures {
 

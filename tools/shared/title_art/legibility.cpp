@@ -1,4 +1,4 @@
-#include "legibility.h"
+#include "shared/title_art/legibility.h"
 
 #include <algorithm>
 #include <array>

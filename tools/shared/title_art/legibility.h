@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pbm/pbm_writer.h"
-#include "rgb_image.h"
+#include "shared/pbm/pbm_writer.h"
+#include "shared/title_art/rgb_image.h"
 
 namespace pictures {
 

@@ -1,4 +1,4 @@
-#include "palette_reduction.h"
+#include "shared/title_art/palette_reduction.h"
 
 #include <libimagequant.h>
 
@@ -14,7 +14,7 @@
 #include <omp.h>
 #endif
 
-#include "interface_palette.h"
+#include "shared/title_art/interface_palette.h"
 
 namespace pictures {
 namespace {

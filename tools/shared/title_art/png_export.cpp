@@ -1,4 +1,4 @@
-#include "png_export.h"
+#include "shared/title_art/png_export.h"
 
 #include <algorithm>
 #include <stdexcept>

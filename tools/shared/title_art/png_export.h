@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "pbm/pbm_writer.h"
+#include "shared/pbm/pbm_writer.h"
 
 namespace pictures {
 

@@ -1,10 +1,10 @@
-#include "title_import.h"
+#include "shared/title_art/title_import.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "legibility.h"
+#include "shared/title_art/legibility.h"
 
 namespace pictures {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "palette_reduction.h"
-#include "pbm/pbm_writer.h"
-#include "rgb_image.h"
+#include "shared/pbm/pbm_writer.h"
+#include "shared/title_art/palette_reduction.h"
+#include "shared/title_art/rgb_image.h"
 
 namespace pictures {
 

@@ -1,4 +1,4 @@
-#include "input_file.h"
+#include "shared/tool_files/input_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "tool_usage/tool_command_line.h"
+#include "shared/tool_usage/tool_command_line.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "formats/quoted.h"
 #include "formats/standard_output.h"
 #include "formats/version.h"
-#include "tool_usage/usage_error.h"
+#include "shared/tool_usage/usage_error.h"
 
 namespace tool_usage {
 

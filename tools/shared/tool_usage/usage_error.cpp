@@ -1,4 +1,4 @@
-#include "tool_usage/usage_error.h"
+#include "shared/tool_usage/usage_error.h"
 
 #include <cstdio>
 

@@ -51,4 +51,16 @@ void FrameScaler::draw(std::span<const std::uint8_t> frame, const std::uint32_t 
   }
 }
 
+void FrameScaler::draw(std::span<const std::uint32_t> shown, RowSpan frameRows, std::uint32_t* pixels, int pitch,
+                       int windowWidth, int windowHeight) const {
+  const RowSpan rows = areaRows(frameRows);
+  const int columns = std::min(area_.width, windowWidth - area_.x);
+  const int lastRow = std::min(rows.first + rows.count, windowHeight - area_.y);
+  for (int row = rows.first; row < lastRow; ++row) {
+    const std::uint32_t* source = shown.data() + static_cast<std::size_t>(sourceRow(row)) * kFrameWidth;
+    std::uint32_t* target = pixels + static_cast<std::ptrdiff_t>(area_.y + row) * pitch + area_.x;
+    for (int column = 0; column < columns; ++column) target[column] = source[sourceColumn(column)];
+  }
+}
+
 }  // namespace host

@@ -46,6 +46,10 @@ class FrameScaler {
   // the area that lies inside a window of `windowWidth` x `windowHeight` is written.
   void draw(std::span<const std::uint8_t> frame, const std::uint32_t (&colours)[256], RowSpan frameRows,
             std::uint32_t* pixels, int pitch, int windowWidth, int windowHeight) const;
+  // The same from a frame whose pixels are window pixel values already (the screen with a host's
+  // drawing laid over it), 320 x 200.
+  void draw(std::span<const std::uint32_t> shown, RowSpan frameRows, std::uint32_t* pixels, int pitch, int windowWidth,
+            int windowHeight) const;
 
  private:
   PictureArea area_;

@@ -1,6 +1,8 @@
 // The host's own long options, taken off the command line before the program sees it; every other
 // argument reaches the program's DOS-style command line unchanged and in order. One table of the
-// options gives the parsing, `--help`, the user guide's table of options and the manual page's list.
+// options gives the parsing and `--help`; the user guide's table of options and the manual page's
+// list are made from it by a tool of the build (tools/docs/option_guide/), so that the guide's text
+// is not in the reader.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,8 @@ struct HostOptions {
   std::string openAddress;                   // --open ADDRESS: start at that entry or index
   std::string findWords;                     // --find "WORDS": list the entries that hold them
   std::string printAddress;                  // --print ADDRESS: write that entry's text
+  bool resume = false;                       // --resume: start at the last address read
+  std::string stateDir;                      // --state-dir DIR: where the reader's state is kept
   // The keys that take the program to --open's address, found by the reader's entry from the
   // catalogue; the host types them before any other.
   std::vector<platform::KeyStroke> openingKeys;
@@ -51,10 +55,9 @@ struct ParsedOptions {
 
 // One host option: `--name`, or `--name VALUE` (also `--name=VALUE`) when it takes a value.
 struct HostOption {
-  std::string name;    // without the two dashes
-  std::string value;   // what stands for its value in --help and the user guide ("FILE"); empty for a switch
-  std::string help;    // --help's description; a line break starts a line under the one before
-  std::string readme;  // the user guide's description (Markdown)
+  std::string name;   // without the two dashes
+  std::string value;  // what stands for its value in --help and the user guide ("FILE"); empty for a switch
+  std::string help;   // --help's description; a line break starts a line under the one before
   // Takes the option's value (empty for a switch) into the options; the error, or nothing.
   using Take = std::function<std::string(HostOptions&, const std::string& value)>;
   Take take;
@@ -66,9 +69,7 @@ const std::vector<HostOption>& hostOptionTable();
 ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
 // The text of --help.
 std::string hostUsage();
-// The user guide's table of host options, header included, one line a row.
-std::string hostOptionsMarkdown();
-// The manual page's list of host options (roff, a .TP paragraph each), made from what --help says.
-std::string hostOptionsManual();
+// How an option is written: `--name` or `--name VALUE`.
+std::string spelling(const HostOption& option);
 
 }  // namespace host

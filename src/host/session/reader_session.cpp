@@ -1,0 +1,311 @@
+#include "host/session/reader_session.h"
+
+#include <algorithm>
+
+#include "catalogue/commands.h"
+#include "formats/code_page_437.h"
+#include "formats/glyph_tables.h"
+#include "formats/key_table.h"
+#include "formats/quoted.h"
+#include "host/core/travel/travel_to.h"
+
+namespace host {
+
+namespace {
+
+using Screen = formats::ReaderPlace::Screen;
+
+// The key is the host key of that name: the same character, or for an extended key the same scan.
+bool is(platform::KeyStroke key, std::string_view name) {
+  const std::optional<formats::KeyStroke> stroke = hostKey(name);
+  return stroke && key.character == stroke->character && (key.character != 0 || key.scan == stroke->scan);
+}
+
+// A line in code page 437 from UTF-8 (names in the notes are the catalogue's UTF-8).
+std::string cp437Line(std::string_view utf8) {
+  std::string line;
+  for (const platform::KeyStroke& stroke : textKeyStrokes(utf8)) line += static_cast<char>(stroke.character);
+  return line;
+}
+
+// The font sheet the program holds, read once: it never changes while the program runs.
+std::vector<std::uint8_t> fontSheetOf(const platform::Pc& pc) {
+  std::vector<std::uint8_t> sheet;
+  if (const std::optional<platform::FarPtr>& at = pc.screenText.fontSheet()) {
+    for (std::uint16_t i = 0; i < kFontSheetBytes; ++i) sheet.push_back(pc.memory.read(at->plus(i).linear()));
+  }
+  return sheet;
+}
+
+}  // namespace
+
+ReaderSession::ReaderSession(SessionSettings settings, std::ostream& notes)
+    : notes_(notes), settings_(std::move(settings)) {
+  travel_.start(settings_.openingKeys);
+  if (settings_.stateFile) {
+    stateFile_.emplace(*settings_.stateFile, notes_);
+    const ReaderState state = stateFile_->load(settings_.resume);
+    lastAddress_ = state.lastAddress;
+    readingList_.set(state.readingList);
+    readLast_.set(state.readLast);
+  }
+}
+
+const catalogue::Catalogue* ReaderSession::volumes() {
+  if (folder_.empty()) return nullptr;
+  if (!catalogue_) catalogue_ = catalogue::Catalogue::read(folder_);
+  return &*catalogue_;
+}
+
+const catalogue::SearchIndex* ReaderSession::searchIndex() {
+  const catalogue::Catalogue* catalogue = volumes();
+  if (catalogue == nullptr) return nullptr;
+  if (!index_) index_ = std::make_unique<catalogue::SearchIndex>(*catalogue);
+  return index_.get();
+}
+
+std::string ReaderSession::addressOf(const formats::ReaderPlace& place) {
+  if (place.screen == Screen::menu) return {};
+  const catalogue::Catalogue* catalogue = volumes();
+  const catalogue::Volume* volume = catalogue != nullptr ? catalogue->volumeAtRow(place.menuRow) : nullptr;
+  if (volume == nullptr) return {};
+  if (place.screen == Screen::index) return catalogue::volumeAddress(*volume);
+  if (place.entry >= volume->entries.size()) return {};
+  return volume->entries[place.entry].address;
+}
+
+void ReaderSession::readerAt(const formats::ReaderPlace& place) {
+  travel_.readerAt(place);
+  place_ = place;
+  if (travel_.travelling()) return;
+  const std::string address = addressOf(place);
+  if (address.empty()) return;
+  history_.visit(address);
+  remember(place, address);
+}
+
+// Where the reader was: the entry read last, kept while the reader only steps back from it to its
+// volume's index (as on the way out of the program); any other place takes its place.
+void ReaderSession::remember(const formats::ReaderPlace& place, const std::string& address) {
+  if (place.screen == Screen::viewer) readLast_.read(address);
+  const bool backInItsIndex = place.screen == Screen::index && lastAddress_.starts_with(address + "/");
+  if (!backInItsIndex) lastAddress_ = address;
+}
+
+bool ReaderSession::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
+  if (!started_) {
+    started_ = true;
+    folder_ = pc.files.currentDirectory();
+    // --resume: the last address, reached from the start as --open reaches its own.
+    if (settings_.resume && !lastAddress_.empty()) {
+      const catalogue::Destination destination = catalogue::findAddress(*volumes(), lastAddress_);
+      if (!destination.found()) {
+        notes_ << "vxlorva: the last address read, " << formats::quoted(lastAddress_) << ", leads nowhere now ("
+               << destination.error << "); starting at the topic menu\n"
+               << std::flush;
+      } else {
+        if (!destination.note.empty()) notes_ << "vxlorva: " << destination.note << '\n' << std::flush;
+        travel_.start(catalogue::keyStrokes(catalogue::keyPath(destination)));
+      }
+    } else if (settings_.resume && stateFile_ && stateFile_->found() == StateFile::Found::state) {
+      notes_ << "vxlorva: the state file names no last address yet; starting at the topic menu\n" << std::flush;
+    }
+  }
+  if (travel_.onTheWay(pc, point)) return true;
+  if (travel_.takeArrival()) arrived(pc);
+  return false;
+}
+
+// Where a way has led: the place told before this wait. History remembers it (a way back or
+// forward moves through the history instead), and the words a search found are outlined.
+void ReaderSession::arrived(platform::Pc& pc) {
+  if (place_) {
+    const std::string address = addressOf(*place_);
+    if (!address.empty()) {
+      if (travelWhy_ == Why::history) history_.arrivedAt(address);
+      else history_.visit(address);
+      remember(*place_, address);
+    }
+  }
+  travelWhy_ = Why::open;
+  if (!outlineQuery_.empty()) {
+    marks_ = pc.vga.graphics() ? wordBoxes(pc.screenText.runs(), outlineQuery_) : std::vector<ScreenBox>{};
+    outlineQuery_.clear();
+    changed();
+  }
+}
+
+bool ReaderSession::goTo(const std::string& address, Why why, const std::string& outlineQuery) {
+  const catalogue::Catalogue* catalogue = volumes();
+  if (catalogue == nullptr) return false;
+  const catalogue::Destination destination = catalogue::findAddress(*catalogue, address);
+  if (!destination.found()) {
+    say(cp437Line(destination.error));
+    return false;
+  }
+  if (!destination.note.empty()) say(cp437Line(destination.note));
+  travelTo(travel_, destination);
+  travelWhy_ = why;
+  outlineQuery_ = outlineQuery;
+  return true;
+}
+
+void ReaderSession::goThroughHistory(bool forwards) {
+  // The place shown now may not be in the history yet (the menu is never in it): Back then goes
+  // to the place last visited.
+  const std::optional<std::string> target = forwards ? history_.forward() : history_.back();
+  if (!target) {
+    say(forwards ? "nothing further forward" : "nothing further back");
+    return;
+  }
+  goTo(*target, Why::history);
+}
+
+void ReaderSession::back(platform::Pc& pc) {
+  if (travel_.travelling() || panel_.isOpen() || !pc.vga.graphics()) return;
+  clearMarks();
+  goThroughHistory(false);
+}
+
+void ReaderSession::forward(platform::Pc& pc) {
+  if (travel_.travelling() || panel_.isOpen() || !pc.vga.graphics()) return;
+  clearMarks();
+  goThroughHistory(true);
+}
+
+void ReaderSession::click(platform::Pc&, int, int) {}
+
+void ReaderSession::toggleReadingList(const std::string& address) {
+  const catalogue::Catalogue* catalogue = volumes();
+  const catalogue::Destination destination =
+      catalogue != nullptr ? catalogue::findAddress(*catalogue, address) : catalogue::Destination{};
+  const std::string name = destination.entry != nullptr ? destination.entry->name : cp437Line(address);
+  const bool kept = readingList_.toggle(address);
+  say((kept ? "Kept on the reading list: " : "Taken off the reading list: ") + name);
+  panel_.listsChanged(readingList_.addresses(), readLast_.addresses());
+  save();
+}
+
+void ReaderSession::openPanel(platform::Pc& pc) {
+  const catalogue::SearchIndex* index = searchIndex();
+  if (index == nullptr || !pc.vga.graphics()) return;
+  panel_.open(*catalogue_, *index, readingList_.addresses(), readLast_.addresses());
+  changed();
+}
+
+bool ReaderSession::takeKey(platform::Pc& pc, platform::KeyStroke key) {
+  if (panel_.isOpen()) {
+    panelKey(key);
+    return true;
+  }
+  clearMarks();
+  if (!pc.vga.graphics()) return false;
+  if (is(key, "ctrl+f") || key.character == kSlash) {
+    openPanel(pc);
+    return true;
+  }
+  if (is(key, "ctrl+d")) {
+    const std::string address = place_ && place_->screen == Screen::viewer ? addressOf(*place_) : std::string();
+    if (address.empty()) say("Ctrl+D keeps the entry being read: open one first");
+    else toggleReadingList(address);
+    return true;
+  }
+  if (is(key, "alt+left") || is(key, "alt+right")) {
+    goThroughHistory(is(key, "alt+right"));
+    return true;
+  }
+  return false;
+}
+
+void ReaderSession::panelKey(platform::KeyStroke key) {
+  if (!note_.empty()) {
+    note_.clear();
+    changed();
+  }
+  if (is(key, "ctrl+d")) {
+    if (const SearchPanel::Row* row = panel_.chosenRow()) toggleReadingList(row->address);
+    return;
+  }
+  if (is(key, "ctrl+f")) return;
+  switch (panel_.key(key)) {
+    case SearchPanel::Outcome::unchanged:
+      return;
+    case SearchPanel::Outcome::changed:
+    case SearchPanel::Outcome::closed:
+      changed();
+      return;
+    case SearchPanel::Outcome::opening: {
+      const SearchPanel::Row row = *panel_.chosenRow();
+      const std::string query = panel_.query().empty() ? std::string() : panel_.queryUtf8();
+      panel_.close();
+      changed();
+      goTo(row.address, Why::open, query);
+      return;
+    }
+  }
+}
+
+void ReaderSession::breakPressed() {
+  if (!panel_.isOpen()) return;
+  panel_.close();
+  changed();
+}
+
+void ReaderSession::say(const std::string& cp437) {
+  note_ = cp437;
+  changed();
+}
+
+void ReaderSession::clearMarks() {
+  if (note_.empty() && marks_.empty()) return;
+  note_.clear();
+  marks_.clear();
+  changed();
+}
+
+const Overlay* ReaderSession::overlay(const platform::Pc& pc) {
+  if (!panel_.isOpen() && note_.empty() && marks_.empty()) return nullptr;
+  if (drawn_ == version_) return &overlay_;
+  if (!font_) {
+    font_.emplace(fontSheetOf(pc));
+  }
+  overlay_.clear();
+  drawOutlines(overlay_, marks_);
+  if (panel_.isOpen()) drawPanel(overlay_, *font_, panel_);
+  if (!note_.empty()) drawNote(overlay_, *font_, note_);
+  drawn_ = version_;
+  return &overlay_;
+}
+
+ReaderState ReaderSession::state() const {
+  return ReaderState{lastAddress_, readingList_.addresses(), readLast_.addresses()};
+}
+
+void ReaderSession::save() {
+  if (stateFile_) stateFile_->save(state());
+}
+
+void ReaderSession::programEnded() { save(); }
+
+std::vector<ScreenBox> wordBoxes(const std::vector<platform::TextRun>& runs, std::string_view query) {
+  const std::vector<std::string> words = catalogue::queryWords(query);
+  std::vector<ScreenBox> boxes;
+  if (words.empty()) return boxes;
+  for (const platform::TextRun& run : runs) {
+    for (const catalogue::FoldedWord& word : catalogue::foldedWords(run.text)) {
+      const bool found = std::any_of(words.begin(), words.end(), [&](const std::string& wanted) {
+        return word.folded == wanted || (&wanted == &words.back() && word.folded.starts_with(wanted));
+      });
+      if (!found) continue;
+      // The pen where the word's first glyph starts: each glyph before it moves it one column
+      // less than its width.
+      int pen = run.x;
+      for (std::size_t i = 0; i < word.offset; ++i) pen += lbm::fbredde[static_cast<std::uint8_t>(run.text[i])] - 1;
+      const int width = textWidth(std::string_view(run.text).substr(word.offset, word.length));
+      boxes.push_back(ScreenBox{pen, run.y, width, lbm::kGlyphHeight});
+    }
+  }
+  return boxes;
+}
+
+}  // namespace host
