@@ -56,7 +56,8 @@ bool holdsWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Names and addresses come from volumes and callers: quoted, escaped and cut as every message does.
+std::string inQuotes(std::string_view text) { return formats::quoted(text); }
 
 std::string closestList(const std::vector<std::string>& closest) {
   std::string list;

@@ -2,6 +2,7 @@
 
 #include "catalogue/input_limits.h"
 #include "formats/key_table.h"
+#include "formats/quoted.h"
 
 namespace catalogue {
 
@@ -15,7 +16,7 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
     return kUsageError;
   }
   if (queryWords(words).empty()) {
-    err << kPrefix << "--find wants at least one word (letters or digits): \"" << words << "\"\n";
+    err << kPrefix << "--find wants at least one word (letters or digits): " << formats::quoted(words) << '\n';
     return kUsageError;
   }
   bool incomplete = false;
@@ -27,7 +28,7 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
   }
   const SearchIndex index(catalogue);
   const std::vector<SearchHit> hits = index.find(words);
-  if (hits.empty()) err << kPrefix << "no entry holds all of \"" << words << "\"\n";
+  if (hits.empty()) err << kPrefix << "no entry holds all of " << formats::quoted(words) << '\n';
   for (const SearchHit& hit : hits) out << findLine(hit) << '\n';
   if (incomplete) return kSearchIncomplete;
   return hits.empty() ? kNothingFound : kFound;

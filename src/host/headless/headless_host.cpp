@@ -188,10 +188,8 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
     tokens = std::move(*fromFile);
   } else {
     ParsedScript script = parseKeyScript(options.keys);
-    if (!script.error.empty()) {
-      std::cerr << "vxlorva: " << script.error << '\n';
-      return nullptr;
-    }
+    // A token typed on the command line is a usage error; one in a file is that file's fault.
+    if (!script.error.empty()) throw OptionRefused{script.error};
     tokens = std::move(script.tokens);
   }
   // A headless run keeps a state file only where --state-dir says: tests and scripts never read or

@@ -41,7 +41,7 @@ bool forEachWord(std::string_view block, std::string& partial, bool last, Take&&
 }  // namespace
 
 std::optional<ScriptTokens> ScriptTokens::fromFile(const std::string& path, std::string& error) {
-  const std::string cannot = "the key script " + path + " cannot be read: ";
+  const std::string cannot = "the key script " + formats::quoted(path) + " cannot be read: ";
   std::error_code status;
   if (!std::filesystem::exists(path, status)) {
     error = cannot + (status && status != std::errc::no_such_file_or_directory ? status.message() : "not found");
