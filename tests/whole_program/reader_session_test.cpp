@@ -89,6 +89,18 @@ TEST_F(ReaderSession, APanelHitOpensFromAnyScreenAsOpenOpensItWithNothingHeardOn
   EXPECT_EQ(lines(quiet.soundLog), lines(walked.soundLog) + 1) << quiet.soundLog;  // the Esc from the entry
 }
 
+// A click on a hit opens it as Enter does; a click beside the panel closes it as Esc does.
+TEST_F(ReaderSession, AClickOnAHitOpensItAndAClickBesideThePanelClosesIt) {
+  const catalogue::SearchIndex index(volumes());
+  const auto hits = index.find("lance", true, 2);
+  ASSERT_EQ(hits.size(), 2U);
+  const SessionRun clicked =
+      run("shot:@menu ctrl+f l a n c e click:150,50 shot:@second ctrl+f click:319,199 view:@closed Esc Esc Esc");
+  ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
+  EXPECT_EQ(clicked.shots.at("second"), opened(hits[1].entry->address));
+  EXPECT_EQ(clicked.shots.at("closed"), clicked.shots.at("second"));
+}
+
 // The program waits where the panel opened, its time standing still; after Esc it goes on as after
 // a key it ignores.
 TEST_F(ReaderSession, EscClosesThePanelWhereOneWasAndTheIndexGoesOnFromThere) {
