@@ -91,14 +91,12 @@ TEST_F(ReaderSession, APanelHitOpensFromAnyScreenAsOpenOpensItWithNothingHeardOn
 
 // A click on a hit opens it as Enter does; a click beside the panel closes it as Esc does.
 TEST_F(ReaderSession, AClickOnAHitOpensItAndAClickBesideThePanelClosesIt) {
-  const catalogue::SearchIndex index(volumes());
-  const auto hits = index.find("lance", true, 2);
-  ASSERT_EQ(hits.size(), 2U);
+  // The first hit's row is the first below the line typed into (from pixel row 26, 21 rows high).
   const SessionRun clicked =
-      run("shot:@menu ctrl+f l a n c e click:150,50 shot:@second ctrl+f click:319,199 view:@closed Esc Esc Esc");
+      run("ctrl+f l a n c e click:150,30 shot:@first ctrl+f click:319,199 view:@closed Esc Esc Esc");
   ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
-  EXPECT_EQ(clicked.shots.at("second"), opened(hits[1].entry->address));
-  EXPECT_EQ(clicked.shots.at("closed"), clicked.shots.at("second"));
+  EXPECT_EQ(clicked.shots.at("first"), opened(firstHit("lance")));
+  EXPECT_EQ(clicked.shots.at("closed"), clicked.shots.at("first"));
 }
 
 // The program waits where the panel opened, its time standing still; after Esc it goes on as after
