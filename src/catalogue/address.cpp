@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "formats/quoted.h"
+
 namespace catalogue {
 
 namespace {
@@ -53,7 +55,8 @@ bool holdsWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Names and addresses come from volumes and callers: quoted, escaped and cut as every message does.
+std::string inQuotes(std::string_view text) { return formats::quoted(text); }
 
 std::string closestList(const std::vector<std::string>& closest) {
   std::string list;
@@ -146,8 +149,7 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
     return destination;
   }
   if (!volume->readable()) {
-    destination.error =
-        "the volume " + volume->name + " cannot be read (" + volume->dosPath + ": " + volume->error + ")";
+    destination.error = "the volume " + volume->name + " cannot be read: " + volume->dosPath + ": " + volume->why;
     return destination;
   }
   if (!parts.name) {

@@ -1,6 +1,7 @@
 #include "catalogue/commands.h"
 
 #include "formats/key_table.h"
+#include "formats/quoted.h"
 
 namespace catalogue {
 
@@ -10,17 +11,22 @@ constexpr std::string_view kPrefix = "vxlorva: ";
 
 int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err) {
   if (queryWords(words).empty()) {
-    err << kPrefix << "--find wants at least one word (letters or digits): \"" << words << "\"\n";
+    err << kPrefix << "--find wants at least one word (letters or digits): " << formats::quoted(words) << '\n';
     return kUsageError;
+  }
+  bool incomplete = false;
+  for (const Volume& volume : catalogue.volumes()) {
+    if (volume.readable()) continue;
+    err << kPrefix << "not searched: the volume " << volume.name << " cannot be read: " << volume.dosPath << ": "
+        << volume.why << '\n';
+    incomplete = true;
   }
   const SearchIndex index(catalogue);
   const std::vector<SearchHit> hits = index.find(words);
-  if (hits.empty()) {
-    err << kPrefix << "no entry holds all of \"" << words << "\"\n";
-    return kNothingFound;
-  }
+  if (hits.empty()) err << kPrefix << "no entry holds all of " << formats::quoted(words) << '\n';
   for (const SearchHit& hit : hits) out << findLine(hit) << '\n';
-  return kFound;
+  if (incomplete) return kSearchIncomplete;
+  return hits.empty() ? kNothingFound : kFound;
 }
 
 int printCommand(const Catalogue& catalogue, std::string_view address, std::ostream& out, std::ostream& err) {

@@ -187,6 +187,8 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
   }
   ParsedScript script = parseKeyScript(keys);
   if (!script.error.empty()) {
+    // A token typed on the command line is a usage error; one in a file is that file's fault.
+    if (options.keysFile.empty()) throw OptionRefused{script.error};
     std::cerr << "vxlorva: " << script.error << '\n';
     return nullptr;
   }

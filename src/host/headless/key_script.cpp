@@ -92,7 +92,7 @@ ParsedScript parseKeyScript(std::string_view script) {
 }
 
 bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
-  const std::string cannot = "the key script " + path + " cannot be read: ";
+  const std::string cannot = "the key script " + formats::quoted(path) + " cannot be read: ";
   std::error_code status;
   if (!std::filesystem::exists(path, status)) {
     error = cannot + (status && status != std::errc::no_such_file_or_directory ? status.message() : "not found");

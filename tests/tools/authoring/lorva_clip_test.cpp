@@ -86,14 +86,15 @@ TEST(LorvaClip, RefusesAClipTooLongUnlessToldToCutIt) {
   const auto refused = lorvaClip({"make", in.string(), out.string()});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err,
-            in.string() +
-                ": 3.50 s (38,889 samples at 11,111 a second) does not fit in the reader's 32,767 sample bytes "
+            "lorva-clip: \"" + in.string() +
+                "\": 3.50 s (38,889 samples at 11,111 a second) does not fit in the reader's 32,767 sample bytes "
                 "(2.95 s); --cut keeps the first 2.95 s\n");
   EXPECT_FALSE(fs::exists(out));
 
   const auto cut = lorvaClip({"make", "--cut", in.string(), out.string()});
   ASSERT_EQ(cut.exitCode, 0) << cut.err;
-  EXPECT_EQ(cut.err, in.string() + ": cut from 3.50 s to 2.95 s to fit in the reader's 32,767 sample bytes\n");
+  EXPECT_EQ(cut.err, "lorva-clip: \"" + in.string() +
+                         "\": cut from 3.50 s to 2.95 s to fit in the reader's 32,767 sample bytes\n");
   const Bytes clip = testing_support::fileBytes(out);
   EXPECT_EQ(clip.size() - 44, 32'766u);
   EXPECT_TRUE(clips::checkClip(clip).problems.empty());
@@ -147,6 +148,19 @@ TEST(LorvaClip, EveryClipOfTheDataPackPlaysAsItSounds) {
   ASSERT_EQ(arguments.size(), 10u);
   const auto run = lorvaClip(arguments);
   EXPECT_EQ(run.exitCode, 0) << run.out;
+}
+
+// What check passes, make takes, and the other way round: a file whose samples come before its
+// format (at byte 44 all the same, behind a JUNK chunk) is refused by both.
+TEST(LorvaClip, CheckAndMakeAgreeOnAFileWithItsDataBeforeItsFormat) {
+  const fs::path in =
+      fixture("data-first.wav",
+              riff({chunk("JUNK", Bytes(16, 0)), chunk("data", Bytes(32'767, 128)), formatChunk(1, 11'111, 8)}));
+  const auto check = lorvaClip({"check", in.string()});
+  const auto make = lorvaClip({"make", in.string(), "made.wav"});
+  EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+  EXPECT_NE((check.out + check.err).find("the data chunk comes before the format chunk"), std::string::npos);
+  EXPECT_EQ(make.exitCode, 1) << make.err;
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ const std::vector<GuideRow>& guideRows() {
        "take the reader there, with nothing shown or heard on the way; a bad address ends with exit code 2"},
       {"find",
        "write every entry of every volume that holds all the words, one line each: address, name and snippet "
-       "separated by tabs, best first; exit code 0 with results, 1 without"},
+       "separated by tabs, best first; exit code 0 with results, 1 without, 3 when a volume could not be read "
+       "(each named on stderr; the others are searched)"},
       {"print",
        "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
        "exit code 2"},
