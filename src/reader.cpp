@@ -49,10 +49,6 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
   if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty() ||
       !options.linksAddress.empty()) {
     const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
-#if defined(VXL_READER_WITHOUT_COMMANDS)
-    // The page's reader: its words come from the page's address, never a command line.
-    if (options.openAddress.empty()) return usageError("this reader takes no --find, --print or --links");
-#else
     if (!options.findWords.empty()) {
       return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr, !options.noHidden);
     }
@@ -62,7 +58,6 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
     if (!options.printAddress.empty()) {
       return catalogue::printCommand(volumes, options.printAddress, std::cout, std::cerr);
     }
-#endif
     auto keys = catalogue::openingKeys(volumes, options.openAddress, openingNote);
     if (!keys) {
       std::cerr << openingNote.str();
@@ -70,7 +65,12 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
     }
     options.openingKeys = std::move(*keys);
   }
-  std::unique_ptr<platform::Host> chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
+  std::unique_ptr<platform::Host> chosen;
+  try {
+    chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
+  } catch (const host::OptionRefused& refused) {
+    return usageError(refused.error);
+  }
   if (!chosen) return 1;
   // Said once the host is up: a window run becomes the window program first, which says it itself.
   std::cerr << openingNote.str();

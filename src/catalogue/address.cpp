@@ -4,7 +4,9 @@
 #include <numeric>
 
 #include "catalogue/forward_walk.h"
+#include "catalogue/input_limits.h"
 #include "catalogue/suggestions.h"
+#include "formats/quoted.h"
 #include "formats/viewer_page.h"
 
 namespace catalogue {
@@ -51,7 +53,8 @@ bool holdsWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Names and addresses come from volumes and callers: quoted, escaped and cut as every message does.
+std::string inQuotes(std::string_view text) { return formats::quoted(text); }
 
 std::string closestList(const std::vector<std::string>& closest) {
   std::string list;
@@ -80,6 +83,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
 
 ParsedAddress parseAddress(std::string_view address) {
   if (address.empty()) return {std::nullopt, "the address is empty"};
+  if (std::string tooLong = addressLengthRefusal(address.size()); !tooLong.empty()) return {std::nullopt, tooLong};
   const std::size_t slash = address.find('/');
   const std::string_view volumePart = address.substr(0, slash);
   if (volumePart.empty()) return {std::nullopt, "the address names no volume"};
@@ -157,7 +161,7 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   Destination destination;
   const ParsedAddress parsed = parseAddress(address);
   if (!parsed.parts) {
-    destination.error = parsed.error + ": " + std::string(address);
+    destination.error = parsed.error + ": " + formats::quoted(address);
     return destination;
   }
   const AddressParts& parts = *parsed.parts;

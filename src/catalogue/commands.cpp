@@ -1,6 +1,8 @@
 #include "catalogue/commands.h"
 
+#include "catalogue/input_limits.h"
 #include "formats/key_table.h"
+#include "formats/quoted.h"
 
 namespace catalogue {
 
@@ -9,8 +11,12 @@ constexpr std::string_view kPrefix = "vxlorva: ";
 }  // namespace
 
 int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err, bool hidden) {
+  if (const std::string tooLong = queryLengthRefusal(words.size()); !tooLong.empty()) {
+    err << kPrefix << tooLong << '\n';
+    return kUsageError;
+  }
   if (parseQuery(words).empty()) {
-    err << kPrefix << "--find wants at least one word (letters or digits): \"" << words << "\"\n";
+    err << kPrefix << "--find wants at least one word (letters or digits): " << formats::quoted(words) << '\n';
     return kUsageError;
   }
   bool incomplete = false;
@@ -24,10 +30,10 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
   const SearchResult result = index.search(words, SearchOptions{.hidden = hidden});
   for (const Suggestion& suggestion : result.suggestions) {
     std::string offered;
-    for (const std::string& word : suggestion.words) offered += (offered.empty() ? "\"" : "\" or \"") + word;
-    err << kPrefix << "no entry holds \"" << suggestion.typed << "\"; did you mean " << offered << "\"?\n";
+    for (const std::string& word : suggestion.words) offered += (offered.empty() ? "" : " or ") + formats::quoted(word);
+    err << kPrefix << "no entry holds " << formats::quoted(suggestion.typed) << "; did you mean " << offered << "?\n";
   }
-  if (result.hits.empty()) err << kPrefix << "no entry holds all of \"" << words << "\"\n";
+  if (result.hits.empty()) err << kPrefix << "no entry holds all of " << formats::quoted(words) << '\n';
   for (const SearchHit& hit : result.hits) out << findLine(hit) << '\n';
   if (incomplete) return kSearchIncomplete;
   return result.hits.empty() ? kNothingFound : kFound;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "catalogue/address.h"
+#include "catalogue/input_limits.h"
 
 namespace catalogue {
 
@@ -189,6 +190,7 @@ SearchIndex::Matches SearchIndex::match(const Query& query) const {
 
 SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions& options) const {
   SearchResult result;
+  if (utf8Query.size() > kLongestQuery) return result;
   const Query query = parseQuery(utf8Query, options.lastWordPrefix);
   if (query.empty()) return result;
   const Matches matches = match(query);
@@ -351,6 +353,7 @@ SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matc
 std::vector<TextSpan> SearchIndex::wordsIn(const Entry& entry, std::string_view utf8Query, bool lastWordPrefix) const {
   const auto indexed =
       std::find_if(entries_.begin(), entries_.end(), [&](const Indexed& i) { return i.entry == &entry; });
+  if (utf8Query.size() > kLongestQuery) return {};
   const Query query = parseQuery(utf8Query, lastWordPrefix);
   if (indexed == entries_.end() || query.empty()) return {};
   const auto id = static_cast<std::uint32_t>(indexed - entries_.begin());
