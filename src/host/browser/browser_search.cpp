@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/input_limits.h"
 #include "catalogue/search.h"
 #include "formats/menu_rows.h"
 #include "platform/dos_files.h"
@@ -54,6 +55,12 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
       if (!files.resolve(vxlorva::volumeFiles[row])) return R"({"loading":true})";
     }
     search.emplace(catalogue::Catalogue::read(folder));
+  }
+  // A query past the limit is refused before any work that grows with it.
+  if (const std::string tooLong = catalogue::queryLengthRefusal(query.size()); !tooLong.empty()) {
+    std::string out = R"({"hits":[],"total":0,"refused":)";
+    appendJsonString(out, tooLong);
+    return out + "}";
   }
   std::size_t total = 0;
   const std::vector<catalogue::SearchHit> hits = search->index.find(query, true, kMostHits, &total);
