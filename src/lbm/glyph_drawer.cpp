@@ -114,20 +114,25 @@ void GlyphDrawer::paint(std::uint8_t character, std::uint16_t x, std::uint16_t y
     // past its width are written back as they were.
     const auto main = static_cast<std::uint8_t>(c);
     const auto second = static_cast<std::uint8_t>(c2);
-    // In the sheet's own pair (the viewer's text) every sheet value is drawn as itself.
-    const bool ownPair = main == kMainColour && second == kSecondColour;
+    // In the sheet's own pair (the viewer's text) every sheet value is drawn as itself, a row at a
+    // time: its values where it draws (they are 0 elsewhere), the frame's bytes where it does not.
+    if (main == kMainColour && second == kSecondColour) {
+      for (std::uint32_t k = 0; k < kGlyphHeight; ++k) {
+        std::uint8_t* const at = frame + (x + std::size_t{kScreenWidth} * (y + k));
+        const std::uint64_t merged = (word(at) & ~rows.drawn[k]) | rows.values[k];
+        std::memcpy(at, &merged, kRowBytes);
+      }
+      return;
+    }
     for (std::uint32_t k = 0; k < kGlyphHeight; k += 2) {
       const std::uint32_t to = x + kScreenWidth * (y + k);
       const TwoWords values{rows.values[k], rows.values[k + 1]};
       const TwoWords mask{rows.drawn[k], rows.drawn[k + 1]};
       const auto value = reinterpret_cast<TwoRows>(values);
-      TwoRows colour = value;
-      if (!ownPair) {
-        const TwoRows shade = value - kMainColour;
-        const auto isSecond = reinterpret_cast<TwoRows>(value == kSecondColour);
-        const auto isShade = reinterpret_cast<TwoRows>(shade <= kLastShade - kMainColour);
-        colour = (isSecond & second) | (isShade & (shade + main)) | (~(isSecond | isShade) & value);
-      }
+      const TwoRows shade = value - kMainColour;
+      const auto isSecond = reinterpret_cast<TwoRows>(value == kSecondColour);
+      const auto isShade = reinterpret_cast<TwoRows>(shade <= kLastShade - kMainColour);
+      const TwoRows colour = (isSecond & second) | (isShade & (shade + main)) | (~(isSecond | isShade) & value);
       const auto drawn = reinterpret_cast<TwoRows>(mask);
       const TwoRows old = loadTwoRows(frame + to, frame + to + kScreenWidth);
       storeTwoRows((drawn & colour) | (~drawn & old), frame + to, frame + to + kScreenWidth);
