@@ -29,16 +29,18 @@ struct ParsedAddress {
 };
 
 // Splits an address into its volume, name, occurrence and line. Refused: an empty address or
-// volume, an empty name after the slash, a '%' not followed by two hexadecimal digits, a '~' that
-// is not "~N" at the end (or before the line) with N a number from 2 to 65535 written without
-// leading zeros, and a line without an entry. A '@' is the line's only when a number from 1 to
-// 65535 without leading zeros follows it to the end; any other '@' is the name's.
+// volume, one past the longest an address can be (input_limits.h), a '%' not followed by two
+// hexadecimal digits, and a '~' that is not "~N" at the end (or before the line) with N a number
+// from 2 to 65535 written without leading zeros. A '@' is the line's only when a number from 1 to
+// 65535 without leading zeros follows it to the end; any other '@' is the name's. Nothing after
+// the slash is the empty name, which an entry line with nothing after its marker has
+// ("vx4lorva/", "vx4lorva/~2", "vx4lorva/@3").
 ParsedAddress parseAddress(std::string_view address);
 
 // Decodes percent escapes; nothing when an escape is malformed.
 std::optional<std::string> percentDecoded(std::string_view text);
 
-// The address of an entry (as the catalogue gives it) and of a volume's index.
+// The address of an entry (as the catalogue gives it, from its whole name) and of a volume's index.
 std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence);
 inline std::string volumeAddress(const Volume& volume) { return volume.name; }
 // The address that opens an entry with its body line `line` (from 1) in view; the entry's own for 0.

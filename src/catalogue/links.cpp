@@ -144,7 +144,7 @@ class Resolver {
         addVolumeNames(volumeNames_, volume.entries[0].name, &volume);
       }
       for (const Entry& entry : volume.entries) {
-        if (entry.openable) entryNames_.push_back({wordsOf(entry.name), &volume, &entry});
+        if (entry.openable) entryNames_.push_back({wordsOf(entry.wholeName), &volume, &entry});
       }
     }
   }

@@ -381,7 +381,7 @@ std::string findLine(const SearchHit& hit) {
     at = offset + length;
   }
   snippet += hit.snippet.substr(at);
-  std::string line = hit.address + "\t" + withoutTabs(utf8Of(hit.entry->name)) + "\t" + withoutTabs(snippet);
+  std::string line = hit.address + "\t" + withoutTabs(utf8Of(hit.entry->wholeName)) + "\t" + withoutTabs(snippet);
   if (hit.section) return line + "\tsection";
   if (hit.hidden()) return line + "\thidden";
   return line;
