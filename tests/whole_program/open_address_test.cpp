@@ -145,7 +145,7 @@ TEST(OpenAddress, RefusesABadAddressWithExitCode2) {
       {"vx9lorva", "no volume \"vx9lorva\"; the volumes are \"vx1lorva\""},
       {"VX4LORVA", "no volume \"VX4LORVA\""},
       {"vx4lorva/The Lance drivee", "the closest are \"The Lance drive\""},
-      {"vx4lorva/", "empty entry name"},
+      {"vx4lorva/", "no entry with an empty name in vx4lorva"},
       {"vx4lorva/The%2GLance", "malformed escape"},
       {"vx1lorva/The Keth~1", "~2, ~3"},
       {"vx1lorva/The Keth~3", "no entry \"The Keth~3\""},
