@@ -187,14 +187,15 @@ std::string volumeNameOf(std::string_view dosPath) {
 }
 
 // An entry's address: the volume, a slash and the name in UTF-8 with every byte but letters,
-// digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence).
+// digits and a few marks percent-encoded (a '~' and an '@' too, which only ever start the
+// occurrence and the line).
 std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
   std::string address(volume);
   address += '/';
   for (const char c : utf8Of(cp437Name)) {
     const auto byte = static_cast<unsigned char>(c);
     const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                       std::string_view("-._!$&'()*+,;=:@/").find(c) != std::string_view::npos;
+                       std::string_view("-._!$&'()*+,;=:/").find(c) != std::string_view::npos;
     if (plain) {
       address += c;
     } else {
