@@ -153,7 +153,7 @@ TEST(OpenAddress, RefusesABadAddressWithExitCode2) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
-    for (const std::string& option : {"--open", "--print"}) {
+    for (const std::string option : {"--open", "--print"}) {
       const auto result = testing_support::runBinary(VXL_BINARY, {option, c.address, "--headless"}, VXL_RUN_DIR);
       EXPECT_EQ(result.exitCode, 2);
       EXPECT_TRUE(result.out.empty());
