@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "catalogue/input_limits.h"
 #include "formats/quoted.h"
 
 namespace catalogue {
@@ -85,6 +86,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
 
 ParsedAddress parseAddress(std::string_view address) {
   if (address.empty()) return {std::nullopt, "the address is empty"};
+  if (std::string tooLong = addressLengthRefusal(address.size()); !tooLong.empty()) return {std::nullopt, tooLong};
   const std::size_t slash = address.find('/');
   const std::string_view volumePart = address.substr(0, slash);
   if (volumePart.empty()) return {std::nullopt, "the address names no volume"};
@@ -137,7 +139,7 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   Destination destination;
   const ParsedAddress parsed = parseAddress(address);
   if (!parsed.parts) {
-    destination.error = parsed.error + ": " + std::string(address);
+    destination.error = parsed.error + ": " + formats::quoted(address);
     return destination;
   }
   const AddressParts& parts = *parsed.parts;

@@ -1,5 +1,6 @@
 #include "catalogue/commands.h"
 
+#include "catalogue/input_limits.h"
 #include "formats/key_table.h"
 #include "formats/quoted.h"
 
@@ -10,6 +11,10 @@ constexpr std::string_view kPrefix = "vxlorva: ";
 }  // namespace
 
 int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err) {
+  if (const std::string tooLong = queryLengthRefusal(words.size()); !tooLong.empty()) {
+    err << kPrefix << tooLong << '\n';
+    return kUsageError;
+  }
   if (queryWords(words).empty()) {
     err << kPrefix << "--find wants at least one word (letters or digits): " << formats::quoted(words) << '\n';
     return kUsageError;

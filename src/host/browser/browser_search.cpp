@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/input_limits.h"
 #include "catalogue/search.h"
 #include "formats/menu_rows.h"
 #include "platform/dos_files.h"
@@ -50,10 +51,16 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
   static std::optional<Search> search;
   if (!search) {
     const platform::DosFiles files(folder);
-    for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) {
-      if (!files.resolve(vxlorva::volumeFiles[row])) return R"({"loading":true})";
+    for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
+      if (!files.resolve(formats::volumeFiles[row])) return R"({"loading":true})";
     }
     search.emplace(catalogue::Catalogue::read(folder));
+  }
+  // A query past the limit is refused before any work that grows with it.
+  if (const std::string tooLong = catalogue::queryLengthRefusal(query.size()); !tooLong.empty()) {
+    std::string out = R"({"hits":[],"total":0,"refused":)";
+    appendJsonString(out, tooLong);
+    return out + "}";
   }
   std::size_t total = 0;
   const std::vector<catalogue::SearchHit> hits = search->index.find(query, true, kMostHits, &total);
