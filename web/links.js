@@ -53,8 +53,8 @@
     reader.links.said = text;
   }
 
-  function readerAt(level, address, volume) {
-    reader.links.place = { level, address, volume };
+  function readerAt(level, address, volume, title) {
+    reader.links.place = { level, address, volume, title };
     if (shown === null) {
       // The first screen: the history gets the levels above it too, so that Back leaves the
       // volume by the way a user would have come in.
@@ -79,6 +79,7 @@
       history.replaceState({ vxlLevel: level }, '', urlOf(address));
     }
     shown = { level, address };
+    reader.emit('place', reader.links.place);
   }
 
   window.addEventListener('popstate', (event) => {

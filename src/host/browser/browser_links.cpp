@@ -77,14 +77,19 @@ void BrowserLinks::readerAt(const formats::ReaderPlace& place) {
   if (sameLevelAndEntry) return;  // a move within the index or a page of the viewer: the address stays
   std::string address;
   std::string volumeAddress;
+  std::string title;
   if (level > 0) {
     if (const catalogue::Volume* volume = volumeAtRow(place.menuRow)) {
       volumeAddress = volume->name;
       address = volumeAddress;
-      if (level == 2 && place.entry < volume->entries.size()) address = volume->entries[place.entry].address;
+      title = catalogue::utf8Of(volume->title);
+      if (level == 2 && place.entry < volume->entries.size()) {
+        address = volume->entries[place.entry].address;
+        title = catalogue::utf8Of(volume->entries[place.entry].name);
+      }
     }
   }
-  links_page::readerAt(level, address, volumeAddress);
+  links_page::readerAt(level, address, volumeAddress, title);
 }
 
 }  // namespace host

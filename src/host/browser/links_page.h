@@ -11,8 +11,9 @@ namespace host::links_page {
 // a new address typed or chosen by Back and Forward); empty when it wants none.
 std::string takeAddress();
 // Where the reader is: `level` 0 on the menu, 1 in a volume's index, 2 in the viewer; `address` is
-// what the address bar shows (empty on the menu), `volume` the volume's own address.
-void readerAt(int level, const std::string& address, const std::string& volume);
+// what the address bar shows (empty on the menu), `volume` the volume's own address, `title` the
+// entry's name in the viewer or the volume's title in its index (UTF-8; empty on the menu).
+void readerAt(int level, const std::string& address, const std::string& volume, const std::string& title);
 // One line for the page's status line (an address that names nothing, an entry shown instead).
 void say(const std::string& text);
 
