@@ -219,6 +219,21 @@ def search_seeds(pack, limits):
     return seeds
 
 
+def state_file_seeds():
+    """State files as the window writes them, one at each limit and one just past it."""
+    header = b"# vxlorva state\nvxlorva-state 1\n"
+    seeds = {
+        "written": header + b"last vx4lorva/The%20Lance%20drive\nkeep vx1lorva/Lightspeech\nread vx2lorva\n",
+        "crlf": header.replace(b"\n", b"\r\n") + b"keep vx1lorva/A~2\r\n",
+        "newer": b"vxlorva-state 2\nanything\n",
+        "no-header": b"keep vx1lorva\n",
+        "longest-line": header + b"keep vx1lorva/" + b"a" * (4096 - len(b"keep vx1lorva/")) + b"\n",
+        "line-too-long": header + b"keep vx1lorva/" + b"a" * 4096 + b"\n",
+        "many-kept": header + b"".join(b"keep vx1lorva/E%d\n" % n for n in range(1001)),
+    }
+    return seeds
+
+
 def main() -> None:
     parser = argparse.ArgumentParser()
     parser.add_argument("--no-limits", action="store_true")
@@ -237,6 +252,7 @@ def main() -> None:
         "address": address_seeds(options.pack, limits),
         "search": search_seeds(options.pack, limits),
         "page_search": {f"typed-{n}": q for n, q in enumerate(QUERIES + [b'"\\\n\t\x01', b"fle", b"the f"])},
+        "state_file": state_file_seeds(),
     }
     for target, seeds in targets.items():
         folder = options.out / target

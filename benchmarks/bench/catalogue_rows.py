@@ -14,4 +14,6 @@ def rows(Row):
         Row("search \"s\" as typed (prefix), every volume", "bench:SearchQuery/typed_s", "ns",
             target=("at_most", 5 * MS)),
         Row("address to key path, last entry of hist", "bench:OpenAddress", "ns"),
+        Row("window's search panel: a key to the hits drawn again", "bench:PanelKeyToRedrawnHits", "ns",
+            target=("at_most", 16 * MS)),
     ]

@@ -146,8 +146,7 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
     return destination;
   }
   if (!volume->readable()) {
-    destination.error =
-        "the volume " + volume->name + " cannot be read (" + volume->dosPath + ": " + volume->error + ")";
+    destination.error = "the volume " + volume->name + " cannot be read: " + volume->dosPath + ": " + volume->why;
     return destination;
   }
   if (!parts.name) {

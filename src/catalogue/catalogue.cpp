@@ -1,14 +1,19 @@
 #include "catalogue/catalogue.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <map>
 
 #include "catalogue/address.h"
 #include "formats/code_page_437.h"
+#include "formats/file_reasons.h"
 #include "formats/index_selection.h"
 #include "formats/line_table.h"
 #include "formats/menu_rows.h"
@@ -92,6 +97,55 @@ void markReach(Volume& volume) {
 
 char hexDigit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
 
+std::string withThousands(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
+struct VolumeFile {
+  std::vector<std::uint8_t> bytes;  // at most one byte past the largest volume
+  std::uint64_t size = 0;           // what the file holds
+  std::string why;                  // why it cannot be read; empty when it was
+};
+
+// A volume's file, read as outside bytes: only a regular file (a FIFO or a device is neither
+// waited on nor read), and no further than one byte past the largest volume, so that a sparse
+// file of gigabytes costs nothing.
+VolumeFile readVolumeFile(const std::filesystem::path& path) {
+  VolumeFile file;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) {
+    file.why = formats::errorWords(errno);
+    return file;
+  }
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) {
+    file.why = formats::errorWords(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    file.why = formats::notRegular(info.st_mode);
+  } else {
+    file.size = static_cast<std::uint64_t>(info.st_size);
+    file.bytes.resize(std::min<std::uint64_t>(file.size, vxlorva::kMaxVolumeBytes + 1));
+    std::size_t got = 0;
+    while (got < file.bytes.size()) {
+      const ssize_t n = ::read(descriptor, file.bytes.data() + got, file.bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        file.why = formats::errorWords(errno);
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    file.bytes.resize(got);
+  }
+  ::close(descriptor);
+  return file;
+}
+
 }  // namespace
 
 std::string_view keyName(PathKey key) {
@@ -156,8 +210,15 @@ std::string entryAddress(std::string_view volume, std::string_view cp437Name, st
 Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view dosPath,
                   std::uint16_t menuRow, std::string_view title) {
   Volume volume{std::string(name), std::string(dosPath), menuRow, std::string(title)};
-  if (bytes.size() > vxlorva::kMaxVolumeBytes || vxlorva::countLineFeeds(bytes) > vxlorva::kMaxLineFeeds) {
+  if (bytes.size() > vxlorva::kMaxVolumeBytes) {
     volume.error = "Lorva file too large!";
+    volume.why = "more than the " + withThousands(vxlorva::kMaxVolumeBytes) + " bytes a volume may hold";
+    return volume;
+  }
+  if (const std::size_t lineFeeds = vxlorva::countLineFeeds(bytes); lineFeeds > vxlorva::kMaxLineFeeds) {
+    volume.error = "Lorva file too large!";
+    volume.why = withThousands(lineFeeds) + " lines, more than the " + withThousands(vxlorva::kMaxLineFeeds) +
+                 " a volume may hold";
     return volume;
   }
   vxlorva::LineTable ltab{};
@@ -165,6 +226,9 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
   const std::uint16_t count = vxlorva::countEntryLines(bytes, ltab, maxln);
   if (count < vxlorva::kMinEntryLines) {
     volume.error = "Lorva file has too few entries!";
+    volume.why = bytes.empty() ? std::string("empty")
+                               : std::to_string(count) + (count == 1 ? " entry line" : " entry lines") +
+                                     ", fewer than the " + std::to_string(vxlorva::kMinEntryLines) + " a volume needs";
     return volume;
   }
   volume.subjects = static_cast<std::uint16_t>(count - 1);
@@ -199,16 +263,21 @@ Catalogue Catalogue::read(const std::filesystem::path& dataFolder) {
     const std::string name = volumeNameOf(dosPath);
     const std::string_view title = vxlorva::options[row];
     const auto path = files.resolve(dosPath);
-    std::ifstream in;
-    if (path) in.open(*path, std::ios::binary);
-    if (!in) {
+    const VolumeFile file = path ? readVolumeFile(*path) : VolumeFile{{}, 0, "no such file"};
+    if (!file.why.empty()) {
       Volume missing{name, std::string(dosPath), row, std::string(title)};
       missing.error = "Bloody, lorva file not found!";
+      missing.why = file.why;
       volumes.push_back(std::move(missing));
       continue;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    volumes.push_back(readVolume(bytes, name, dosPath, row, title));
+    Volume volume = readVolume(file.bytes, name, dosPath, row, title);
+    // Read only one byte past the limit: the reason says the whole size.
+    if (file.size > vxlorva::kMaxVolumeBytes) {
+      volume.why = withThousands(file.size) + " bytes, more than the " + withThousands(vxlorva::kMaxVolumeBytes) +
+                   " a volume may hold";
+    }
+    volumes.push_back(std::move(volume));
   }
   return Catalogue(std::move(volumes));
 }

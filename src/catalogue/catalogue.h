@@ -43,6 +43,7 @@ struct Volume {
   std::uint16_t menuRow = 0;           // the topic menu's row that opens it, 1 to 8
   std::string title;                   // that row's text
   std::string error;                   // why the program would not open it; empty when it does
+  std::string why;                     // the same in plain words ("no such file", "empty", ...)
   std::vector<Entry> entries;          // every entry line, the closing one last
   std::uint16_t subjects = 0;          // the number of the closing entry line
   std::uint16_t openingSelection = 0;  // the entry selected when the index opens
@@ -64,7 +65,9 @@ class Catalogue {
   explicit Catalogue(std::vector<Volume> volumes) : volumes_(std::move(volumes)) {}
 
   // Every volume of the topic menu from the data pack in `dataFolder`, its DOS paths matched as
-  // the program matches them; a volume whose file is missing has the program's error.
+  // the program matches them; a volume whose file is missing, is not a regular file, cannot be
+  // read or is larger than a volume may be (read no further than one byte past that) has the
+  // program's error and the reason.
   static Catalogue read(const std::filesystem::path& dataFolder);
 
   std::span<const Volume> volumes() const { return volumes_; }

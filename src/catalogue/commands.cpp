@@ -13,14 +13,19 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
     err << kPrefix << "--find wants at least one word (letters or digits): \"" << words << "\"\n";
     return kUsageError;
   }
+  bool incomplete = false;
+  for (const Volume& volume : catalogue.volumes()) {
+    if (volume.readable()) continue;
+    err << kPrefix << "not searched: the volume " << volume.name << " cannot be read: " << volume.dosPath << ": "
+        << volume.why << '\n';
+    incomplete = true;
+  }
   const SearchIndex index(catalogue);
   const std::vector<SearchHit> hits = index.find(words);
-  if (hits.empty()) {
-    err << kPrefix << "no entry holds all of \"" << words << "\"\n";
-    return kNothingFound;
-  }
+  if (hits.empty()) err << kPrefix << "no entry holds all of \"" << words << "\"\n";
   for (const SearchHit& hit : hits) out << findLine(hit) << '\n';
-  return kFound;
+  if (incomplete) return kSearchIncomplete;
+  return hits.empty() ? kNothingFound : kFound;
 }
 
 int printCommand(const Catalogue& catalogue, std::string_view address, std::ostream& out, std::ostream& err) {

@@ -17,9 +17,12 @@ namespace catalogue {
 inline constexpr int kFound = 0;
 inline constexpr int kNothingFound = 1;
 inline constexpr int kUsageError = 2;
+inline constexpr int kSearchIncomplete = 3;  // a volume could not be read, so it was not searched
 
 // One line for each entry that holds all the words (findLine), best first: exit 0; none: a line on
-// `err` and 1; a query without a word: 2.
+// `err` and 1; a query without a word: 2. A volume that cannot be read is named on `err`, one line
+// each with the reason, the others are searched as ever, and the exit code is then 3 whatever was
+// found: a search that could not look everywhere never passes for one that found all there is.
 int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err);
 
 // The entry's name on the first line, then each of its lines as the file holds them, in UTF-8;

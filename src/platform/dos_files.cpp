@@ -120,8 +120,16 @@ std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, c
     return dos_status::kAccessDenied;
   }
   handle = nextHandle_++;
-  open_.emplace(handle, OpenFile{descriptor, std::string(dosName), 0, info.st_size});
+  open_.emplace(handle, OpenFile{descriptor, std::string(dosName), 0, info.st_size, root_ / relative});
+  noteIfEmpty(dosName, root_ / relative, info.st_size);
   return dos_status::kOk;
+}
+
+void DosFiles::noteIfEmpty(std::string_view dosName, const std::filesystem::path& hostPath, std::int64_t size) {
+  const auto sameName = [&](const SizedFile& seen) { return seen.dosName == dosName; };
+  if (size == 0 && std::none_of(emptyFiles_.begin(), emptyFiles_.end(), sameName)) {
+    emptyFiles_.push_back(SizedFile{std::string(dosName), hostPath, 0});
+  }
 }
 
 std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
@@ -166,7 +174,8 @@ std::uint16_t DosFiles::open(std::string_view dosName, int& handle) {
   }
   ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   handle = nextHandle_++;
-  open_.emplace(handle, OpenFile{descriptor, std::string(dosName)});
+  open_.emplace(handle, OpenFile{descriptor, std::string(dosName), 0, std::nullopt, *path});
+  noteIfEmpty(dosName, *path, info.st_size);
   return dos_status::kOk;
 }
 
@@ -182,6 +191,7 @@ std::uint16_t DosFiles::size(int handle, std::int32_t& bytes) {
     file->size = info.st_size;
   }
   bytes = static_cast<std::int32_t>(std::min<off_t>(*file->size, 0x7FFFFFFF));
+  lastSized_ = SizedFile{file->dosName, file->hostPath, *file->size};
   if (fault && fault->sizeShown) bytes = *fault->sizeShown;
   return dos_status::kOk;
 }

@@ -33,6 +33,13 @@ struct OpenRefusal {
   std::string reason;
 };
 
+// A file the program took the size of, as the host names it in a message.
+struct SizedFile {
+  std::string dosName;
+  std::filesystem::path hostPath;
+  std::int64_t size = 0;
+};
+
 struct FileFault {
   std::string name;
   std::uint16_t openStatus = 0;            // the open fails with this status
@@ -66,6 +73,11 @@ class DosFiles {
   // The last open, when it found the name but could not open it as a regular file.
   const std::optional<OpenRefusal>& lastRefusal() const { return lastRefusal_; }
   void plantFault(FileFault fault) { faults_.push_back(std::move(fault)); }
+  // The last file whose size the program took, and every file it opened that was empty (each
+  // once, in order): the program's own screens pass over an empty picture, font sheet or clip
+  // without a word, and its reports on a volume name no file.
+  const std::optional<SizedFile>& lastSized() const { return lastSized_; }
+  const std::vector<SizedFile>& emptyFiles() const { return emptyFiles_; }
 
  private:
   struct OpenFile {
@@ -73,12 +85,14 @@ class DosFiles {
     std::string dosName;
     std::uint32_t delivered = 0;
     std::optional<std::int64_t> size;  // from the look at the file when it was opened, if one was taken
+    std::filesystem::path hostPath;
   };
   // Opens the name as spelled, when every component is one a name may hold; nothing when it is not
   // there so (the name is then looked up without regard to case).
   std::optional<std::uint16_t> openAsSpelled(std::string_view dosName, const std::vector<std::string>& parts,
                                              int& handle);
   const FileFault* faultFor(std::string_view dosName) const;
+  void noteIfEmpty(std::string_view dosName, const std::filesystem::path& hostPath, std::int64_t size);
   OpenFile* find(int handle);
 
   std::filesystem::path root_;
@@ -88,6 +102,8 @@ class DosFiles {
   std::vector<FileFault> faults_;
   std::optional<std::string> lastNotFound_;
   std::optional<OpenRefusal> lastRefusal_;
+  std::optional<SizedFile> lastSized_;
+  std::vector<SizedFile> emptyFiles_;
 };
 
 }  // namespace platform

@@ -46,7 +46,7 @@ TEST(Quoted, EscapesEverythingATerminalWouldActOn) {
 }
 
 TEST(Quoted, CutsALongStringWithAMarkAndItsLength) {
-  const std::string huge(128 * 1024, 'x');
+  const std::string huge(std::size_t{128} * 1024, 'x');
   EXPECT_EQ(formats::quoted(huge), "\"" + std::string(formats::kQuotedBytes, 'x') + "\"... (131072 bytes)");
   EXPECT_EQ(formats::quoted("abcdef", 6), R"("abcdef")");
   EXPECT_EQ(formats::quoted("abcdefg", 6), R"("abcdef"... (7 bytes))");

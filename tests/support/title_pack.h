@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/menu_rows.h"
 #include "host/headless/screenshot.h"
 #include "shared/pbm/pbm_writer.h"
 #include "support/data_pack_names.h"
@@ -93,10 +94,8 @@ class TitlePack {
   }
   // The eight volumes of the menu, each a small one.
   void writeVolumes() const {
-    for (const char* name : {"DATA\\VX1LORVA.TXT", "DATA\\VX2LORVA.TXT", "DATA\\VX4LORVA.TXT", "DATA\\VX4LORVB.TXT",
-                             "DATA\\VX3LORVA.TXT", "DATA\\VX3LORVB.TXT", "DATA\\HIST.TXT", "README.TXT"}) {
-      write(name, volumeText(5));
-    }
+    for (std::size_t row = 1; row <= vxlorva::kVolumeRows; ++row)
+      write(std::string(vxlorva::volumeFiles[row]), volumeText(5));
   }
 
  private:

@@ -115,6 +115,91 @@ TEST(DataFileKinds, AFileThatMayNotBeReadSaysPermissionDenied) {
                          ") cannot be read: permission denied\n");
 }
 
+// A data file that is there and regular but empty, or too large for a volume: the program's
+// screens and reports are as ever, and one line on stderr names the file and what is wrong with it.
+TEST(DataFileKinds, AnEmptyOrHugeDataFileIsNamedOnceWithWhatIsWrong) {
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    std::uintmax_t size;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* problem;
+  } cases[] = {
+      {"an empty volume", {"DATA/VX1LORVA.TXT"}, 0, {"--keys", "Enter Esc Esc", "/NOSOUND"}, 1, "is empty"},
+      {"a sparse volume of 10 GB",
+       {"DATA/VX1LORVA.TXT"},
+       std::uintmax_t{10} << 30,
+       {"--keys", "Enter Esc Esc", "/NOSOUND"},
+       1,
+       "holds 10,737,418,240 bytes, more than the 65,535 a volume may hold"},
+      {"an empty font sheet", {"lbm/FONT.LBM"}, 0, {"--keys", "Esc"}, 0, "is empty"},
+      {"an empty title picture", {"lbm/9.lbm"}, 0, {"--keys", "Esc", "/P", "3"}, 0, "is empty"},
+      {"empty clips", stepClipPaths(), 0, {"--keys", "Down Esc"}, 0, "is empty"},
+  };
+  for (const auto& [what, files, size, arguments, exitCode, problem] : cases) {
+    SCOPED_TRACE(what);
+    const testing_support::ScratchFolder pack("kinds-sizes");
+    fs::copy(VXL_RUN_DIR, pack.path(), fs::copy_options::recursive);
+    for (const std::string& relative : files) fs::resize_file(pack / relative, size);
+    std::vector<std::string> command{"--headless", "--data", pack.path().string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto run = testing_support::runBinary(VXL_BINARY, command, pack.path(), {}, std::chrono::seconds(30));
+    EXPECT_EQ(run.exitCode, exitCode) << run.out << run.err;
+    // The clip is one of several; the one played is named.
+    bool named = false;
+    for (const std::string& relative : files) {
+      named = named ||
+              run.err == "vxlorva: " + dosName(relative) + " (" + (pack / relative).string() + ") " + problem + "\n";
+    }
+    EXPECT_TRUE(named) << run.err;
+  }
+}
+
+// The commands over the catalogue with volumes that cannot be read: --find searches the others and
+// names each one it could not, with exit code 3; an address into one says why it leads nowhere.
+TEST(DataFileKinds, TheCommandsNameEachVolumeThatCannotBeReadAndWhy) {
+  const testing_support::ScratchFolder pack("kinds-commands");
+  fs::copy(VXL_RUN_DIR, pack.path(), fs::copy_options::recursive);
+  fs::remove(pack / "DATA/VX2LORVA.TXT");
+  fs::resize_file(pack / "DATA/VX3LORVA.TXT", 0);
+  fs::resize_file(pack / "DATA/VX4LORVA.TXT", std::uintmax_t{10} << 30);
+  fs::remove(pack / "DATA/VX4LORVB.TXT");
+  ASSERT_EQ(::mkfifo((pack / "DATA/VX4LORVB.TXT").c_str(), 0644), 0);
+  const std::string notSearched =
+      "vxlorva: not searched: the volume vx2lorva cannot be read: DATA\\VX2LORVA.TXT: no such file\n"
+      "vxlorva: not searched: the volume vx4lorva cannot be read: DATA\\VX4LORVA.TXT: 10,737,418,240 bytes, more "
+      "than the 65,535 a volume may hold\n"
+      "vxlorva: not searched: the volume vx4lorvb cannot be read: DATA\\VX4LORVB.TXT: a FIFO, not a regular file\n"
+      "vxlorva: not searched: the volume vx3lorva cannot be read: DATA\\VX3LORVA.TXT: empty\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string err;
+    bool writesHits;
+  } cases[] = {
+      {{"--find", "ship"}, 3, notSearched, true},
+      {{"--find", "zzzqqq"}, 3, notSearched + "vxlorva: no entry holds all of \"zzzqqq\"\n", false},
+      {{"--print", "vx2lorva"},
+       2,
+       "vxlorva: the volume vx2lorva cannot be read: DATA\\VX2LORVA.TXT: no such file\n",
+       false},
+      {{"--print", "vx3lorva/Anything"},
+       2,
+       "vxlorva: the volume vx3lorva cannot be read: DATA\\VX3LORVA.TXT: empty\n",
+       false},
+  };
+  for (const auto& [arguments, exitCode, err, writesHits] : cases) {
+    SCOPED_TRACE(arguments.front() + " " + arguments.back());
+    std::vector<std::string> command{"--data", pack.path().string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto run = testing_support::runBinary(VXL_BINARY, command, pack.path(), {}, std::chrono::seconds(30));
+    EXPECT_EQ(run.exitCode, exitCode);
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(!run.out.empty(), writesHits) << run.out;
+  }
+}
+
 // The host's own outside file: a key script named by --keys-file is read only from a regular file
 // and only up to its limit, so none of these waits or fills memory.
 TEST(DataFileKinds, AKeyScriptFileThatIsNotARegularFileOrTooLargeIsRefused) {

@@ -1,33 +1,13 @@
-// The host options: one table gives the parsing, --help and the user guide's table, so a new option is
-// one row of it; every argument that is not a host option reaches the program in order.
+// The host options: one table gives the parsing and --help (and to the option guide, the user
+// guide's table and the manual page's list), so a new option is one row of it; every argument that
+// is not a host option reaches the program in order.
 #include "host/core/options/host_options.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "support/file_contents.h"
-
 namespace {
-
-TEST(HostOptions, TheUserGuideTableIsTheOptionTable) {
-  const std::string guide = testing_support::fileText(std::string(VXL_SOURCE_DIR) + "/docs/user-guide.md");
-  EXPECT_NE(guide.find(host::hostOptionsMarkdown()), std::string::npos)
-      << "the user guide's table of host options is not:\n"
-      << host::hostOptionsMarkdown();
-}
-
-// The manual page's host options are --help's, key names and all, so the two cannot drift apart.
-TEST(HostOptions, TheManualPageListsWhatHelpSays) {
-  const std::string page = testing_support::fileText(std::string(VXL_SOURCE_DIR) + "/docs/man/vxlorva.1");
-  EXPECT_NE(page.find("before the program sees it:\n" + host::hostOptionsManual() + ".SH"), std::string::npos)
-      << "the manual page's host options (from the line \"...before the program sees it:\" to the next section) are "
-         "not:\n"
-      << host::hostOptionsManual();
-  for (const char* name : {"port\\-log", "ShiftTab", "Insert", "Delete", "F1 ", "F12", "text:PATH"}) {
-    EXPECT_NE(host::hostOptionsManual().find(name), std::string::npos) << name;
-  }
-}
 
 TEST(HostOptions, HelpGivesEveryOptionOneLineWithItsDescriptionInOneColumn) {
   std::istringstream help(host::hostUsage());

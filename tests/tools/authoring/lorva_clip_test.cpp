@@ -149,4 +149,17 @@ TEST(LorvaClip, EveryClipOfTheDataPackPlaysAsItSounds) {
   EXPECT_EQ(run.exitCode, 0) << run.out;
 }
 
+// What check passes, make takes, and the other way round: a file whose samples come before its
+// format (at byte 44 all the same, behind a JUNK chunk) is refused by both.
+TEST(LorvaClip, CheckAndMakeAgreeOnAFileWithItsDataBeforeItsFormat) {
+  const fs::path in =
+      fixture("data-first.wav",
+              riff({chunk("JUNK", Bytes(16, 0)), chunk("data", Bytes(32'767, 128)), formatChunk(1, 11'111, 8)}));
+  const auto check = lorvaClip({"check", in.string()});
+  const auto make = lorvaClip({"make", in.string(), "made.wav"});
+  EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+  EXPECT_NE((check.out + check.err).find("the data chunk comes before the format chunk"), std::string::npos);
+  EXPECT_EQ(make.exitCode, 1) << make.err;
+}
+
 }  // namespace

@@ -70,6 +70,12 @@ TEST(ClipCheck, NamesWhatTheReaderWouldMakeOfEachFault) {
       {"no samples", clip8({}), {"no samples: the reader plays nothing"}},
       {"not a WAVE file", Bytes{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'P', 'B', 'M', ' '}, {"not a RIFF WAVE file"}},
       {"no data chunk", riff({formatChunk(1, 11'111, 8), chunk("LIST", quietSamples(100))}), {"no data chunk"}},
+      // The samples at byte 44 all the same (behind a JUNK chunk), and as many as the reader plays, so
+      // that the format after them lies past what it plays: nothing else is wrong.
+      {"the data before the format",
+       riff({chunk("JUNK", Bytes(16, 0)), chunk("data", quietSamples(32'767)), formatChunk(1, 11'111, 8)}),
+       {"the data chunk comes before the format chunk: other programs refuse such a file (lorva-clip make among "
+        "them)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -106,6 +106,13 @@ ClipCheck checkClip(std::span<const std::uint8_t> file) {
   } else {
     checkFormat(file, *fmt, check.problems);
   }
+  // The reader skips the header unread, but a sound editor, libsndfile and so lorva-clip make read
+  // the format first and refuse a file whose samples come before it.
+  if (fmt != nullptr && data != nullptr && data->body < fmt->body) {
+    check.problems.push_back(
+        "the data chunk comes before the format chunk: other programs refuse such a file "
+        "(lorva-clip make among them)");
+  }
   if (data == nullptr) {
     check.problems.push_back("no data chunk: the reader plays whatever follows byte 44 as sound");
   } else {

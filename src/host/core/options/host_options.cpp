@@ -80,22 +80,8 @@ const char* const kKeyScriptOnce = "give the key script once: --keys or --keys-f
 
 std::vector<HostOption> makeTable() {
   return {
-      {"headless", "", "no window: keys from --keys, virtual time, screenshots",
-       "no window and no sleeping: keys come from `--keys`, time is virtual, screenshots on request",
-       switchOn(&HostOptions::headless)},
+      {"headless", "", "no window: keys from --keys, virtual time, screenshots", switchOn(&HostOptions::headless)},
       {"keys", "\"SCRIPT\"", "headless key script:\n" + keyScriptWords(),
-       "the headless key script: a key by its name, `" + namedKeyList() + "`, a host key (`" + hostKeyList() +
-           "`: the search panel, the reading list, Back and Forward, as in the "
-           "window; see \"Search, history and the reading list\"), a single character, `char:N`, `scan:N` (0 then "
-           "scan code N), `wait:MS`, `shot:PATH` (a 320 x 200 PNG of the program's screen in graphics mode, the text "
-           "screen as UTF-8 in text mode), `view:PATH` (the screen as the window shows it, with the host's panel, "
-           "short line or outlines over it), `text:PATH` (the screen's text, see \"The screen's text\" below), "
-           "`click:X,Y` (a click at pixel X, Y of the 320 x 200 screen), `break`; `wait:MS` holds every later "
-           "token, shots and further waits included, until that much virtual time has passed, so `wait:20 shot:a "
-           "wait:20 shot:b` shows the index's pulse one pass apart; when the script runs out the program gets "
-           "Ctrl-Break; a shot that cannot be written ends the run there with exit code 1. A key script needs "
-           "`--headless`: without it the run is refused (exit code 2), since a window takes its keys from the "
-           "keyboard",
        [](HostOptions& options, const std::string& value) {
          if (options.keyScriptGiven) return std::string(kKeyScriptOnce);
          options.keys = value;
@@ -105,8 +91,6 @@ std::vector<HostOption> makeTable() {
       // A long script (a soak runs tens of thousands of keys) does not fit one command-line argument.
       // The file is read by the headless host: one that cannot be read is not a usage error.
       {"keys-file", "FILE", "headless key script read from FILE",
-       "the key script read from a file; one that is not found, is a folder, is not readable or is empty ends the "
-       "run at once with exit code 1 and the reason",
        [](HostOptions& options, const std::string& value) {
          if (options.keyScriptGiven) return std::string(kKeyScriptOnce);
          options.keysFile = value;
@@ -114,12 +98,11 @@ std::vector<HostOption> makeTable() {
          return std::string();
        }},
       {"clock", "HH:MM:SS", "headless time of day at start (default 12:00:00)",
-       "headless: the time of day at the start (default 12:00:00), which seeds the random choices",
        [](HostOptions& options, const std::string& value) {
          options.clock = timeOfDay(value);
          return options.clock ? std::string() : "--clock wants HH:MM:SS, not " + formats::quoted(value);
        }},
-      {"heap", "BYTES", "size of the modelled heap", "the size of the modelled PC's heap",
+      {"heap", "BYTES", "size of the modelled heap",
        [](HostOptions& options, const std::string& value) {
          options.heapBytes = wholeNumber(value);
          if (!options.heapBytes || *options.heapBytes > platform::Heap::kMaxBytes) {
@@ -131,8 +114,6 @@ std::vector<HostOption> makeTable() {
       {"data", "DIR",
        "the data pack's folder (default: the current folder when it holds\n"
        "lbm/FONT.LBM, else run/ beside the program, else ../share/vxlorva)",
-       "the data pack's folder, in which the program's DOS paths are resolved (default: see \"Setting up and the data "
-       "pack\")",
        [](HostOptions& options, const std::string& value) {
          std::error_code error;
          if (!std::filesystem::is_directory(value, error)) {
@@ -141,54 +122,31 @@ std::vector<HostOption> makeTable() {
          options.dataFolder = value;
          return std::string();
        }},
-      {"sound-log", "FILE", "headless: one line per clip the card plays",
-       "headless: one line for every clip the card plays (a log, like a shot, that cannot be written ends the run "
-       "there with exit code 1)",
-       keptAsGiven(&HostOptions::soundLog)},
+      {"sound-log", "FILE", "headless: one line per clip the card plays", keptAsGiven(&HostOptions::soundLog)},
       {"debug-log", "FILE", "headless: the program's trace lines (heap on every visit of the menu)",
-       "headless: the program's trace lines, such as the largest free block at every visit of the topic menu",
        keptAsGiven(&HostOptions::debugLog)},
       {"port-log", "FILE", "headless: every port read and write of the run, in order",
-       "headless: every port read and write of the run in order, one a line (`out 03C9 3F`, `in 022E FF`, "
-       "`outw 03D4 0E0A`)",
        keptAsGiven(&HostOptions::portLog)},
       {"scale", "N", "window: integer scale of the 320 x 240 picture (default 3)",
-       "window: 320 x 240 times N (default 3); a scale too large for the screen's usable area gives the largest "
-       "that fits, with one line saying so",
        [](HostOptions& options, const std::string& value) {
          const auto n = wholeNumber(value);
          if (!n || *n < 1 || *n > 16) return "--scale wants a whole number from 1 to 16, not " + formats::quoted(value);
          options.scale = static_cast<int>(*n);
          return std::string();
        }},
-      {"fullscreen", "", "window: start in full screen (Alt+Enter toggles)", "window: start in full screen",
-       switchOn(&HostOptions::fullscreen)},
+      {"fullscreen", "", "window: start in full screen (Alt+Enter toggles)", switchOn(&HostOptions::fullscreen)},
       {"open", "ADDRESS", "start at an entry (vx4lorva/The Lance drive) or an index (vx4lorva)",
-       "start at an entry or a volume's index by its address (see Addresses), as the keys a user would type "
-       "take the reader there, with nothing shown or heard on the way; a bad address ends with exit code 2",
        keptAsGiven(&HostOptions::openAddress)},
       {"find", "\"WORDS\"", "list the entries that hold all the words: address, name, snippet",
-       "write every entry of every volume that holds all the words, one line each: address, name and snippet "
-       "separated by tabs, best first; exit code 0 with results, 1 without",
        keptAsGiven(&HostOptions::findWords)},
-      {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text",
-       "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
-       "exit code 2",
-       keptAsGiven(&HostOptions::printAddress)},
-      {"resume", "", "start where the last run left: its last entry or index",
-       "start at the address read last (kept in the state file, see \"Where I was\"), as `--open` would; with no "
-       "address kept, or one that leads nowhere now, one line says so and the reader starts at the topic menu",
-       switchOn(&HostOptions::resume)},
+      {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text", keptAsGiven(&HostOptions::printAddress)},
+      {"resume", "", "start where the last run left: its last entry or index", switchOn(&HostOptions::resume)},
       {"state-dir", "DIR",
        "keep the reader's state (last address, reading list) in DIR\n"
        "(default $XDG_STATE_HOME/vxlorva; headless: none without it)",
-       "the folder of the state file `state.txt` (the last address, the reading list and the entries read last; "
-       "default `$XDG_STATE_HOME/vxlorva`, else `~/.local/state/vxlorva`); a headless run keeps a state file only "
-       "with this option",
        keptAsGiven(&HostOptions::stateDir)},
-      {"help", "", "this text", "the list of options", switchOn(&HostOptions::help)},
-      {"version", "", "the version", "the version of the reader (and of its tools and package)",
-       switchOn(&HostOptions::version)},
+      {"help", "", "this text", switchOn(&HostOptions::help)},
+      {"version", "", "the version", switchOn(&HostOptions::version)},
   };
 }
 
@@ -199,12 +157,11 @@ const HostOption* findOption(const std::string& name) {
   return nullptr;
 }
 
-// How an option is written: `--name` or `--name VALUE`.
+}  // namespace
+
 std::string spelling(const HostOption& option) {
   return "--" + option.name + (option.value.empty() ? "" : " " + option.value);
 }
-
-}  // namespace
 
 const std::vector<HostOption>& hostOptionTable() {
   static const std::vector<HostOption> table = makeTable();
@@ -270,45 +227,6 @@ std::string hostUsage() {
     std::getline(help, helpLine);
     text += line + helpLine + '\n';
     while (std::getline(help, helpLine)) text += std::string(kHelpIndent, ' ') + helpLine + '\n';
-  }
-  return text;
-}
-
-std::string hostOptionsMarkdown() {
-  std::string text = "| option | what it does |\n|---|---|\n";
-  for (const HostOption& option : hostOptionTable()) {
-    text += "| `" + spelling(option) + "` | " + option.readme + " |\n";
-  }
-  return text;
-}
-
-namespace {
-
-// Text for a manual page: the help's lines joined, roff's escape character and dashes escaped,
-// and a line that would start with a control character guarded.
-std::string roffText(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\\') out += "\\e";
-    else if (c == '-') out += "\\-";
-    else if (c == '\n') out += ' ';
-    else out += c;
-  }
-  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
-  return out;
-}
-
-}  // namespace
-
-std::string hostOptionsManual() {
-  std::string text;
-  for (const HostOption& option : hostOptionTable()) {
-    text += ".TP\n";
-    std::string value = option.value;
-    std::erase(value, '"');
-    if (value.empty()) text += ".B " + roffText("--" + option.name) + '\n';
-    else text += ".BI " + roffText("--" + option.name) + " \" " + value + "\"\n";
-    text += roffText(option.help) + ".\n";
   }
   return text;
 }

@@ -1,6 +1,8 @@
 // The host's own long options, taken off the command line before the program sees it; every other
 // argument reaches the program's DOS-style command line unchanged and in order. One table of the
-// options gives the parsing, `--help`, the user guide's table of options and the manual page's list.
+// options gives the parsing and `--help`; the user guide's table of options and the manual page's
+// list are made from it by a tool of the build (tools/docs/option_guide/), so that the guide's text
+// is not in the reader.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +49,9 @@ struct ParsedOptions {
 
 // One host option: `--name`, or `--name VALUE` (also `--name=VALUE`) when it takes a value.
 struct HostOption {
-  std::string name;    // without the two dashes
-  std::string value;   // what stands for its value in --help and the user guide ("FILE"); empty for a switch
-  std::string help;    // --help's description; a line break starts a line under the one before
-  std::string readme;  // the user guide's description (Markdown)
+  std::string name;   // without the two dashes
+  std::string value;  // what stands for its value in --help and the user guide ("FILE"); empty for a switch
+  std::string help;   // --help's description; a line break starts a line under the one before
   // Takes the option's value (empty for a switch) into the options; the error, or nothing.
   using Take = std::function<std::string(HostOptions&, const std::string& value)>;
   Take take;
@@ -62,9 +63,7 @@ const std::vector<HostOption>& hostOptionTable();
 ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
 // The text of --help.
 std::string hostUsage();
-// The user guide's table of host options, header included, one line a row.
-std::string hostOptionsMarkdown();
-// The manual page's list of host options (roff, a .TP paragraph each), made from what --help says.
-std::string hostOptionsManual();
+// How an option is written: `--name` or `--name VALUE`.
+std::string spelling(const HostOption& option);
 
 }  // namespace host

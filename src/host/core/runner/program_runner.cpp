@@ -9,6 +9,18 @@
 #include "platform/program_exit.h"
 
 namespace host {
+namespace {
+
+constexpr std::int64_t kLargestDosFile = 65535;
+
+std::string withThousands(std::int64_t value) {
+  std::string digits = std::to_string(value);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+}  // namespace
 
 int runProgram(platform::Pc& pc, const std::function<void()>& body) {
   constexpr int kInternalFault = 70;
@@ -51,6 +63,16 @@ int runProgram(platform::Pc& pc, const std::function<void()>& body) {
     const platform::OpenRefusal& refusal = *pc.files.lastRefusal();
     std::cerr << "vxlorva: " << refusal.dosName << " (" << refusal.hostPath.string()
               << ") cannot be read: " << refusal.reason << '\n';
+  } else if (code == kFatalReport && pc.files.lastSized() && pc.files.lastSized()->size > kLargestDosFile) {
+    // A volume too large to take: the program's report names no file.
+    const platform::SizedFile& file = *pc.files.lastSized();
+    std::cerr << "vxlorva: " << file.dosName << " (" << file.hostPath.string() << ") holds " << withThousands(file.size)
+              << " bytes, more than the 65,535 a volume may hold\n";
+  }
+  // The program passes over an empty picture, font sheet or clip without a word, and an empty
+  // volume is only "too few entries" to it.
+  for (const platform::SizedFile& file : pc.files.emptyFiles()) {
+    std::cerr << "vxlorva: " << file.dosName << " (" << file.hostPath.string() << ") is empty\n";
   }
   return code;
 }
