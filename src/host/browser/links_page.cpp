@@ -20,6 +20,10 @@ EM_JS(void, vxl_links_say, (const char* text), {
   const links = Module.page && Module.page.links;
   if (links) links.say(UTF8ToString(text));
 });
+EM_JS(void, vxl_links_refused, (), {
+  const links = Module.page && Module.page.links;
+  if (links && links.refused) links.refused();
+});
 
 namespace host::links_page {
 
@@ -35,6 +39,7 @@ void readerAt(int level, const std::string& address, const std::string& volume, 
   vxl_links_reader_at(level, address.c_str(), volume.c_str(), title.c_str());
 }
 void say(const std::string& text) { vxl_links_say(text.c_str()); }
+void refused() { vxl_links_refused(); }
 
 }  // namespace host::links_page
 
@@ -45,6 +50,7 @@ namespace host::links_page {
 std::string takeAddress() { return {}; }
 void readerAt(int, const std::string&, const std::string&, const std::string&) {}
 void say(const std::string&) {}
+void refused() {}
 
 }  // namespace host::links_page
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace host::links_page {
 
@@ -16,5 +17,10 @@ std::string takeAddress();
 void readerAt(int level, const std::string& address, const std::string& volume, const std::string& title);
 // One line for the page's status line (an address that names nothing, an entry shown instead).
 void say(const std::string& text);
+// The address the page asked for names nothing: the reader stays where it is.
+void refused();
+
+// The address the page asks for to go back to the topic menu (its own address has none).
+inline constexpr std::string_view kMenuAddress = "/";
 
 }  // namespace host::links_page
