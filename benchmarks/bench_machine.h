@@ -2,12 +2,14 @@
 // loaded, graphics mode, one title picture kept, and a host on which no key ever comes.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // ./bench --against builds these benchmarks on older revisions too, where the recording host was
 // still among the tests' support.
@@ -75,6 +77,26 @@ inline const std::filesystem::path& volumeFolder() {
 }
 
 inline std::string picturePath(int number) { return "lbm\\" + std::to_string(number) + ".lbm"; }
+
+// Every benchmark checks that it measured what its name says: when `holds` is false the benchmark
+// ends with `what` as its error, which ./bench reports as the row's failure.
+inline void check(benchmark::State& state, bool holds, const char* what) {
+  if (!holds) state.SkipWithError(what);
+}
+
+// Title picture `number` as a plain ByteRun1 decode of its file and its colour map give it (the
+// floor benchmarks' decoder, plain_decode_bench.cpp): what a paint of it must leave.
+struct PaintedPicture {
+  std::vector<std::uint8_t> pixels;
+  std::array<std::uint8_t, 768> dac{};
+};
+PaintedPicture paintedPicture(int number);
+
+// The 320 x 200 pixels the frame buffer shows.
+inline std::vector<std::uint8_t> shownFrame(const platform::Pc& pc) {
+  const auto frame = pc.memory.frameBuffer();
+  return {frame.begin(), frame.begin() + 64000};
+}
 
 // A host on which no key ever comes, so an index pass always ends at its key test.
 class IdleHost : public testing_support::RecordingHost {

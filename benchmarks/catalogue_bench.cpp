@@ -17,6 +17,7 @@ const catalogue::Catalogue& dataPack() {
 
 void CatalogueRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(catalogue::Catalogue::read(VXL_RUN_DIR));
+  if (dataPack().volumes().size() != 8) state.SkipWithError("not the eight volumes of the menu");
 }
 BENCHMARK(CatalogueRead);
 
@@ -29,6 +30,7 @@ BENCHMARK(SearchIndexBuild);
 void SearchQuery(benchmark::State& state, const std::string& query, bool prefix) {
   const catalogue::SearchIndex index(dataPack());
   for (auto _ : state) benchmark::DoNotOptimize(index.find(query, prefix));
+  if (index.find(query, prefix).empty()) state.SkipWithError("the query found nothing");
 }
 BENCHMARK_CAPTURE(SearchQuery, the, std::string("the"), false);
 BENCHMARK_CAPTURE(SearchQuery, ceres_hollow, std::string("ceres hollow"), false);
@@ -38,6 +40,8 @@ void OpenAddress(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(catalogue::keyPath(catalogue::findAddress(dataPack(), "hist/End%20of%20the%20history")));
   }
+  if (!catalogue::findAddress(dataPack(), "hist/End%20of%20the%20history").found())
+    state.SkipWithError("no such address");
 }
 BENCHMARK(OpenAddress);
 

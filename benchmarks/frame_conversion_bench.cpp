@@ -40,6 +40,8 @@ void FrameConversion(benchmark::State& state) {
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
+  // The window's last pixel shows the frame's last pixel through the colours.
+  if (pixels.back() != colours[frame.back()]) state.SkipWithError("the frame was not converted");
 }
 BENCHMARK(FrameConversion);
 
@@ -51,6 +53,7 @@ void WindowPixelCopy(benchmark::State& state) {
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
+  if (pixels != source) state.SkipWithError("the pixels were not copied");
 }
 BENCHMARK(WindowPixelCopy);
 

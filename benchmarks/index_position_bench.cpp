@@ -4,6 +4,8 @@
 // a volume of a quarter of the entries; End and Home in the viewer on the volume's longest entry.
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 #include "bench_machine.h"
 #include "vxlorva/article_viewer.h"
 #include "vxlorva/reference.h"
@@ -26,11 +28,15 @@ void select(std::uint16_t entry) {
 void IndexPassAt(benchmark::State& state, std::uint16_t (*entry)()) {
   bench::Screen screen(9, bench::volumeFolder());
   screen.openVolume(bench::kLimitVolume);
-  select(entry());
+  const std::uint16_t selected = entry();
+  select(selected);
   for (auto _ : state) {
     vxlorva::Main();
     vxlorva::Cycle();
   }
+  bench::check(state, vxlorva::choose == selected && !vxlorva::slutt, "the selection moved");
+  bench::check(state, std::cmp_less(vxlorva::x, selected) && std::cmp_greater(vxlorva::y - 1, selected),
+               "the window is not around the selection");
 }
 
 // PgDn, one a pass, from the selection on entry 1 with the window at the top (as a volume opens)
@@ -53,6 +59,8 @@ void PgDnWholeIndex(benchmark::State& state, const char* volume) {
       vxlorva::Cycle();
     }
   }
+  bench::check(state, vxlorva::choose + 1 == vxlorva::subjects && vxlorva::y - 1 == vxlorva::subjects,
+               "PgDn did not end on the last entry with the closing entry line as the window's last row");
   state.counters["passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
   state.counters["entries"] = vxlorva::subjects + 1;
 }
@@ -75,6 +83,8 @@ void ViewerKeyOnLongestEntry(benchmark::State& state, std::uint16_t key) {
     }
     view.actOn(key);
   }
+  if (key == vxlorva::key::kEnd) bench::check(state, view.y == view.c1, "End did not show the entry's last line");
+  else bench::check(state, view.x == 1, "Home did not show the entry's first line");
   state.counters["lines"] = view.c1;
 }
 

@@ -167,6 +167,8 @@ void CopyAndPalette(benchmark::State& state) {
     benchmark::ClobberMemory();
     writePalette(cmap);
   }
+  bench::check(state, pixels[63999] == 7 && screen.pc.vga.dac()[767] == (99 >> 2),
+               "the copy or the palette was not made");
 }
 BENCHMARK(CopyAndPalette);
 
@@ -190,6 +192,21 @@ void SixteenWideDecode(benchmark::State& state, int picture) {
     writePalette(chunks.cmap);
   }
 }
+
+}  // namespace
+
+bench::PaintedPicture bench::paintedPicture(int number) {
+  const auto file = fileBytes(runFolder() / "lbm" / (std::to_string(number) + ".lbm"));
+  const Chunks chunks = findChunks(file);
+  PaintedPicture painted;
+  std::array<std::uint8_t, kScreenBytes> pixels{};
+  decodeByteRun1(chunks.body, pixels);
+  painted.pixels.assign(pixels.begin(), pixels.end());
+  for (std::size_t i = 0; i < 768 && i < chunks.cmap.size(); ++i) painted.dac[i] = chunks.cmap[i] >> 2;
+  return painted;
+}
+
+namespace {
 
 const bool registered = [] {
   for (const int picture : bench::kTitlePictures) {

@@ -79,6 +79,7 @@ void initVolume(benchmark::State& state, const fs::path& folder, const std::stri
     vxlorva::Init(volume);
     vxlorva::releaseReference();
   }
+  bench::check(state, vxlorva::subjects > 0 && vxlorva::storelse > 0, "the volume was not read");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * vxlorva::storelse);
 }
 
@@ -95,6 +96,7 @@ void readVolume(benchmark::State& state, const fs::path& file) {
     close(fd);
     benchmark::DoNotOptimize(buffer.data());
   }
+  bench::check(state, bytes > 0, "nothing was read");
   state.SetBytesProcessed(bytes);
 }
 

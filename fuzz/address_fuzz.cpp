@@ -4,6 +4,7 @@
 // A parsed address is either its parts or one line saying why not; an entry's own address gives
 // back its volume, name and occurrence, leads to it (or, for one the index cannot open, to another
 // with a note), and its keys are a key script the headless host reads.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,10 @@ namespace {
 
 // findAddress looks an entry up by name among all of them: the first and last few keep a run quick.
 constexpr std::size_t kEntriesFound = 40;
+// A volume is read, and every entry's address walked, for each input: one of up to 4 KB (over a
+// thousand entries, every kind of name) keeps a run quick under the sanitizers. The volume's own
+// limits are the volume target's; an address may still be as long as the input.
+constexpr std::size_t kLargestFuzzedVolume = 4096;
 
 void parseAny(std::string_view address) {
   const catalogue::ParsedAddress parsed = catalogue::parseAddress(address);
@@ -69,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 1) == 0) {
     parseAny(std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()));
   } else {
-    walkEveryEntry(rest);
+    walkEveryEntry(rest.first(std::min(rest.size(), kLargestFuzzedVolume)));
   }
   return 0;
 }

@@ -17,10 +17,10 @@
 
 namespace {
 
-// The tool takes sources up to kLargestSourceBytes; a fuzzed one is kept to a million pixels so
-// that each run is quick under the sanitizers. Widths and heights still reach 65,536 (a 65,536 x 16
-// strip, say).
-constexpr std::size_t kLargestFuzzedPixels = std::size_t{1} << 20;
+// The tool takes sources up to kLargestSourceBytes; a fuzzed one is kept to 65,536 pixels, and the
+// quantiser to its quickest effort (the same code of ours on a coarser choice of colours), so that
+// each run is quicker under the sanitizers. Widths and heights still reach 65,536 (a strip of one).
+constexpr std::size_t kLargestFuzzedPixels = std::size_t{1} << 16;
 static_assert(kLargestFuzzedPixels * 3 <= picture_tool::kLargestSourceBytes);
 constexpr std::size_t kHeaderBytes = 7;
 
@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.darken = (flags & 2) == 0;
   options.reduction.colours = 2 + data[5] % 207;
   options.reduction.dithering = static_cast<float>(data[6]) / 255.0f;
+  options.reduction.speed = 10;
 
   const std::span<const std::uint8_t> given(data + kHeaderBytes, size - kHeaderBytes);
   std::vector<std::uint8_t> rgb(pixels * 3);

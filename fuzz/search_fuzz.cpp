@@ -18,6 +18,11 @@
 
 namespace {
 
+// The index is built afresh for every input: a volume of up to 4 KB (every kind of entry and word,
+// many times over) keeps a run quick under the sanitizers. The volume's own limits are the volume
+// target's.
+constexpr std::size_t kLargestFuzzedVolume = 4096;
+
 bool holdsWord(const catalogue::Entry& entry, const std::string& word, bool asPrefix) {
   const auto inText = [&](std::string_view cp437) {
     const std::vector<catalogue::FoldedWord> words = catalogue::foldedWords(cp437);
@@ -35,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool prefix = (data[0] & 1) != 0;
   const std::size_t queryLength = std::min<std::size_t>(data[1], size - 2);
   const std::string_view query(reinterpret_cast<const char*>(data + 2), queryLength);
-  const std::span<const std::uint8_t> volumeBytes(data + 2 + queryLength, size - 2 - queryLength);
+  const std::span<const std::uint8_t> volumeBytes(data + 2 + queryLength,
+                                                  std::min(size - 2 - queryLength, kLargestFuzzedVolume));
 
   const std::vector<std::string> words = catalogue::queryWords(query);
   if (std::set<std::string>(words.begin(), words.end()).size() != words.size()) fuzzing::broken("a word twice");

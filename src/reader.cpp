@@ -59,7 +59,12 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
     }
     options.openingKeys = std::move(*keys);
   }
-  std::unique_ptr<platform::Host> chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
+  std::unique_ptr<platform::Host> chosen;
+  try {
+    chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
+  } catch (const host::OptionRefused& refused) {
+    return usageError(refused.error);
+  }
   if (!chosen) return 1;
   // Said once the host is up: a window run becomes the window program first, which says it itself.
   std::cerr << openingNote.str();

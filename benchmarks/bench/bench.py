@@ -2,8 +2,14 @@
 """Builds what it measures and prints one table of the reader's speed, each figure beside its
 baseline from the same run; with --against REV, that revision is built in a scratch worktree and
 measured in the same run, and the table shows both with how many times better this tree does.
-Everything measured runs on one core; every whole-program figure is taken only after a screenshot
-or a capture of the window has shown that the run is on the screen the figure names."""
+
+Everything measured runs on one core, the builds and the baselines in alternation (A, B,
+baseline, A, B, baseline ...), each figure the median of its runs with the lowest and highest.
+Every row checks that it measured what it names: a benchmark checks its own end state, every
+whole-program run is first run with the screen's text read at its checkpoints (the screen and the
+selection each key leads to), a window is captured before it is measured. A row whose program
+fails, does not end in time or fails its check prints "failed: CASE: REASON" after the table, and
+the bench then exits with 1."""
 
 import argparse
 import glob
@@ -31,10 +37,17 @@ import window_idle  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
-FULL = {"repetitions": 5, "min_time": 0.05, "esc_runs": 9, "key_runs": 5, "fuzz_seconds": 20,
-        "idle_seconds": 6, "settle_seconds": 2, "idle_runs": 3}
-QUICK = {"repetitions": 1, "min_time": 0.01, "esc_runs": 3, "key_runs": 1, "fuzz_seconds": 2,
-         "idle_seconds": 1, "settle_seconds": 1, "idle_runs": 1}
+FULL = {"quick": False, "repetitions": 5, "rounds": 5, "min_time": 0.05, "esc_runs": 9, "key_runs": 5, "fuzz_seconds": 20,
+        "idle_seconds": 6, "settle_seconds": 2, "idle_runs": 3, "command_runs": 9}
+QUICK = {"quick": True, "repetitions": 1, "rounds": 1, "min_time": 0.01, "esc_runs": 3, "key_runs": 1, "fuzz_seconds": 1,
+         "idle_seconds": 1, "settle_seconds": 1, "idle_runs": 1, "command_runs": 3}
+
+WALK_KEYS = 1000
+DAC_WRITE_INDEX = "out 03C8 00"  # how every palette a repaint sends begins, in a port log
+
+
+class RowFailure(RuntimeError):
+    """A row's program failed, did not end in time, or its self-check failed."""
 
 
 def say(text):
@@ -63,82 +76,215 @@ def quietest_cpu():
         return allowed[-1]
 
 
-def in_process_figures(trees, settings, cpu=None):
-    figures = {name: {} for name in trees}
-    for name, tree in trees.items():
-        say(f"benchmarks of {name}")
-        for bench, value in in_process.run_benchmarks(tree.benchmarks, settings["repetitions"],
-                                                      settings["min_time"], cpu).items():
-            figures[name][f"bench:{bench}"] = value
-    return figures
+def _last_lines(text, count=3):
+    lines = [line for line in (text or "").splitlines() if line.strip()]
+    return " / ".join(lines[-count:])
 
 
-def whole_process_figures(trees, this, settings, figures, references=None, cpu=None):
+def run_checked(argv, timeout, **kwargs):
+    """subprocess.run that raises RowFailure, naming the command and the last lines it wrote on
+    stderr, when it cannot start, exits with another code than 0 or does not end within `timeout`."""
+    kwargs.setdefault("capture_output", True)
+    kwargs.setdefault("text", True)
+    kwargs.setdefault("errors", "replace")
+    name = os.path.basename(str(argv[0]))
+    try:
+        done = subprocess.run(argv, timeout=timeout, check=False, **kwargs)
+    except subprocess.TimeoutExpired as expired:
+        raise RowFailure(f"{name} did not end within {timeout:.0f} s") from expired
+    except OSError as error:
+        raise RowFailure(f"{name} cannot be started: {error}") from error
+    if done.returncode != 0:
+        raise RowFailure(f"{name} exited with {done.returncode}: {_last_lines(done.stderr)}")
+    return done
+
+
+class Context:
+    """What a row module's measure(context) is given (see the rows_*.py modules)."""
+
+    RowFailure = RowFailure
+
+    def __init__(self, trees, this, settings, figures, cpu, options, reasons):
+        self.trees, self.this, self.settings, self.figures = trees, this, settings, figures
+        self.cpu, self.options, self.reasons = cpu, options, reasons
+        self.say = say
+        self.run = run_checked
+
+    def fail(self, keys, reason, build="this"):
+        for key in keys:
+            self.figures[build][key] = table.Failed(reason)
+
+    def skip(self, keys, reason):
+        for key in keys:
+            self.figures["this"][key] = table.Skipped(reason)
+
+
+def _keys_of(rows):
+    keys = []
+    for row in rows:
+        keys += [key for key in (row.key, row.baseline_key) if key]
+    return keys
+
+
+def _fail_missing(figures, keys, reason):
+    """Every key of `keys` that has no figure yet fails with `reason`."""
+    for key in keys:
+        if key not in figures:
+            figures[key] = table.Failed(reason)
+
+
+def _bench_name(key):
+    return key[len("bench:"):] if key and key.startswith("bench:") else None
+
+
+def benchmark_groups(rows):
+    """The benchmarks of the table's rows, each with its baseline's, in the rows' order; a repaint
+    of a title picture with the picture's plain and 16-byte-wide decodes."""
+    groups = []
+    for row in rows:
+        names = [_bench_name(key) for key in (row.key, row.baseline_key, row.fallback)]
+        names = [name for name in names if name]
+        if names and names[0].startswith("RepaintPicture/"):
+            picture = names[0].split("/")[1]
+            names += [f"SixteenWideDecode/{picture}", f"PlainDecode/{picture}"]
+        if names:
+            groups.append(names)
+    groups.append(["CopyAndPalette"])
+    return groups
+
+
+def in_process_figures(context, rows):
+    programs = {name: tree.benchmarks for name, tree in context.trees.items()}
+    measured, problems = in_process.alternate(programs, benchmark_groups(rows), context.settings["rounds"],
+                                              context.settings["min_time"], context.cpu, say)
+    for name, figures in measured.items():
+        context.figures[name].update(figures)
+    if "this" in problems:
+        context.reasons["bench:"] = problems["this"]
+    for name, problem in problems.items():
+        say(f"{name}: {problem}")
+
+
+def whole_process_figures(context, volumes):
+    this = context.this
+    settings = context.settings
+    keys, checks = key_walk.checked_walk(WALK_KEYS)
     with tempfile.TemporaryDirectory(prefix="vxl-bench-") as scratch:
-        walk = key_walk.key_walk(1000)
-        keys = os.path.join(scratch, "keys.txt")
-        with open(keys, "w", encoding="ascii") as f:
-            f.write(walk)
-        # Each build's runs are first checked to end on the screen their last key is typed on.
+        walk = os.path.join(scratch, "keys.txt")
+        with open(walk, "w", encoding="ascii") as f:
+            f.write(" ".join(keys) + "\n")
+        # Each build's runs are first checked: every checkpoint's screen is the one its keys lead
+        # to, and the same as this tree's.
         checked = {}
-        for name, tree in trees.items():
+        reference = None
+        for name, tree in context.trees.items():
             checked[name] = {}
-            for run, script in (("esc", "Esc"), ("keys", walk)):
-                try:
-                    if references is not None:
-                        what = "headless Esc" if run == "esc" else "the 1,000 keys"
-                        references.check_headless(tree.reader, tree.run_folder, script, "menu",
-                                                  f"{name}: the last key of {what}")
-                    checked[name][run] = True
-                except screens.WrongScreen as wrong:
-                    say(f"SCREEN CHECK FAILED: {wrong}")
-                    checked[name][run] = table.Failed(str(wrong))
+            try:
+                _check_esc(tree, volumes, f"{name}: headless Esc")
+                checked[name]["esc"] = True
+            except screens.WrongScreen as wrong:
+                say(f"CHECK FAILED: {wrong}")
+                checked[name]["esc"] = table.Failed(str(wrong))
+            try:
+                texts = screens.check_walk(tree.reader, tree.run_folder, keys, checks, volumes,
+                                           f"{name}: the {WALK_KEYS:,} keys", reference)
+                reference = reference or texts
+                checked[name]["keys"] = True
+            except screens.WrongScreen as wrong:
+                say(f"CHECK FAILED: {wrong}")
+                checked[name]["keys"] = table.Failed(str(wrong))
         say("whole process: headless Esc beside an empty program")
         commands = {"empty": ([this.empty_program], scratch)}
-        for name, tree in trees.items():
+        for name, tree in context.trees.items():
             if checked[name]["esc"] is True:
                 commands[name] = ([tree.reader, "--headless", "--keys", "Esc", "/P", "3"], tree.run_folder)
-        esc = whole_process.measure(this.process_cost, commands, settings["esc_runs"], cpu=cpu)
-        for name in trees:
+        esc = whole_process.measure(this.process_cost, commands, settings["esc_runs"], cpu=context.cpu)
+        for name in context.trees:
             for figure in ("cpu", "wall", "peak"):
-                figures[name][f"empty:{figure}"] = esc["empty"][figure]
-                figures[name][f"esc:{figure}"] = esc[name][figure] if name in esc else checked[name]["esc"]
-            if name in esc and esc[name]["exit_codes"] != [0]:
-                say(f"{name}: headless Esc ended with {esc[name]['exit_codes']}")
-        say("whole process: 1,000 keys")
-        commands = {name: ([tree.reader, "--headless", "--keys-file", keys, "/P", "3"], tree.run_folder)
-                    for name, tree in trees.items() if checked[name]["keys"] is True}
-        walked = whole_process.measure(this.process_cost, commands, settings["key_runs"], cpu=cpu) if commands else {}
-        for name in trees:
-            if name not in walked:
-                figures[name]["keys:cpu"] = checked[name]["keys"]
-            elif walked[name]["exit_codes"] == [0]:
-                figures[name]["keys:cpu"] = walked[name]["cpu"]
-            else:
-                say(f"{name}: the 1,000 keys ended with {walked[name]['exit_codes']}; left out")
+                _put(context.figures[name], "empty", figure, esc["empty"])
+                _put(context.figures[name], "esc", figure, esc.get(name, checked[name]["esc"]))
+        say(f"whole process: {WALK_KEYS:,} keys")
+        commands = {name: ([tree.reader, "--headless", "--keys-file", walk, "/P", "3"], tree.run_folder)
+                    for name, tree in context.trees.items() if checked[name]["keys"] is True}
+        walked = whole_process.measure(this.process_cost, commands, settings["key_runs"], cpu=context.cpu)
+        for name in context.trees:
+            _put(context.figures[name], "keys", "cpu", walked.get(name, checked[name]["keys"]))
+        context.figures["this"]["keys:repaints"] = _repaints(this, walk)
 
 
-def fuzz_figures(trees, settings, figures, jobs, cpu=None):
+def _check_esc(tree, volumes, what):
+    """The headless Esc's screen before its Esc is the topic menu with row 1 selected."""
+    with tempfile.TemporaryDirectory(prefix="vxl-bench-esc-") as scratch:
+        dump = os.path.join(scratch, "menu.txt")
+        done = subprocess.run([tree.reader, "--headless", "--keys", f"text:{dump} Esc", "/P", "3"],
+                              cwd=tree.run_folder, capture_output=True, timeout=120, check=False)
+        if done.returncode != 0 or not os.path.exists(dump):
+            raise screens.WrongScreen(f"{what}: the checking run ended with {done.returncode}")
+        reason = volumes.judge(screens.text_runs(dump), "menu", 1)
+        if reason is not None:
+            raise screens.WrongScreen(f"{what}: {reason}")
+    return None
+
+
+def _put(figures, run, figure, measured):
+    """figures["RUN:FIGURE"] (and its spread) from one command's figures, or its failure."""
+    if isinstance(measured, table.Failed):
+        figures[f"{run}:{figure}"] = measured
+    elif isinstance(measured, dict):
+        figures[f"{run}:{figure}"] = measured[figure]
+        if figure + "~" in measured:
+            figures[f"{run}:{figure}~"] = measured[figure + "~"]
+
+
+def _repaints(tree, walk):
+    """How many palettes (one for every repaint, the font sheet's and the title picture's loads
+    included) the walk sends, from its port log."""
+    with tempfile.TemporaryDirectory(prefix="vxl-bench-ports-") as scratch:
+        log = os.path.join(scratch, "ports.txt")
+        try:
+            run_checked([tree.reader, "--headless", "--keys-file", walk, "--port-log", log, "/P", "3"], 600,
+                        cwd=tree.run_folder)
+        except RowFailure as failure:
+            return table.Failed(f"the walk's port log: {failure}")
+        with open(log, encoding="ascii", errors="replace") as f:
+            return sum(1 for line in f if line.startswith(DAC_WRITE_INDEX))
+
+
+def floor_figures(figures):
+    """The walk's physical floor: a 64,000-byte copy and the palette's writes for every repaint it
+    makes, and an empty program's start and end."""
+    repaints, copy, empty = (figures.get(k) for k in ("keys:repaints", "bench:CopyAndPalette", "empty:cpu"))
+    for value in (repaints, copy, empty):
+        if isinstance(value, table.Failed):
+            figures["keys:floor"] = value
+            return
+    if all(isinstance(v, (int, float)) for v in (repaints, copy, empty)):
+        figures["keys:floor"] = repaints * copy / 1e9 + empty
+
+
+def fuzz_figures(context, jobs, fuzz_build=None):
     built = {}
-    for name, tree in trees.items():
+    for name, tree in context.trees.items():
         say(f"fuzz targets of {name}")
         try:
+            if name == "this" and fuzz_build:
+                tree.fuzz = os.path.abspath(fuzz_build)
             if tree.build_fuzz(jobs):
                 built[name] = fuzz_rate.targets(tree.fuzz)
-            else:
-                say("no clang: the fuzz targets are left out")
+            elif name == "this":
+                context.reasons["fuzz:"] = "no clang to build the fuzz targets with (scripts/packages.txt [bench])"
         except RuntimeError as failure:
+            if name == "this":
+                context.reasons["fuzz:"] = f"the fuzz targets do not build: {failure}"
             say(f"{failure}: the fuzz targets of {name} are left out")
     for target in table.FUZZ_TARGETS:
-        for name, tree in trees.items():
+        for name, tree in context.trees.items():
             binary = built.get(name, {}).get(target)
             if binary is None:
                 continue
-            say(f"fuzzing {target} of {name} for {settings['fuzz_seconds']} s")
-            rate = fuzz_rate.executions_per_second(binary, target, tree.source, tree.run_folder,
-                                                   settings["fuzz_seconds"], cpu)
-            if rate is not None:
-                figures[name][f"fuzz:{target}"] = rate
+            say(f"fuzzing {target} of {name} for {context.settings['fuzz_seconds']} s")
+            context.figures[name][f"fuzz:{target}"] = fuzz_rate.executions_per_second(
+                binary, target, tree.source, tree.run_folder, context.settings["fuzz_seconds"], context.cpu)
 
 
 def _settle(samples, figures):
@@ -155,50 +301,76 @@ def _settle(samples, figures):
             figures[key + "~"] = (min(values), max(values))
 
 
-def window_figures(trees, strip, settings, figures, references=None, cpu=None):
+WINDOW_SCREENS = ("menu", "menu_x", "menu_audio", "index", "index_x", "index_audio", "viewer", "viewer_x",
+                  "viewer_audio", "peak")
+
+
+def window_figures(context, references):
     """The idle window of each build with each audio driver, and the bare SDL window, run in turn
     `idle_runs` times; each figure is the median of its runs with their spread."""
+    settings = context.settings
     display = window_idle.Display()
     try:
         if not display.usable():
-            say("no display and no Xvfb: the window's figures are left out")
+            context.reasons["window:"] = "no Xvfb or xdotool to run the window on (scripts/packages.txt)"
             return
-        samples = {name: {} for name in trees}
+        samples = {name: {} for name in context.trees}
         strip_samples = {}
         for run in range(settings["idle_runs"]):
-            for name, tree in trees.items():
+            for name, tree in context.trees.items():
                 for driver in table.AUDIO_DRIVERS:
                     say(f"window idle of {name}, {driver} audio, run {run + 1} of {settings['idle_runs']}")
                     try:
                         measured = window_idle.measure_reader(
                             display, tree.reader, tree.run_folder, settings["settle_seconds"],
-                            settings["idle_seconds"], references, driver, cpu, name)
+                            settings["idle_seconds"], references, driver, context.cpu, name)
+                        if not measured:
+                            raise screens.WrongScreen(f"{name}: the window did not come up")
                     except screens.WrongScreen as wrong:
-                        say(f"SCREEN CHECK FAILED: {wrong}")
-                        failed = table.Failed(str(wrong))
-                        measured = {key: failed for key in ("menu", "menu_x", "menu_audio", "index", "index_x",
-                                                            "index_audio", "viewer", "viewer_x", "viewer_audio")}
+                        say(f"CHECK FAILED: {wrong}")
+                        measured = {key: table.Failed(str(wrong)) for key in WINDOW_SCREENS}
                     for key, value in measured.items():
                         samples[name].setdefault(f"window:{driver}:{key}", []).append(value)
-            if os.path.exists(strip):
-                say(f"bare SDL window, run {run + 1} of {settings['idle_runs']}")
-                for key, value in window_idle.measure_strip(display, strip, settings["settle_seconds"],
-                                                            settings["idle_seconds"], cpu).items():
-                    strip_samples.setdefault(f"window:{key}", []).append(value)
-        for name in trees:
-            _settle(samples[name], figures[name])
-            _settle(strip_samples, figures[name])
+            strip = context.this.sdl_strip
+            say(f"bare SDL window, run {run + 1} of {settings['idle_runs']}")
+            measured = window_idle.measure_strip(display, strip, settings["settle_seconds"],
+                                                 settings["idle_seconds"], context.cpu) if os.path.exists(strip) else {}
+            if not measured:
+                measured = {k: table.Failed("the bare SDL window did not come up") for k in ("strip", "strip_x",
+                                                                                              "strip_peak")}
+            for key, value in measured.items():
+                strip_samples.setdefault(f"window:{key}", []).append(value)
+        for name in context.trees:
+            _settle(samples[name], context.figures[name])
+            _settle(strip_samples, context.figures[name])
     finally:
         display.close()
 
 
 def extra_row_modules():
-    """The modules benchmarks/bench/rows_*.py: each may give rows() (more rows for the table, after
-    the others) and measure(context) (its figures, put into context.figures[build][key]), where
-    context holds trees, this, settings, figures, references, cpu, options and say."""
+    """The modules benchmarks/bench/rows_*.py (see Context and /work's notes): each may give
+    rows(Row), add_options(parser) and measure(context)."""
     here = os.path.dirname(os.path.abspath(__file__))
     return [importlib.import_module(os.path.basename(path)[:-3])
             for path in sorted(glob.glob(os.path.join(here, "rows_*.py")))]
+
+
+def module_rows(module):
+    return module.rows(table.Row) if hasattr(module, "rows") else []
+
+
+def measured_by(what, keys, context, work, *args):
+    """Runs `work(context, *args)`; when it fails, every key of `keys` it left without a figure
+    fails with the reason, and the bench goes on."""
+    try:
+        work(context, *args)
+    except Exception as failure:  # noqa: BLE001 (whatever went wrong fails the rows, not the bench)
+        reason = str(failure) or type(failure).__name__
+        if isinstance(failure, subprocess.CalledProcessError):
+            reason = f"{os.path.basename(str(failure.cmd[0]))} exited with {failure.returncode}: " \
+                     f"{_last_lines(failure.stderr if isinstance(failure.stderr, str) else '')}"
+        say(f"{what} failed: {reason}")
+        _fail_missing(context.figures["this"], keys, f"{what}: {reason}")
 
 
 def against_tree(revision, scratch, jobs):
@@ -220,62 +392,97 @@ def against_tree(revision, scratch, jobs):
     return worktree, tree
 
 
+def report(figures, against, extra_rows, reasons, out=sys.stdout):
+    """Prints the table and a line "failed: CASE: REASON" for every row that failed; 1 when one
+    did, else 0."""
+    other = figures.get(against) if against else None
+    lines = table.build(figures["this"], other, against, extra_rows, reasons)
+    print("\n".join(lines), file=out)
+    marks = [line.strip("|").split("|")[-1].strip() for line in lines[2:]]
+    missed = [line.strip("|").split("|")[0].strip() for line in lines[2:] if line.rstrip("| ").endswith("miss")]
+    print(f"\ntargets: {marks.count('pass')} met, {len(missed)} missed" +
+          (f" ({'; '.join(missed)})" if missed else ""), file=out)
+    failed = table.failures(figures["this"], other, against, extra_rows, reasons)
+    for case, reason in failed:
+        print(f"failed: {case}: {reason}", file=out)
+    out.flush()
+    return 1 if failed else 0
+
+
 def main():
-    parser = argparse.ArgumentParser(prog="./bench", description=__doc__)
+    parser = argparse.ArgumentParser(prog="./bench", description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--against", metavar="REV", help="also build and measure this revision beside the tree")
-    parser.add_argument("--quick", action="store_true", help="short runs: a check that everything runs, not figures")
+    parser.add_argument("--quick", action="store_true",
+                        help="short runs: a check that every row runs and checks itself, not figures")
     parser.add_argument("--no-window", action="store_true", help="leave out the window's figures")
     parser.add_argument("--no-fuzz", action="store_true", help="leave out the fuzz targets")
-    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)), help="build jobs")
+    parser.add_argument("--jobs", type=int, default=min(6, len(os.sched_getaffinity(0))), help="build jobs")
     parser.add_argument("--cpu", type=int, help="the core everything measured runs on (default: the quietest)")
+    parser.add_argument("--build", metavar="DIR",
+                        help="this tree's build folder (default build-bench/, configured as a release build)")
+    parser.add_argument("--fuzz-build", metavar="DIR",
+                        help="this tree's fuzz build folder (default build-bench-fuzz/)")
     extras = extra_row_modules()
     for module in extras:
         if hasattr(module, "add_options"):
             module.add_options(parser)
     options = parser.parse_args()
     settings = QUICK if options.quick else FULL
-
-    this = builds.Tree(ROOT, os.path.join(ROOT, "build-bench"), os.path.join(ROOT, "build-bench-fuzz"))
+    release = os.path.abspath(options.build) if options.build else os.path.join(ROOT, "build-bench")
+    this = builds.Tree(ROOT, release, os.path.join(ROOT, "build-bench-fuzz"))
     trees = {"this": this}
+    figures = {"this": {}}
+    reasons = {}
     worktree = None
     scratch = None
+    extra_rows = [row for module in extras for row in module_rows(module)]
+    own_rows = table.rows()
     try:
-        say("release build of this tree in build-bench/")
-        this.build_release(options.jobs)
+        say(f"release build of this tree in {os.path.relpath(release, ROOT)}/")
+        this.build_release(options.jobs, configure=options.build is None)
         if options.against:
             revision = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", options.against + "^{commit}"],
                                       capture_output=True, text=True, check=True).stdout.strip()
             scratch = tempfile.mkdtemp(prefix="vxl-bench-against-")
             say(f"release build of {revision} in {scratch}")
             worktree, trees[options.against] = against_tree(revision, scratch, options.jobs)
+            figures[options.against] = {}
         cpu = options.cpu if options.cpu is not None else quietest_cpu()
         say(f"everything measured runs on core {cpu}")
-        say("reference screens of this tree")
+        context = Context(trees, this, settings, figures, cpu, options, reasons)
+        say("the screens and volumes of this tree, to check every run by")
+        volumes = screens.Volumes(this.reader, this.run_folder)
         references = screens.References(this.reader, this.run_folder)
-        figures = in_process_figures(trees, settings, cpu)
-        whole_process_figures(trees, this, settings, figures, references, cpu)
-        if not options.no_fuzz:
-            fuzz_figures(trees, settings, figures, options.jobs, cpu)
-        if not options.no_window:
-            window_figures(trees, this.sdl_strip, settings, figures, references, cpu)
-        context = types.SimpleNamespace(trees=trees, this=this, settings=settings, figures=figures,
-                                        references=references, cpu=cpu, options=options, say=say)
+        bench_keys = [k for k in _keys_of(own_rows) if k.startswith("bench:")]
+        measured_by("the in-process benchmarks", bench_keys, context, in_process_figures, own_rows + extra_rows)
+        process_keys = [k for k in _keys_of(own_rows) if k.split(":")[0] in ("esc", "empty", "keys")]
+        measured_by("the whole-process runs", process_keys, context, whole_process_figures, volumes)
+        floor_figures(figures["this"])
+        fuzz_keys = [k for k in _keys_of(own_rows) if k.startswith("fuzz:")]
+        if options.no_fuzz:
+            context.skip(fuzz_keys, "--no-fuzz")
+        else:
+            measured_by("the fuzz targets", fuzz_keys, context, fuzz_figures, options.jobs, options.fuzz_build)
+        window_keys = [k for k in _keys_of(own_rows) if k.startswith("window:")]
+        if options.no_window:
+            context.skip(window_keys, "--no-window")
+        else:
+            measured_by("the window", window_keys, context, window_figures, references)
         for module in extras:
             if hasattr(module, "measure"):
                 say(f"{module.__name__}")
-                module.measure(context)
+                measured_by(module.__name__, _keys_of(module_rows(module)), context, module.measure)
+    except (RowFailure, screens.WrongScreen, RuntimeError) as failure:
+        # Nothing could be measured (this tree does not build, or its screens cannot be read).
+        say(f"FAILED: {failure}")
+        reasons[""] = str(failure)
     finally:
         if worktree is not None:
             worktree.remove()
         if scratch is not None:
             subprocess.run(["rm", "-rf", scratch], check=False)
-    other = figures.get(options.against) if options.against else None
-    extra_rows = [row for module in extras if hasattr(module, "rows") for row in module.rows()]
-    print("\n".join(table.build(figures["this"], other, options.against, extra_rows)))
-    failed = table.failures(figures["this"], other)
-    for key, reason in failed:
-        say(f"FAILED: {key}: {reason}")
-    return 1 if failed else 0
+    return report(figures, options.against, extra_rows, reasons)
 
 
 if __name__ == "__main__":

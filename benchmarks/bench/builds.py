@@ -30,11 +30,14 @@ class Tree:
     def __init__(self, source, release, fuzz):
         self.source, self.release, self.fuzz = (os.path.abspath(p) for p in (source, release, fuzz))
 
-    def build_release(self, jobs):
+    def build_release(self, jobs, configure=True):
+        """Configures the release folder as a release build (unless `configure` is False: a build
+        folder of the tree's own, kept as it is configured) and builds the bench's targets."""
         os.makedirs(self.release, exist_ok=True)
         log = os.path.join(self.release, "bench-build.log")
         # Configured every time, so that the targets listed are those of the tree as it is now.
-        _run(["cmake", "-S", self.source, "-B", self.release, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], log)
+        if configure or not os.path.exists(os.path.join(self.release, "build.ninja")):
+            _run(["cmake", "-S", self.source, "-B", self.release, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], log)
         wanted = [t for t in RELEASE_TARGETS if t in _known_targets(self.release)]
         _run(["cmake", "--build", self.release, "-j", str(jobs), "--target", *wanted], log)
 

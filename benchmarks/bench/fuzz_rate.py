@@ -8,6 +8,8 @@ import shutil
 import subprocess
 import tempfile
 
+import table
+
 
 def _seed(target, source, run_folder, seeds):
     os.makedirs(seeds, exist_ok=True)
@@ -43,7 +45,8 @@ def targets(fuzz_build):
 
 
 def executions_per_second(binary, target, source, run_folder, seconds, cpu=None):
-    """libFuzzer's average executions per second over `seconds`; None when it did not report."""
+    """libFuzzer's average executions per second over `seconds`, or table.Failed when the target
+    found a fault, did not end in time or did not report its rate."""
     with tempfile.TemporaryDirectory(prefix="vxl-bench-fuzz-") as scratch:
         corpus = os.path.join(scratch, "corpus")
         seeds = os.path.join(scratch, "seeds")
@@ -52,11 +55,20 @@ def executions_per_second(binary, target, source, run_folder, seconds, cpu=None)
         env = dict(os.environ, VXL_FUZZ_DATA_PACK=run_folder,
                    ASAN_OPTIONS="detect_leaks=1:halt_on_error=1",
                    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
-        done = subprocess.run(
-            [binary, f"-max_total_time={seconds}", "-timeout=10", "-rss_limit_mb=2048",
-             "-print_final_stats=1", f"-artifact_prefix={scratch}/", corpus, seeds],
-            cwd=scratch, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.PIPE, text=True, errors="replace", check=False,
-            preexec_fn=(lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None)
+        try:
+            done = subprocess.run(
+                [binary, f"-max_total_time={seconds}", "-timeout=10", "-rss_limit_mb=2048",
+                 "-print_final_stats=1", f"-artifact_prefix={scratch}/", corpus, seeds],
+                cwd=scratch, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.PIPE, text=True, errors="replace", check=False, timeout=seconds + 120,
+                preexec_fn=(lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None)
+        except subprocess.TimeoutExpired:
+            return table.Failed(f"{os.path.basename(binary)} did not end within {seconds + 120} s")
+    if done.returncode != 0:
+        lines = [line for line in done.stderr.splitlines() if "ERROR" in line or "SUMMARY" in line]
+        return table.Failed(f"{os.path.basename(binary)} exited with {done.returncode}: "
+                            f"{' / '.join(lines[:2]) or 'no report'}")
     found = re.search(r"^stat::average_exec_per_sec:\s*(\d+)", done.stderr, re.M)
-    return float(found.group(1)) if found else None
+    if not found:
+        return table.Failed(f"{os.path.basename(binary)} reported no rate")
+    return float(found.group(1))

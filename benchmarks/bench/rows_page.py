@@ -17,6 +17,7 @@ def add_options(parser):
 
 def measure(context):
     if context.options.no_page:
+        context.skip(["page:bytes", "page:slow_first_frame", "page:pulse_cpu", "page:bare_cpu"], "--no-page")
         return
     context.say("the site: web/tools/web_build.sh --site")
     subprocess.run([os.path.join(ROOT, "web", "tools", "web_build.sh"), "--site"], check=True,

@@ -1,9 +1,11 @@
-"""Which screen the reader shows, told from its pixels, so that a figure is only taken on the
-screen it names. The references are headless screenshots of this tree's reader, each reached by
-its own key path (the menu after a visit of the index and back, the first volume's index, its
-first entry); a headless run is checked by a screenshot taken where its measured run would have
-gone on, and a window by a capture of it, read at the centre of each of its 320 x 200 pixels."""
+"""Which screen the reader shows, so that a figure is only taken on the screen it names. A window
+is told from its pixels: the references are headless screenshots of this tree's reader, each
+reached by its own key path (the menu after a visit of the index and back, the first volume's
+index, its first entry), and a capture of the window is read at the centre of each of its 320 x
+200 pixels. A headless run is told from the screen's text at its checkpoints (Volumes, check_walk):
+which screen, which volume, which selection."""
 
+import glob
 import os
 import subprocess
 import tempfile
@@ -112,17 +114,126 @@ class References:
         if best != expected or share < MATCH:
             raise WrongScreen(f"{what}: not on the {expected} (nearest the {best}, {100 * share:.0f} % alike)")
 
-    def check_headless(self, reader, run_folder, keys, expected, what):
-        """Runs `keys` (a key script whose last key is measured), with a screenshot put before that
-        key, and raises WrongScreen unless it shows `expected` and the run still ends with 0."""
-        *before, last = keys.split()
+
+# --- the screen's text -----------------------------------------------------------------------
+# A headless run's `text:` dumps say what the screen shows, line by line ("X Y C/C2 TEXT"): the
+# walk's checkpoints are judged by them, so that a run is known to have gone where its keys lead.
+
+MENU_FIRST_ROW_Y = 45  # the topic menu's row 1; the rows are 8 pixels apart
+MENU_SELECTED = (97, 96)
+HEADING = (179, 178)
+PULSE_MAIN = range(33, 45)  # the selected index row's main colour as the pulse steps
+INDEX_ROWS_X = 5
+VIEWER_TITLE_Y = 5
+ROW_NAME_BYTES = 75
+
+
+def text_runs(path):
+    """The runs of a text dump as (x, y, c, c2, text)."""
+    runs = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f.read().splitlines():
+            x, y, colours, *text = line.split(" ", 3)
+            c, c2 = colours.split("/")
+            runs.append((int(x), int(y), int(c), int(c2), text[0] if text else ""))
+    return runs
+
+
+def _upper(text):
+    return "".join(ch.upper() if "a" <= ch <= "z" else ch for ch in text)
+
+
+class Volumes:
+    """The volume of each topic menu row, by the names of its index, as this tree's reader
+    prints them (`--print VOLUME`), and the menu's row titles from a dump of its screen."""
+
+    def __init__(self, reader, run_folder):
         with tempfile.TemporaryDirectory(prefix="vxl-bench-screens-") as scratch:
-            shot = os.path.join(scratch, "shot.png")
-            script = os.path.join(scratch, "keys.txt")
-            with open(script, "w", encoding="ascii") as f:
-                f.write(" ".join(before + [f"shot:{shot}", last]) + "\n")
-            done = subprocess.run([reader, "--headless", "--keys-file", script, "/P", "3"], cwd=run_folder,
+            dump = os.path.join(scratch, "menu.txt")
+            done = subprocess.run([reader, "--headless", "--keys", f"text:{dump} Esc", "/P", "3"], cwd=run_folder,
+                                  capture_output=True, timeout=120, check=False)
+            if done.returncode != 0 or not os.path.exists(dump):
+                raise WrongScreen(f"the topic menu's text could not be read (exit {done.returncode})")
+            titles = {y: text for _x, y, _c, _c2, text in text_runs(dump)}
+        self.names = {}  # menu row -> the names of its volume's index, in order
+        files = sorted(glob.glob(os.path.join(run_folder, "DATA", "*.TXT")) +
+                       glob.glob(os.path.join(run_folder, "*.TXT")))
+        for path in files:
+            volume = os.path.splitext(os.path.basename(path))[0].lower()
+            done = subprocess.run([reader, "--print", volume], cwd=run_folder, capture_output=True, text=True,
+                                  errors="replace", timeout=120, check=False)
+            if done.returncode != 0:
+                continue
+            title, *names = done.stdout.splitlines()
+            for row in range(1, 11):
+                if titles.get(MENU_FIRST_ROW_Y + 8 * (row - 1)) == title:
+                    self.names[row] = names
+        if not self.names:
+            raise WrongScreen("no volume of the topic menu could be listed with --print")
+
+    def judge(self, runs, screen, row, selection=None):
+        """Why `runs` (a text dump) do not show `screen` for menu row `row`, or None when they do."""
+        menu = any(text == "Select Option" for *_ignored, text in runs)
+        if screen == "menu":
+            if not menu:
+                return "not on the topic menu"
+            selected = [y for _x, y, c, c2, _t in runs if (c, c2) == MENU_SELECTED and y >= MENU_FIRST_ROW_Y]
+            want = MENU_FIRST_ROW_Y + 8 * (row - 1)
+            if selected != [want]:
+                return f"the topic menu's selection is not on row {row}"
+            return None
+        if menu:
+            return f"on the topic menu, not the {screen}"
+        names = self.names.get(row)
+        if names is None:
+            return f"no volume is known for menu row {row}"
+        if screen == "viewer":
+            titles = [text for _x, y, _c, _c2, text in runs if y == VIEWER_TITLE_Y]
+            known = {_upper(name[:ROW_NAME_BYTES]) for name in names} | {_upper(name) for name in names}
+            if not titles or titles[0] not in known:
+                return f"not the viewer on an entry of menu row {row}'s volume"
+            return None
+        shown = [(y, c, c2, text) for x, y, c, c2, text in runs if x == INDEX_ROWS_X and y % 8 == 0 and y >= 8]
+        cut = {name[:ROW_NAME_BYTES] for name in names}
+        if len(shown) < 2 or any(text not in cut for *_ignored, text in shown):
+            return f"not the index of menu row {row}'s volume"
+        if selection == "opening":
+            by_y = {y: (c, c2) for y, c, c2, _t in shown}
+            want = 24 if by_y.get(16) == HEADING else 16
+            pulsing = [y for y, c, _c2, _t in shown if c in PULSE_MAIN]
+            if pulsing != [want]:
+                return "the index's selection is not its opening one"
+        return None
+
+
+def check_walk(reader, run_folder, keys, checks, volumes, what, reference=None):
+    """Runs the walk `keys` with a dump of the screen's text at each checkpoint and raises
+    WrongScreen unless every checkpoint shows its screen, the run ends with 0, and (given the
+    dumps of a `reference` run) every dump is the reference's. Returns the dumps' texts."""
+    import key_walk  # noqa: E402 (the walk's own module, beside this one)
+
+    with tempfile.TemporaryDirectory(prefix="vxl-bench-walk-") as scratch:
+        script, dumps = key_walk.with_text_dumps(keys, checks, scratch)
+        script_path = os.path.join(scratch, "keys.txt")
+        with open(script_path, "w", encoding="ascii") as f:
+            f.write(script)
+        try:
+            done = subprocess.run([reader, "--headless", "--keys-file", script_path, "/P", "3"], cwd=run_folder,
                                   capture_output=True, timeout=600, check=False)
-            if done.returncode != 0 or not os.path.exists(shot):
-                raise WrongScreen(f"{what}: the checking run ended with {done.returncode}")
-            self.check(png_pixels(shot), expected, what)
+        except subprocess.TimeoutExpired as expired:
+            raise WrongScreen(f"{what}: the checking run did not end within {expired.timeout:.0f} s") from expired
+        texts = []
+        for number, ((typed, screen, row, selection), path) in enumerate(dumps):
+            where = f"{what}: after key {typed} ({keys[typed - 1]})"
+            if not os.path.exists(path):
+                raise WrongScreen(f"{where}: the screen's text was not written (the run ended with {done.returncode})")
+            reason = volumes.judge(text_runs(path), screen, row, selection)
+            if reason is not None:
+                raise WrongScreen(f"{where}: {reason}")
+            with open(path, encoding="utf-8", errors="replace") as f:
+                texts.append(f.read())
+            if reference is not None and texts[-1] != reference[number]:
+                raise WrongScreen(f"{where}: the screen's text is not the reference build's")
+        if done.returncode != 0:
+            raise WrongScreen(f"{what}: the checking run ended with {done.returncode}, not 0")
+    return texts

@@ -1,7 +1,8 @@
 """The one table ./bench prints: each figure beside its baseline from the same run and their
 ratio, the target with a mark, and, against another revision, that revision's figure and how
-many times better this tree does. A figure that could not be taken because its run was not on
-the screen it names prints as such and fails its row."""
+many times better this tree does. A row fails when its figure or its baseline was not taken: the
+program failed or timed out, its self-check found it had not measured what the row names, or
+nothing measured it at all; each failed row is said with its reason (failures())."""
 
 import statistics
 
@@ -11,17 +12,28 @@ MB = 1_000_000
 TITLE_PICTURES = (1, 5, 9, 10, 13, 14, 16, 17, 18, 20)
 FUZZ_TARGETS = ("picture", "volume", "clip")
 AUDIO_DRIVERS = ("disk", "dummy")
-DEFAULT_AGAINST = "c72cf45"
+DEFAULT_AGAINST = "3639200"
 
 
 class Failed:
-    """A figure that was not taken: the run was not on the screen it was to be measured on."""
+    """A figure that was not taken, and why: its program failed or timed out, or its self-check
+    found that the run had not measured what the row names."""
 
     def __init__(self, reason):
         self.reason = reason
 
     def __repr__(self):
         return f"Failed({self.reason!r})"
+
+
+class Skipped:
+    """A figure left out on purpose (an option said so); its row is not a failure."""
+
+    def __init__(self, reason):
+        self.reason = reason
+
+    def __repr__(self):
+        return f"Skipped({self.reason!r})"
 
 
 class Row:
@@ -68,18 +80,19 @@ def _window_rows():
 
 
 def rows():
+    """The bench's own rows, in the table's order."""
     table = [Row("repaint, median of the ten title pictures", "repaint_all", "ns",
-                 "plain ByteRun1 decode + palette, median", "plain_all", ("ratio", 1.5))]
+                 "16-byte-wide ByteRun1 decode + palette, median", "wide_all", ("ratio", 1.2))]
     for picture in TITLE_PICTURES:
         table.append(Row(f"repaint, picture {picture}.lbm", f"bench:RepaintPicture/{picture}", "ns",
-                         "plain ByteRun1 decode + palette", f"bench:PlainDecode/{picture}", ("ratio", 1.5),
+                         "16-byte-wide decode + palette", f"bench:SixteenWideDecode/{picture}", ("ratio", 1.2),
                          fallback="bench:RepaintTitlePicture" if picture == 9 else None))
     table += [
-        Row("  the median repaint beside a 16-byte-wide decoder", "repaint_all", "ns",
-            "16-byte-wide decode + palette, median", "wide_all", REFERENCE),
-        Row("  the median repaint beside a bare copy", "repaint_all", "ns", "64,000-byte copy + 768 palette writes",
+        Row("  the median repaint beside a plain decoder", "repaint_all", "ns",
+            "plain ByteRun1 decode + palette, median", "plain_all", REFERENCE),
+        Row("  the median repaint beside a bare copy", "repaint_all", "ns", "64,000-byte copy + 769 palette writes",
             "bench:CopyAndPalette", REFERENCE),
-        Row("index pass (23 rows), first volume", "bench:IndexPass", "ns", target=NO_SLOWER),
+        Row("index pass (23 rows), first volume, idle", "bench:IndexPass", "ns", target=("faster", 2)),
         Row("index pass, 1,000-entry volume, selection at the top", "bench:IndexPassAt/top", "ns",
             target=NO_SLOWER),
         Row("index pass, 1,000-entry volume, selection in the middle", "bench:IndexPassAt/middle", "ns",
@@ -98,11 +111,13 @@ def rows():
             "bench:ReadFullVolume", NO_SLOWER),
         Row("window frame conversion, 960 x 720", "bench:FrameConversion", "ns", "copy of 960 x 720 pixels",
             "bench:WindowPixelCopy", NO_SLOWER),
-        Row("headless Esc, start to exit: CPU", "esc:cpu", "s", "empty C++ program", "empty:cpu", ("ratio", 4)),
+        Row("headless Esc, start to exit: CPU", "esc:cpu", "s", "empty C++ program", "empty:cpu", ("ratio", 2.5)),
         Row("headless Esc: peak memory", "esc:peak", "bytes", "empty C++ program", "empty:peak",
-            ("at_most", 6 * MB)),
+            ("at_most", 4 * MB)),
         Row("headless Esc: wall time", "esc:wall", "s", "empty C++ program", "empty:wall", REFERENCE),
         Row("headless, 1,000 keys over every screen: CPU", "keys:cpu", "s", target=("faster", 2)),
+        Row("  the 1,000 keys beside their physical floor", "keys:cpu", "s",
+            "a 64,000-byte copy + 769 palette writes a repaint, + an empty program", "keys:floor", REFERENCE),
     ]
     for target in FUZZ_TARGETS:
         table.append(Row(f"fuzzing {target}, one worker", f"fuzz:{target}", "rate", target=("no_slower", 0.8)))
@@ -136,7 +151,9 @@ def format_figure(value, unit, spread=None):
     if value is None:
         return "—"
     if isinstance(value, Failed):
-        return "not measured: wrong screen"
+        return "failed"
+    if isinstance(value, Skipped):
+        return f"skipped ({value.reason})"
     if unit in ("ns", "s"):
         ns = value if unit == "ns" else value * 1e9
         for limit, scale, name in ((1e3, 1, "ns"), (1e6, 1e3, "µs"), (1e9, 1e6, "ms")):
@@ -152,6 +169,8 @@ def format_figure(value, unit, spread=None):
         return f"{value:.1f} %"
     if unit == "rate":
         return f"{value:,.0f}/s"
+    if unit == "KB":
+        return f"{value:,.1f} KB"
     return str(value)
 
 
@@ -201,7 +220,7 @@ def _gain(row, this, other):
 def _mark(row, this, ratio, gain, against, failed):
     kind, value = row.target or (None, None)
     if failed:
-        return "FAIL (wrong screen)"
+        return "FAIL"
     if kind is None:
         return ""
     if kind == "reference":
@@ -221,15 +240,51 @@ def _mark(row, this, ratio, gain, against, failed):
     return "pass" if met else "miss"
 
 
-def failures(this, other=None):
-    """Every figure of either build that was not taken, as (key, reason)."""
+def _missing(figures, key, reasons):
+    """Why the figure `key` is not there: the reason given for its kind of row, or none measured it."""
+    for prefix, reason in (reasons or {}).items():
+        if key.startswith(prefix):
+            return reason
+    return "not measured"
+
+
+def _row_failure(row, this, other, against, reasons):
+    """Why `row` failed, or None: its figure or its baseline's in this tree was not taken (a Failed
+    figure, or none at all, unless left out on purpose); against another revision, also a row
+    judged against it whose figure there was not taken."""
+    keys = [(this, row.key, row.fallback, "")]
+    if row.baseline_key:
+        keys.append((this, row.baseline_key, None, "its baseline: "))
+    kind = (row.target or (None,))[0]
+    if other is not None and kind in ("faster", "no_slower"):
+        keys.append((other, row.key, row.fallback, f"in {against}: "))
+    for figures, key, fallback, where in keys:
+        value = figures.get(key)
+        if value is None and fallback:
+            value = figures.get(fallback)
+        if isinstance(value, Skipped):
+            return None
+        if isinstance(value, Failed):
+            return where + value.reason
+        if value is None:
+            return where + _missing(figures, key, reasons)
+    return None
+
+
+def failures(this, other=None, against=None, extra_rows=(), reasons=None):
+    """(case, reason) for every row that failed (_row_failure). `reasons` maps a key's prefix to why
+    its kind of row has no figures at all (its program could not be built or run)."""
+    this = derive(dict(this))
+    other = derive(dict(other)) if other is not None else None
     found = []
-    for figures in (this, other or {}):
-        found += [(key, value.reason) for key, value in figures.items() if isinstance(value, Failed)]
+    for row in rows() + list(extra_rows):
+        reason = _row_failure(row, this, other, against, reasons)
+        if reason is not None:
+            found.append((row.case, reason))
     return found
 
 
-def build(this, other=None, against=None, extra_rows=()):
+def build(this, other=None, against=None, extra_rows=(), reasons=None):
     """The table as lines of Markdown: `this` and `other` map figure keys to values (`other` is the
     revision `against`, or None); a key with "~" after it holds a figure's (lowest, highest).
     `extra_rows` come after the table's own rows."""
@@ -241,22 +296,21 @@ def build(this, other=None, against=None, extra_rows=()):
     for row in rows() + list(extra_rows):
         figure = _lookup(this, row)
         base = this.get(row.baseline_key) if row.baseline_key else None
-        failed = isinstance(figure, Failed) or isinstance(base, Failed)
+        failed = _row_failure(row, this, other, against, reasons) is not None
         number, base_number = _number(figure), _number(base)
         ratio = number / base_number if row.ratio and number is not None and base_number else None
         cells = [row.case]
         gain = None
         if against:
             previous = _lookup(other, row)
-            failed = failed or isinstance(previous, Failed)
             gain = _gain(row, figure, previous)
             cells += [format_figure(previous, row.unit, other.get(row.key + "~")),
                       format_figure(figure, row.unit, this.get(row.key + "~")), format_ratio(gain)]
         else:
             cells.append(format_figure(figure, row.unit, this.get(row.key + "~")))
+        mark = "skipped" if isinstance(figure, Skipped) else _mark(row, number, ratio, gain, against, failed)
         cells += [row.baseline or "",
                   format_figure(base, row.unit, this.get(row.baseline_key + "~")) if row.baseline else "",
-                  format_ratio(ratio) if row.baseline and row.ratio else "", _target_text(row, against),
-                  _mark(row, number, ratio, gain, against, failed)]
+                  format_ratio(ratio) if row.baseline and row.ratio else "", _target_text(row, against), mark]
         lines.append("| " + " | ".join(cells) + " |")
     return lines

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "catalogue/input_limits.h"
+#include "formats/quoted.h"
+
 namespace catalogue {
 
 namespace {
@@ -53,7 +56,8 @@ bool holdsWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Names and addresses come from volumes and callers: quoted, escaped and cut as every message does.
+std::string inQuotes(std::string_view text) { return formats::quoted(text); }
 
 std::string closestList(const std::vector<std::string>& closest) {
   std::string list;
@@ -82,6 +86,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
 
 ParsedAddress parseAddress(std::string_view address) {
   if (address.empty()) return {std::nullopt, "the address is empty"};
+  if (std::string tooLong = addressLengthRefusal(address.size()); !tooLong.empty()) return {std::nullopt, tooLong};
   const std::size_t slash = address.find('/');
   const std::string_view volumePart = address.substr(0, slash);
   if (volumePart.empty()) return {std::nullopt, "the address names no volume"};
@@ -134,7 +139,7 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   Destination destination;
   const ParsedAddress parsed = parseAddress(address);
   if (!parsed.parts) {
-    destination.error = parsed.error + ": " + std::string(address);
+    destination.error = parsed.error + ": " + formats::quoted(address);
     return destination;
   }
   const AddressParts& parts = *parsed.parts;

@@ -1,6 +1,8 @@
 #include "catalogue/commands.h"
 
+#include "catalogue/input_limits.h"
 #include "formats/key_table.h"
+#include "formats/quoted.h"
 
 namespace catalogue {
 
@@ -9,8 +11,12 @@ constexpr std::string_view kPrefix = "vxlorva: ";
 }  // namespace
 
 int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err) {
+  if (const std::string tooLong = queryLengthRefusal(words.size()); !tooLong.empty()) {
+    err << kPrefix << tooLong << '\n';
+    return kUsageError;
+  }
   if (queryWords(words).empty()) {
-    err << kPrefix << "--find wants at least one word (letters or digits): \"" << words << "\"\n";
+    err << kPrefix << "--find wants at least one word (letters or digits): " << formats::quoted(words) << '\n';
     return kUsageError;
   }
   bool incomplete = false;
@@ -22,7 +28,7 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
   }
   const SearchIndex index(catalogue);
   const std::vector<SearchHit> hits = index.find(words);
-  if (hits.empty()) err << kPrefix << "no entry holds all of \"" << words << "\"\n";
+  if (hits.empty()) err << kPrefix << "no entry holds all of " << formats::quoted(words) << '\n';
   for (const SearchHit& hit : hits) out << findLine(hit) << '\n';
   if (incomplete) return kSearchIncomplete;
   return hits.empty() ? kNothingFound : kFound;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "catalogue/input_limits.h"
 #include "formats/code_page_437.h"
 
 namespace catalogue {
@@ -133,6 +134,7 @@ std::vector<SearchIndex::Posting> SearchIndex::postingsOf(const std::string& wor
 std::vector<SearchHit> SearchIndex::find(std::string_view utf8Query, bool lastWordPrefix, std::size_t most,
                                          std::size_t* total) const {
   if (total != nullptr) *total = 0;
+  if (utf8Query.size() > kLongestQuery) return {};
   const std::vector<std::string> words = queryWords(utf8Query);
   if (words.empty()) return {};
   // Per entry, per word, the (line, place) where it occurs; an entry stays while it holds every

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/commands.h"
+#include "catalogue/input_limits.h"
 
 namespace {
 
@@ -82,6 +85,34 @@ constexpr std::string_view kVolume =
 catalogue::Catalogue smallCatalogue() {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(kVolume.data());
   return catalogue::Catalogue({catalogue::readVolume({bytes, kVolume.size()}, "small", "SMALL.TXT", 1, "Small")});
+}
+
+// An address or a query past its limit is refused with one line before anything grows with it;
+// one at the limit is taken as any other.
+TEST(InputLimits, AnAddressOrAQueryPastItsLimitIsRefusedAtOnce) {
+  const std::string longest = "vx1lorva/" + std::string(catalogue::kLongestAddress - 9, 'a');
+  EXPECT_TRUE(catalogue::parseAddress(longest).parts.has_value());
+  const catalogue::ParsedAddress tooLong = catalogue::parseAddress(longest + "a");
+  EXPECT_FALSE(tooLong.parts.has_value());
+  EXPECT_EQ(tooLong.error,
+            "the address is 589,756 bytes long, longer than any address can be (589,755 bytes: the longest name a "
+            "volume can hold, written as escapes)");
+  EXPECT_EQ(catalogue::findAddress(catalogue::Catalogue{}, std::string(1 << 20, '/')).error,
+            "the address is 1,048,576 bytes long, longer than any address can be (589,755 bytes: the longest name a "
+            "volume can hold, written as escapes): \"" +
+                std::string(200, '/') + "\"... (1048576 bytes)");
+
+  const catalogue::Catalogue none;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(catalogue::findCommand(none, std::string(catalogue::kLongestQuery, 'a'), out, err),
+            catalogue::kNothingFound);
+  err.str("");
+  std::string words;
+  for (int i = 0; i < 150'000; ++i) words += "word ";
+  EXPECT_EQ(catalogue::findCommand(none, words, out, err), catalogue::kUsageError);
+  EXPECT_EQ(err.str(), "vxlorva: the query is 750,000 bytes long, longer than the 1,024 a query may be\n");
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST(Catalogue, ReadsEntriesAsTheIndexListsThem) {

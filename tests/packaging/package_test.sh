@@ -19,6 +19,18 @@ debs=("$scratch"/cpack/*.deb)
 deb=${debs[0]}
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
+# One version and one maintainer: the package's, the changelog's and every program's --version.
+version=$(dpkg-deb -f "$deb" Version)
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vxlorva/changelog.gz | zcat | head -1 |
+  grep -qF "vxlorva ($version) " || fail "the changelog's version is not the package's $version"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vxlorva/changelog.gz | zcat |
+  grep -qF -- "-- $maintainer  " || fail "the changelog's maintainer is not the package's $maintainer"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vxlorva/copyright | grep -q '^License: GPL-3+' ||
+  fail "the copyright file gives no free licence"
+for program in "${programs[@]}"; do
+  [[ $("$build/$program" --version) == "$program (VEXL Lorva) $version" ]] || fail "$program --version is not $version"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2-2.0-0 libx11-6 libasound2 libpng16-16 zlib1g libimagequant0 libgomp1 libsndfile1 libsamplerate0 libc6; do
   [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"

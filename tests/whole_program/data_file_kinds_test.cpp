@@ -209,7 +209,7 @@ TEST(DataFileKinds, AKeyScriptFileThatIsNotARegularFileOrTooLargeIsRefused) {
   { std::ofstream(folder / "large") << ""; }
   fs::resize_file(folder / "large", host::kLargestKeyScript + 1);
   const auto cannot = [](const std::string& file, const std::string& why) {
-    return "the key script " + file + " cannot be read: " + why;
+    return "the key script \"" + file + "\" cannot be read: " + why;
   };
   const std::string fifo = (folder / "fifo").string();
   const std::string large = (folder / "large").string();

@@ -89,6 +89,16 @@ TEST_F(ReaderSession, APanelHitOpensFromAnyScreenAsOpenOpensItWithNothingHeardOn
   EXPECT_EQ(lines(quiet.soundLog), lines(walked.soundLog) + 1) << quiet.soundLog;  // the Esc from the entry
 }
 
+// A click on a hit opens it as Enter does; a click beside the panel closes it as Esc does.
+TEST_F(ReaderSession, AClickOnAHitOpensItAndAClickBesideThePanelClosesIt) {
+  // The first hit's row is the first below the line typed into (from pixel row 26, 21 rows high).
+  const SessionRun clicked =
+      run("ctrl+f l a n c e click:150,30 shot:@first ctrl+f click:319,199 view:@closed Esc Esc Esc");
+  ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
+  EXPECT_EQ(clicked.shots.at("first"), opened(firstHit("lance")));
+  EXPECT_EQ(clicked.shots.at("closed"), clicked.shots.at("first"));
+}
+
 // The program waits where the panel opened, its time standing still; after Esc it goes on as after
 // a key it ignores.
 TEST_F(ReaderSession, EscClosesThePanelWhereOneWasAndTheIndexGoesOnFromThere) {

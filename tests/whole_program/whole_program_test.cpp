@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
@@ -17,9 +18,18 @@ TEST(WholeProgram, UnknownHostOptionIsAUsageError) {
 }
 
 TEST(WholeProgram, BadKeyScriptIsAUsageError) {
+  // A token typed on the command line is a usage error (2, with the pointer to --help); the same
+  // token in a --keys-file is that file's failure (1).
   const auto run = testing_support::runBinary(VXL_BINARY, {"--headless", "--keys", "Up wiggle"}, emptyFolder());
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("wiggle"), std::string::npos) << run.err;
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "vxlorva: key script: cannot read the token \"wiggle\"\nsee vxlorva --help\n");
+  const std::filesystem::path script = std::filesystem::temp_directory_path() / "vxl-bad-key-script.txt";
+  std::ofstream(script) << "Up wiggle\n";
+  const auto fromFile =
+      testing_support::runBinary(VXL_BINARY, {"--headless", "--keys-file", script.string()}, emptyFolder());
+  std::filesystem::remove(script);
+  EXPECT_EQ(fromFile.exitCode, 1);
+  EXPECT_EQ(fromFile.err, "vxlorva: key script: cannot read the token \"wiggle\"\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/input_limits.h"
 #include "catalogue/search.h"
 #include "formats/menu_rows.h"
 #include "platform/dos_files.h"
@@ -62,6 +63,12 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     if (!missing.empty() && !settled) return R"({"loading":true})";
     search.emplace(catalogue::Catalogue::read(folder));
     missingWhenMade = missing.size();
+  }
+  // A query past the limit is refused before any work that grows with it.
+  if (const std::string tooLong = catalogue::queryLengthRefusal(query.size()); !tooLong.empty()) {
+    std::string out = R"({"hits":[],"total":0,"refused":)";
+    appendJsonString(out, tooLong);
+    return out + "}";
   }
   std::size_t total = 0;
   const std::vector<catalogue::SearchHit> hits = search->index.find(query, true, kMostHits, &total);

@@ -17,7 +17,7 @@
 
 namespace host {
 
-HeadlessHost::HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
+HeadlessHost::HeadlessHost(ScriptTokens script, platform::TimeOfDay start, const std::string& soundLogPath,
                            const std::string& debugLogPath, std::unique_ptr<ConsoleOutput> console,
                            const std::string& portLogPath, SessionSettings session)
     : script_(std::move(script)),
@@ -177,26 +177,28 @@ void HeadlessHost::programEnded(platform::Pc& pc, int) {
 }
 
 std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
-  std::string keys = options.keys;
+  ScriptTokens tokens;
   if (!options.keysFile.empty()) {
     std::string error;
-    if (!readKeyScriptFile(options.keysFile, keys, error)) {
+    std::optional<ScriptTokens> fromFile = ScriptTokens::fromFile(options.keysFile, error);
+    if (!fromFile) {
       std::cerr << "vxlorva: " << error << '\n';
       return nullptr;
     }
-  }
-  ParsedScript script = parseKeyScript(keys);
-  if (!script.error.empty()) {
-    std::cerr << "vxlorva: " << script.error << '\n';
-    return nullptr;
+    tokens = std::move(*fromFile);
+  } else {
+    ParsedScript script = parseKeyScript(options.keys);
+    // A token typed on the command line is a usage error; one in a file is that file's fault.
+    if (!script.error.empty()) throw OptionRefused{script.error};
+    tokens = std::move(script.tokens);
   }
   // A headless run keeps a state file only where --state-dir says: tests and scripts never read or
   // write the reader's own.
   SessionSettings session{std::nullopt, options.resume, options.openingKeys};
   if (!options.stateDir.empty()) session.stateFile = stateFilePath(options.stateDir, nullptr, nullptr);
   auto host = std::make_unique<HeadlessHost>(
-      std::move(script.tokens), options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog,
-      options.debugLog, makeConsoleOutput(), options.portLog, std::move(session));
+      std::move(tokens), options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog, options.debugLog,
+      makeConsoleOutput(), options.portLog, std::move(session));
   // A log that cannot be written would make a test read silence as "no clip played".
   if (const std::string failure = host->logFailure(); !failure.empty()) {
     std::cerr << "vxlorva: " << failure << '\n';

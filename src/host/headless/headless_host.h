@@ -17,6 +17,7 @@
 #include "host/core/console/console_output.h"
 #include "host/core/options/host_options.h"
 #include "host/headless/key_script.h"
+#include "host/headless/script_tokens.h"
 #include "host/session/reader_session.h"
 #include "platform/host.h"
 
@@ -24,7 +25,7 @@ namespace host {
 
 class HeadlessHost : public platform::Host {
  public:
-  HeadlessHost(std::deque<ScriptToken> script, platform::TimeOfDay start, const std::string& soundLogPath,
+  HeadlessHost(ScriptTokens script, platform::TimeOfDay start, const std::string& soundLogPath,
                const std::string& debugLogPath = {},
                std::unique_ptr<ConsoleOutput> console = std::make_unique<PlainConsole>(),
                const std::string& portLogPath = {}, SessionSettings session = {});
@@ -55,7 +56,7 @@ class HeadlessHost : public platform::Host {
   // A key of the script: the session's, or else the program's.
   void typeKey(platform::Pc& pc, platform::KeyStroke key);
 
-  std::deque<ScriptToken> script_;
+  ScriptTokens script_;
   std::uint32_t startMilliseconds_;
   std::uint64_t now_ = 0;
   std::uint64_t holdUntil_ = 0;

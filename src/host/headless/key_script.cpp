@@ -1,15 +1,6 @@
 #include "host/headless/key_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -27,7 +18,9 @@ std::optional<std::uint32_t> number(std::string_view text, std::uint32_t low, st
   return value;
 }
 
-std::optional<ScriptToken> token(std::string_view word) {
+}  // namespace
+
+std::optional<ScriptToken> parseKeyToken(std::string_view word) {
   const auto key = [](std::uint8_t character, std::uint8_t scan) {
     return ScriptToken{ScriptToken::Kind::key, {character, scan}, 0, {}};
   };
@@ -74,14 +67,12 @@ std::optional<ScriptToken> token(std::string_view word) {
   return std::nullopt;
 }
 
-}  // namespace
-
 ParsedScript parseKeyScript(std::string_view script) {
   ParsedScript parsed;
   std::istringstream words{std::string(script)};
   std::string word;
   while (words >> word) {
-    auto next = token(word);
+    auto next = parseKeyToken(word);
     if (!next) {
       parsed.error = "key script: cannot read the token " + formats::quoted(word);
       return parsed;
@@ -89,45 +80,6 @@ ParsedScript parseKeyScript(std::string_view script) {
     parsed.tokens.push_back(std::move(*next));
   }
   return parsed;
-}
-
-bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
-  const std::string cannot = "the key script " + path + " cannot be read: ";
-  std::error_code status;
-  if (!std::filesystem::exists(path, status)) {
-    error = cannot + (status && status != std::errc::no_such_file_or_directory ? status.message() : "not found");
-    return false;
-  }
-  if (std::filesystem::is_directory(path, status)) {
-    error = cannot + "it is a folder";
-    return false;
-  }
-  // Only a regular file is read, opened without waiting and only up to the limit: a FIFO or a
-  // device named by mistake neither waits nor fills memory.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) {
-    error = cannot + "not readable (" + std::strerror(errno) + ")";
-    return false;
-  }
-  struct stat info {};
-  text.clear();
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = cannot + "it is not a regular file";
-  } else {
-    std::array<char, 65536> block{};
-    ssize_t got = 0;
-    while (error.empty() && (got = ::read(descriptor, block.data(), block.size())) > 0) {
-      text.append(block.data(), static_cast<std::size_t>(got));
-      if (text.size() > kLargestKeyScript) {
-        error = cannot + "it is too large (over " + std::to_string(kLargestKeyScript) + " bytes)";
-      }
-    }
-    if (error.empty() && got < 0) error = cannot + "not readable (" + std::strerror(errno) + ")";
-  }
-  ::close(descriptor);
-  if (error.empty() && text.find_first_not_of(" \t\r\n\f\v") == std::string::npos) error = cannot + "it is empty";
-  if (!error.empty()) text.clear();
-  return error.empty();
 }
 
 }  // namespace host

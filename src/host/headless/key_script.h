@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,14 +34,10 @@ struct ParsedScript {
 // window shows it, the host's drawing over it); text:PATH; click:X,Y (a click at frame pixel X, Y);
 // break.
 ParsedScript parseKeyScript(std::string_view script);
+// One token; nothing when the word is none.
+std::optional<ScriptToken> parseKeyToken(std::string_view word);
 
 // The longest key script file that is read (a soak of 30,000 keys takes about 200 KB).
 inline constexpr std::size_t kLargestKeyScript = 16U << 20;
-
-// The text of the key script file `path`; false, with `error` saying why ("the key script k.txt
-// cannot be read: not found", "...: it is a folder", "...: it is not a regular file" (a FIFO, a
-// device), "...: it is too large (over 16777216 bytes)", "...: not readable (reason)", "...: it is
-// empty"), when it cannot be read or holds no token.
-bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace host

@@ -109,6 +109,16 @@ void drawPanel(Overlay& overlay, const OverlayText& text, const SearchPanel& pan
   text.draw(overlay, fittedText(panel.status(), keysLeft - kTextLeft - 8), kTextLeft, kStatusTop, kText, kShadow);
 }
 
+PanelSpot panelSpotAt(const SearchPanel& panel, int x, int y) {
+  if (x < kLeft || y < kTop || x >= kLeft + kWidth || y >= kTop + kHeight) return {};
+  const std::size_t first = panel.firstShown(kPanelRowsShown);
+  if (y >= kRowsTop && y < kRowsTop + static_cast<int>(kPanelRowsShown) * kRowHeight) {
+    const std::size_t row = first + static_cast<std::size_t>((y - kRowsTop) / kRowHeight);
+    if (row < panel.rows().size()) return PanelSpot{PanelSpot::Kind::row, row};
+  }
+  return PanelSpot{PanelSpot::Kind::panel, 0};
+}
+
 void drawNote(Overlay& overlay, const OverlayText& text, std::string_view cp437) {
   const std::string line = fittedText(cp437, kFrameWidth - 24);
   const int width = textWidth(line) + 12;

@@ -25,6 +25,14 @@ struct ScreenBox {
 };
 
 void drawPanel(Overlay& overlay, const OverlayText& text, const SearchPanel& panel);
+// What a click at frame pixel (x, y) lands on while the panel is shown: one of its rows (the index
+// into panel.rows()), the panel elsewhere, or the screen outside it.
+struct PanelSpot {
+  enum class Kind { row, panel, outside };
+  Kind kind = Kind::outside;
+  std::size_t row = 0;
+};
+PanelSpot panelSpotAt(const SearchPanel& panel, int x, int y);
 // One short line (code page 437) at the foot of the screen.
 void drawNote(Overlay& overlay, const OverlayText& text, std::string_view cp437);
 // A line around each box.

@@ -173,7 +173,20 @@ void ReaderSession::forward(platform::Pc& pc) {
   goThroughHistory(true);
 }
 
-void ReaderSession::click(platform::Pc&, int, int) {}
+// A click on a row of the panel opens it, as Enter does; a click beside the panel closes it, as Esc
+// does.
+void ReaderSession::click(platform::Pc& /*pc*/, int x, int y) {
+  if (!panel_.isOpen()) {
+    clearMarks();
+    return;
+  }
+  const PanelSpot spot = panelSpotAt(panel_, x, y);
+  if (spot.kind == PanelSpot::Kind::outside) {
+    panelKey(*namedKey("Esc"));
+  } else if (spot.kind == PanelSpot::Kind::row && panel_.chooseRow(spot.row)) {
+    panelKey(*namedKey("Enter"));
+  }
+}
 
 void ReaderSession::toggleReadingList(const std::string& address) {
   const catalogue::Catalogue* catalogue = volumes();

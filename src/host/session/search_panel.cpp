@@ -113,6 +113,12 @@ SearchPanel::Outcome SearchPanel::key(platform::KeyStroke key) {
   return chosen_ != was ? Outcome::changed : Outcome::unchanged;
 }
 
+bool SearchPanel::chooseRow(std::size_t row) {
+  if (row >= rows_.size() || rows_[row].kind == Row::Kind::heading) return false;
+  chosen_ = row;
+  return true;
+}
+
 const SearchPanel::Row* SearchPanel::chosenRow() const {
   if (!chosen_ || *chosen_ >= rows_.size() || rows_[*chosen_].address.empty()) return nullptr;
   return &rows_[*chosen_];

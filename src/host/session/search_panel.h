@@ -46,6 +46,8 @@ class SearchPanel {
   // and Down (PgUp and PgDn by a page, Home and End to the ends) choose among the rows, Enter opens
   // the chosen one (opening), Esc closes (closed).
   Outcome key(platform::KeyStroke key);
+  // Chooses row `row` (a click on it); false for a heading or a row that is not there.
+  bool chooseRow(std::size_t row);
   // The reading list changed while the panel is open (Ctrl+D on a row): the rows follow it.
   void listsChanged(const std::vector<std::string>& readingList, const std::vector<std::string>& readLast);
 

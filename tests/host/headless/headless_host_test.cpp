@@ -8,6 +8,7 @@
 
 #include "host/headless/key_script.h"
 #include "host/headless/screenshot.h"
+#include "host/headless/script_tokens.h"
 #include "platform/pc.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
@@ -49,6 +50,34 @@ TEST(KeyScript, TokensAndErrors) {
   for (const char* bad : {"char:0", "char:256", "scan:x", "wait:-1", "shot:", "text:", "Enterr", "ab"}) {
     EXPECT_FALSE(host::parseKeyScript(bad).error.empty()) << bad;
   }
+}
+
+// A key script file is taken a block at a time: the same tokens as the script given whole, words
+// cut by a block's end among them, and a bad token anywhere refuses the file before the run.
+TEST(KeyScript, AFileGivesTheTokensTheScriptGivesWholeReadABlockAtATime) {
+  const testing_support::ScratchFolder folder("key-stream");
+  std::string script;
+  for (int i = 0; script.size() < 3 * 65536; ++i)
+    script += (i % 3 == 0 ? "Down" : i % 3 == 1 ? "wait:20" : "char:65") + std::string(i % 7 == 0 ? "\n\t" : " ");
+  folder.write("keys.txt", script + "shot:last.png");
+  std::string error;
+  std::optional<host::ScriptTokens> tokens = host::ScriptTokens::fromFile((folder / "keys.txt").string(), error);
+  ASSERT_TRUE(tokens) << error;
+  const host::ParsedScript whole = host::parseKeyScript(script + "shot:last.png");
+  for (const host::ScriptToken& expected : whole.tokens) {
+    ASSERT_FALSE(tokens->empty());
+    EXPECT_EQ(tokens->front().kind, expected.kind);
+    EXPECT_EQ(tokens->front().key.scan, expected.key.scan);
+    EXPECT_EQ(tokens->front().key.character, expected.key.character);
+    EXPECT_EQ(tokens->front().milliseconds, expected.milliseconds);
+    EXPECT_EQ(tokens->front().path, expected.path);
+    tokens->pop_front();
+  }
+  EXPECT_TRUE(tokens->empty());
+
+  folder.write("bad.txt", script + "Enterr Esc");
+  EXPECT_FALSE(host::ScriptTokens::fromFile((folder / "bad.txt").string(), error));
+  EXPECT_EQ(error, "key script: cannot read the token \"Enterr\"");
 }
 
 TEST(HeadlessHost, KeysComeOneAtATimeAndAUsedUpScriptIsCtrlBreak) {

@@ -131,7 +131,7 @@ TEST(HostileInputs, EveryToolRefusesWhatIsNotARegularFileAtOnceAndSaysWhy) {
       const auto done = run(command.tool, withFiles(command.arguments, "in.file"), folder.path());
       EXPECT_FALSE(done.timedOut);
       EXPECT_EQ(done.exitCode, 1) << said(done);
-      EXPECT_NE(said(done).find("in.file: cannot read: " + std::string(kind.reason) + "\n"), std::string::npos)
+      EXPECT_NE(said(done).find("\"in.file\": cannot read: " + std::string(kind.reason) + "\n"), std::string::npos)
           << said(done);
       EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "out.file")));
     }
@@ -159,8 +159,12 @@ TEST(HostileInputs, AFileOnePastItsFormatsLimitIsTooLargeFromItsSize) {
       {LORVA_LINT_BINARY, {"huge.txt"}, "huge.txt:1: the file is 1099511627776 bytes; a volume holds at most 65535"},
       {LORVA_WRAP_BINARY, {"-i", "huge.txt"}, "huge.txt:1: the file is 1099511627776 bytes"},
       {LORVA_PIC_BINARY, {"check", "p.lbm"}, "p.lbm: too large: 65,280 bytes, and the program loads at most 65,279"},
-      {LORVA_PIC_BINARY, {"export", "huge.lbm", "out.png"}, "huge.lbm: refused: too large: 1,099,511,627,776 bytes"},
-      {LORVA_CLIP_BINARY, {"check", "c.wav"}, "c.wav: too large: 1,048,577 bytes, over the 1,048,576 this check reads"},
+      {LORVA_PIC_BINARY,
+       {"export", "huge.lbm", "out.png"},
+       "\"huge.lbm\": refused: too large: 1,099,511,627,776 bytes"},
+      {LORVA_CLIP_BINARY,
+       {"check", "c.wav"},
+       "\"c.wav\": too large: 1,048,577 bytes, over the 1,048,576 this check reads"},
   };
   for (const auto& [tool, arguments, line] : cases) {
     SCOPED_TRACE(line);
@@ -181,8 +185,8 @@ TEST(HostileInputs, PictureCheckChecksEveryFileNamedPastOneItCannotRead) {
   EXPECT_EQ(done.exitCode, 1);
   const std::string out = said(done);
   EXPECT_NE(out.find("a.lbm: 34250 bytes"), std::string::npos) << out;
-  EXPECT_NE(out.find("DIR: cannot read: a folder, not a regular file\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("gone.lbm: cannot read: no such file\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"DIR\": cannot read: a folder, not a regular file\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"gone.lbm\": cannot read: no such file\n"), std::string::npos) << out;
   EXPECT_NE(out.find("b.lbm: 17116 bytes"), std::string::npos) << out;
 }
 
@@ -201,7 +205,7 @@ TEST(HostileInputs, ImportRefusesAPngThatDeclaresMoreThanItsBoundBeforeAllocatin
     folder.write("big.png", pngDeclaring(width, height));
     const auto done = run(LORVA_PIC_BINARY, {"import", "big.png", "out.lbm"}, folder.path());
     EXPECT_EQ(done.exitCode, 1);
-    EXPECT_NE(said(done).find("big.png: too large: " + size), std::string::npos) << said(done);
+    EXPECT_NE(said(done).find("\"big.png\": too large: " + size), std::string::npos) << said(done);
     EXPECT_FALSE(fs::exists(folder / "out.lbm"));
   }
 }
@@ -229,8 +233,9 @@ TEST(HostileInputs, AnOutputThatIsTheInputIsRefusedByDeviceAndInode) {
     const std::string before = testing_support::fileText(folder / input);
     const auto done = run(tool, arguments, folder.path());
     EXPECT_EQ(done.exitCode, 1);
-    EXPECT_NE(said(done).find(arguments[2] + ": refused: the output is the input file " + arguments[1]),
-              std::string::npos)
+    EXPECT_NE(
+        said(done).find("\"" + arguments[2] + "\": refused: the output is the input file \"" + arguments[1] + "\""),
+        std::string::npos)
         << said(done);
     EXPECT_EQ(testing_support::fileText(folder / input), before);
   }
@@ -255,7 +260,7 @@ TEST(HostileInputs, ClipMakeSaysWhatIsWrongWithTheSoundInItsOwnWords) {
     SCOPED_TRACE(file);
     const auto done = run(LORVA_CLIP_BINARY, {"make", file, "out.wav"}, folder.path());
     EXPECT_EQ(done.exitCode, 1);
-    EXPECT_NE(said(done).find(file + ": " + reason), std::string::npos) << said(done);
+    EXPECT_NE(said(done).find("lorva-clip: \"" + file + "\": " + reason), std::string::npos) << said(done);
     EXPECT_FALSE(fs::exists(folder / "out.wav"));
   }
 }

@@ -86,14 +86,15 @@ TEST(LorvaClip, RefusesAClipTooLongUnlessToldToCutIt) {
   const auto refused = lorvaClip({"make", in.string(), out.string()});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err,
-            in.string() +
-                ": 3.50 s (38,889 samples at 11,111 a second) does not fit in the reader's 32,767 sample bytes "
+            "lorva-clip: \"" + in.string() +
+                "\": 3.50 s (38,889 samples at 11,111 a second) does not fit in the reader's 32,767 sample bytes "
                 "(2.95 s); --cut keeps the first 2.95 s\n");
   EXPECT_FALSE(fs::exists(out));
 
   const auto cut = lorvaClip({"make", "--cut", in.string(), out.string()});
   ASSERT_EQ(cut.exitCode, 0) << cut.err;
-  EXPECT_EQ(cut.err, in.string() + ": cut from 3.50 s to 2.95 s to fit in the reader's 32,767 sample bytes\n");
+  EXPECT_EQ(cut.err, "lorva-clip: \"" + in.string() +
+                         "\": cut from 3.50 s to 2.95 s to fit in the reader's 32,767 sample bytes\n");
   const Bytes clip = testing_support::fileBytes(out);
   EXPECT_EQ(clip.size() - 44, 32'766u);
   EXPECT_TRUE(clips::checkClip(clip).problems.empty());

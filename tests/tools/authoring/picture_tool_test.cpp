@@ -174,7 +174,7 @@ TEST_F(LorvaPic, ExportRefusesWhatTheProgramRefusesAndSaysWhy) {
     fs::remove(folder() / "spoilt.png");
     const auto run = pic({"export", "spoilt.lbm", "spoilt.png"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.rfind(std::string("spoilt.lbm: refused: ") + c.reason, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind(std::string("lorva-pic: \"spoilt.lbm\": refused: ") + c.reason, 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(fs::exists(folder() / "spoilt.png"));
   }

@@ -80,7 +80,7 @@ TEST_F(ToolCommand, LintPrintsEachFileAndEachProblemOnItsLine) {
             "(lorva-wrap rewraps it)\n"
             "CLEAN.TXT: 110 bytes, 8 lines, 4 entry lines (2 normal, 1 hidden, 1 heading), closing entry 3, "
             "0 problems\n");
-  EXPECT_EQ(run.err, "GONE.TXT: cannot read: no such file\n");
+  EXPECT_EQ(run.err, "lorva-lint: \"GONE.TXT\": cannot read: no such file\n");
 }
 
 TEST_F(ToolCommand, WrapWritesToStandardOutputAndLeavesTheFile) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,10 +16,13 @@
 
 #include "authoring/clip_tool/clip_making.h"
 #include "authoring/clip_tool/sound_file.h"
+#include "formats/quoted.h"
+#include "formats/standard_output.h"
 #include "shared/clip_file/clip_check.h"
 #include "shared/clip_file/clip_format.h"
 #include "shared/clip_file/clip_writer.h"
 #include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/tool_command_line.h"
 #include "shared/tool_usage/usage_error.h"
 
 namespace {
@@ -42,49 +46,21 @@ std::string secondsText(std::size_t samples, int rate) {
   return text;
 }
 
-struct Arguments {
-  std::vector<std::string> options;
-  std::vector<std::string> files;
-};
-
-// Options come before "--", files anywhere; an option not in `known` is a usage error.
-std::optional<Arguments> splitArguments(const std::vector<std::string>& arguments,
-                                        const std::vector<std::string_view>& known, std::string& unknown) {
-  Arguments split;
-  bool optionsEnded = false;
-  for (const std::string& arg : arguments) {
-    const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-    if (option && arg == "--") {
-      optionsEnded = true;
-    } else if (option && std::find(known.begin(), known.end(), arg) == known.end()) {
-      unknown = arg;
-      return std::nullopt;
-    } else {
-      (option ? split.options : split.files).push_back(arg);
-    }
-  }
-  return split;
-}
-
 int make(const std::vector<std::string>& arguments) {
-  std::string unknown;
-  const auto split = splitArguments(arguments, {"--normalise", "--normalize", "--cut"}, unknown);
-  if (!split) return usageError(kTool, "unknown option '" + unknown + "'");
   clip_tool::MakeOptions options;
-  for (const std::string& option : split->options) {
-    if (option == "--cut") {
-      options.cut = true;
-    } else {
-      options.normalise = true;
-    }
-  }
-  const std::vector<std::string>& files = split->files;
+  std::vector<std::string> files;
+  CLI::App app;
+  app.add_flag("--normalise,--normalize", options.normalise);
+  app.add_flag("--cut", options.cut);
+  app.add_option("files", files);
+  if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, arguments)) return *end;
   if (files.size() != 2) return usageError(kTool, "make takes one input and one output file");
   const std::string& in = files[0];
   const std::string& out = files[1];
   // An output that is the input itself (by another name or a link too) would be lost as it is read.
   if (tool_files::sameFile(in, out)) {
-    std::fprintf(stderr, "%s: refused: the output is the input file %s; nothing written\n", out.c_str(), in.c_str());
+    std::fprintf(stderr, "lorva-clip: %s: refused: the output is the input file %s; nothing written\n",
+                 formats::quoted(out).c_str(), formats::quoted(in).c_str());
     return 1;
   }
   try {
@@ -95,24 +71,26 @@ int make(const std::vector<std::string>& arguments) {
     const clip_tool::MadeClip clip = clip_tool::makeClip(sound, options);
     std::size_t written = 0;
     try {
-      written = clips::saveClip(out, clip.samples);
+      written = clips::saveClip(out == "-" ? "/dev/stdout" : out, clip.samples);
     } catch (const std::runtime_error& failed) {
       // The output's own line ("cannot write OUT: REASON"), not one about the input.
       std::fprintf(stderr, "lorva-clip: %s\n", failed.what());
       return 1;
     }
     if (clip.wasCut) {
-      std::fprintf(stderr, "%s: cut from %s to %s to fit in the reader's %s sample bytes\n", in.c_str(),
-                   secondsText(clip.fullLength, clips::kCardRate).c_str(),
+      std::fprintf(stderr, "lorva-clip: %s: cut from %s to %s to fit in the reader's %s sample bytes\n",
+                   formats::quoted(in).c_str(), secondsText(clip.fullLength, clips::kCardRate).c_str(),
                    secondsText(written, clips::kCardRate).c_str(),
                    clips::withThousands(clips::kMaxSampleBytes).c_str());
     }
-    std::printf("%s: %s samples, %s at %s a second, from %s (%s)\n", out.c_str(), clips::withThousands(written).c_str(),
-                secondsText(written, clips::kCardRate).c_str(), clips::withThousands(clips::kCardRate).c_str(),
-                in.c_str(), source.c_str());
+    // With the clip on standard output ("-"), what was made is said on standard error.
+    std::fprintf(out == "-" ? stderr : stdout, "%s: %s samples, %s at %s a second, from %s (%s)\n",
+                 formats::quotedWhereNeeded(out).c_str(), clips::withThousands(written).c_str(),
+                 secondsText(written, clips::kCardRate).c_str(), clips::withThousands(clips::kCardRate).c_str(),
+                 formats::quotedWhereNeeded(in).c_str(), source.c_str());
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", in.c_str(), e.what());
+    std::fprintf(stderr, "lorva-clip: %s: %s\n", formats::quoted(in).c_str(), e.what());
     return 1;
   }
 }
@@ -125,23 +103,24 @@ constexpr std::size_t kLargestCheckedFile = 1 << 20;
 bool checkFile(const std::string& name) {
   const tool_files::InputFile file = tool_files::readInputFile(name, kLargestCheckedFile);
   if (!file.error.empty()) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), file.error.c_str());
+    std::fprintf(stderr, "lorva-clip: %s: cannot read: %s\n", formats::quoted(name).c_str(), file.error.c_str());
     return false;
   }
   if (file.tooLarge(kLargestCheckedFile)) {
-    std::fprintf(stderr,
-                 "%s: too large: %s bytes, over the %s this check reads; the reader plays at most the %s bytes "
-                 "after the header (%s)\n",
-                 name.c_str(), clips::withThousands(file.size).c_str(),
-                 clips::withThousands(kLargestCheckedFile).c_str(),
-                 clips::withThousands(clips::kMaxSampleBytes).c_str(),
-                 secondsText(clips::kMaxSampleBytes, clips::kCardRate).c_str());
+    std::fprintf(
+        stderr,
+        "lorva-clip: %s: too large: %s bytes, over the %s this check reads; the reader plays at most the %s bytes "
+        "after the header (%s)\n",
+        formats::quoted(name).c_str(), clips::withThousands(file.size).c_str(),
+        clips::withThousands(kLargestCheckedFile).c_str(), clips::withThousands(clips::kMaxSampleBytes).c_str(),
+        secondsText(clips::kMaxSampleBytes, clips::kCardRate).c_str());
     return false;
   }
   const clips::ClipCheck check = clips::checkClip(file.bytes);
-  for (const std::string& problem : check.problems) std::printf("%s: %s\n", name.c_str(), problem.c_str());
+  for (const std::string& problem : check.problems)
+    std::printf("%s: %s\n", formats::quotedWhereNeeded(name).c_str(), problem.c_str());
   if (check.problems.empty()) {
-    std::printf("%s: plays as it sounds elsewhere: %s samples, %s\n", name.c_str(),
+    std::printf("%s: plays as it sounds elsewhere: %s samples, %s\n", formats::quotedWhereNeeded(name).c_str(),
                 clips::withThousands(check.playedBytes).c_str(),
                 secondsText(check.playedBytes, clips::kCardRate).c_str());
   }
@@ -149,10 +128,10 @@ bool checkFile(const std::string& name) {
 }
 
 int check(const std::vector<std::string>& arguments) {
-  std::string unknown;
-  const auto split = splitArguments(arguments, {}, unknown);
-  if (!split) return usageError(kTool, "unknown option '" + unknown + "'");
-  const std::vector<std::string>& files = split->files;
+  std::vector<std::string> files;
+  CLI::App app;
+  app.add_option("files", files);
+  if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, arguments)) return *end;
   if (files.empty()) return usageError(kTool, "no clip named");
   bool clean = true;
   for (const std::string& name : files) clean = checkFile(name) && clean;
@@ -161,16 +140,33 @@ int check(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int runTool(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) return usageError(kTool, "no command");
-  const std::string& command = arguments.front();
-  if (command == "-h" || command == "--help") {
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-    return 0;
+  // Before a command only --help and --version are taken.
+  if (arguments.empty() || arguments.front().rfind('-', 0) == 0) {
+    CLI::App app;
+    if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, arguments)) return *end;
+    return usageError(kTool, "no command (make or check)");
   }
+  const std::string& command = arguments.front();
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-  if (command == "make") return make(rest);
-  if (command == "check") return check(rest);
-  return usageError(kTool, "unknown command '" + command + "'");
+  if (command == "make") return formats::checkedExit(kTool, make(rest));
+  if (command == "check") return formats::checkedExit(kTool, check(rest));
+  return usageError(kTool, "unknown command " + formats::quoted(command));
+}
+
+}  // namespace
+
+// Whatever escapes the tool's work (a library's exception, memory running out) is one line and 1.
+int main(int argc, char** argv) {
+  try {
+    return runTool(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", kTool.data(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: an unexpected failure\n", kTool.data());
+  }
+  return 1;
 }

@@ -19,6 +19,9 @@ namespace clip_tool {
 
 namespace {
 
+// The most of standard input a sound is read from: far more than any clip's source needs.
+constexpr std::uint64_t kLargestSound = std::uint64_t{1} << 30;
+
 // Why libsndfile turned down a file it could open, in the tool's words: what a WAV header says
 // when that is the reason, else the library's text after what the file is not.
 std::string whyNotASound(const std::filesystem::path& path, const char* library) {
@@ -47,7 +50,11 @@ std::string whyNotASound(const std::filesystem::path& path, const char* library)
 
 MonoSound readMono(const std::filesystem::path& path, double seconds) {
   // Only a regular file is read: opened without waiting, so that a FIFO is refused, not waited on.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // "-" is standard input, copied into a file first (libsndfile seeks in most formats).
+  std::string copyError;
+  const int descriptor = path == "-" ? tool_files::standardInputAsFile(kLargestSound, copyError)
+                                     : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (!copyError.empty()) throw std::runtime_error("cannot read: " + copyError);
   if (descriptor < 0) throw std::runtime_error("cannot read: " + tool_files::errorWords(errno));
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {

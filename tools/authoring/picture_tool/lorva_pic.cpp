@@ -15,9 +15,12 @@
 #include "authoring/picture_tool/picture_check.h"
 #include "authoring/picture_tool/png_canvas.h"
 #include "authoring/picture_tool/shown_picture.h"
+#include "formats/quoted.h"
+#include "formats/standard_output.h"
 #include "shared/title_art/png_export.h"
 #include "shared/title_art/title_import.h"
 #include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/tool_command_line.h"
 #include "shared/tool_usage/usage_error.h"
 
 namespace {
@@ -44,23 +47,26 @@ constexpr std::string_view kUsage =
 std::optional<tool_files::InputFile> readPicture(const std::string& path, bool tooLargeIsAFinding) {
   tool_files::InputFile file = tool_files::readInputFile(path, picture_tool::kLargestPictureFile);
   if (!file.error.empty()) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", path.c_str(), file.error.c_str());
+    std::fprintf(stderr, "lorva-pic: %s: cannot read: %s\n", formats::quoted(path).c_str(), file.error.c_str());
     return std::nullopt;
   }
   if (file.tooLarge(picture_tool::kLargestPictureFile)) {
     const std::string refusal = picture_tool::tooLargeRefusal(file.size);
-    if (tooLargeIsAFinding) std::printf("%s: %s\n", path.c_str(), refusal.c_str());
-    else std::fprintf(stderr, "%s: refused: %s\n", path.c_str(), refusal.c_str());
+    if (tooLargeIsAFinding) std::printf("%s: %s\n", formats::quotedWhereNeeded(path).c_str(), refusal.c_str());
+    else std::fprintf(stderr, "lorva-pic: %s: refused: %s\n", formats::quoted(path).c_str(), refusal.c_str());
     return std::nullopt;
   }
   return file;
 }
 
+// An output named "-" is standard output, which the writer writes straight.
+std::string outputPath(const std::string& name) { return name == "-" ? "/dev/stdout" : name; }
+
 // An output that is the input itself (by another name or a link too) would be lost as it is read.
 bool outputIsInput(const std::string& input, const std::string& output) {
   if (!tool_files::sameFile(input, output)) return false;
-  std::fprintf(stderr, "%s: refused: the output is the input file %s; nothing written\n", output.c_str(),
-               input.c_str());
+  std::fprintf(stderr, "lorva-pic: %s: refused: the output is the input file %s; nothing written\n",
+               formats::quoted(output).c_str(), formats::quoted(input).c_str());
   return true;
 }
 
@@ -79,54 +85,63 @@ int runImport(const std::vector<std::string>& args) {
   pictures::ImportOptions options;
   picture_tool::Fit fit = picture_tool::Fit::scale;
   std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--crop") {
-      fit = picture_tool::Fit::crop;
-    } else if (arg == "--no-darken") {
-      options.darken = false;
-    } else if (arg == "--dither" || arg == "--colours") {
-      if (i + 1 >= args.size()) return usageError(kTool, arg + " needs a value");
-      const std::optional<double> value = number(args[++i]);
-      if (arg == "--dither") {
-        if (!value || *value < 0 || *value > 1) return usageError(kTool, "--dither takes a level from 0 to 1");
-        options.reduction.dithering = static_cast<float>(*value);
-      } else {
-        if (!value || *value != static_cast<int>(*value) || *value < 2 || *value > 208) {
-          return usageError(kTool, "--colours takes a whole number from 2 to 208");
-        }
-        options.reduction.colours = static_cast<int>(*value);
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usageError(kTool, "unknown option '" + arg + "'");
-    } else {
-      files.push_back(arg);
+  bool crop = false;
+  bool noDarken = false;
+  std::string dither;
+  std::string colours;
+  CLI::App app;
+  app.add_flag("--crop", crop);
+  app.add_flag("--no-darken", noDarken);
+  app.add_option("--dither", dither)->take_last();
+  app.add_option("--colours", colours)->take_last();
+  app.add_option("files", files);
+  if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, args)) return *end;
+  if (crop) fit = picture_tool::Fit::crop;
+  if (noDarken) options.darken = false;
+  if (!dither.empty()) {
+    const std::optional<double> value = number(dither);
+    if (!value || *value < 0 || *value > 1) return usageError(kTool, "--dither takes a level from 0 to 1");
+    options.reduction.dithering = static_cast<float>(*value);
+  }
+  if (!colours.empty()) {
+    const std::optional<double> value = number(colours);
+    if (!value || *value != static_cast<int>(*value) || *value < 2 || *value > 208) {
+      return usageError(kTool, "--colours takes a whole number from 2 to 208");
     }
+    options.reduction.colours = static_cast<int>(*value);
   }
   if (files.size() != 2) return usageError(kTool, "import takes one PNG and one picture file");
   if (outputIsInput(files[0], files[1])) return 1;
+  // With the picture on standard output, what the import says goes to standard error.
+  std::FILE* const report = files[1] == "-" ? stderr : stdout;
   const picture_tool::PngCanvas png = picture_tool::readPngCanvas(files[0], fit);
   if (!png.canvas) {
-    std::fprintf(stderr, "%s: %s\n", files[0].c_str(), png.error.c_str());
+    std::fprintf(stderr, "lorva-pic: %s: %s\n", formats::quoted(files[0]).c_str(), png.error.c_str());
     return 1;
   }
   const pictures::ImportedPicture imported = pictures::importCanvas(*png.canvas, options);
-  for (const std::string& step : imported.steps) std::printf("%s: %s\n", files[1].c_str(), step.c_str());
+  for (const std::string& step : imported.steps)
+    std::fprintf(report, "%s: %s\n", formats::quotedWhereNeeded(files[1]).c_str(), step.c_str());
   if (!imported.fits) {
-    std::fprintf(stderr,
-                 "%s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
-                 files[1].c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
+    std::fprintf(
+        stderr,
+        "lorva-pic: %s: %zu bytes even with %d colours undithered, over the %zu the program loads; nothing written\n",
+        formats::quoted(files[1]).c_str(), imported.file.size(), imported.used.colours, pictures::kLargestPictureFile);
     return 1;
   }
-  pbm::writeFile(files[1], imported.file);
+  pbm::writeFile(outputPath(files[1]), imported.file);
   const pictures::TextBlock brightest = pictures::brightestTextBlock(imported.picture);
-  std::printf("%s: %zu bytes from %d x %d, %d colours, dithering %.2f, brightest text block %.3f\n", files[1].c_str(),
-              imported.file.size(), png.width, png.height, imported.used.colours,
-              static_cast<double>(imported.used.dithering), brightest.meanLuminance);
+  std::fprintf(report, "%s: %zu bytes from %d x %d, %d colours, dithering %.2f, brightest text block %.3f\n",
+               formats::quotedWhereNeeded(files[1]).c_str(), imported.file.size(), png.width, png.height,
+               imported.used.colours, static_cast<double>(imported.used.dithering), brightest.meanLuminance);
   return 0;
 }
 
-int runExport(const std::vector<std::string>& args) {
+int runExport(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args;
+  CLI::App app;
+  app.add_option("files", args);
+  if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, arguments)) return *end;
   if (args.size() != 2) return usageError(kTool, "export takes one picture file and one PNG");
   if (outputIsInput(args[0], args[1])) return 1;
   const auto file = readPicture(args[0], false);
@@ -136,14 +151,18 @@ int runExport(const std::vector<std::string>& args) {
   if (!shown.shown) refusal = shown.refusal;
   else refusal = picture_tool::cutShort(*shown.shown);
   if (refusal) {
-    std::fprintf(stderr, "%s: refused: %s\n", args[0].c_str(), refusal->c_str());
+    std::fprintf(stderr, "lorva-pic: %s: refused: %s\n", formats::quoted(args[0]).c_str(), refusal->c_str());
     return 1;
   }
-  pictures::writeScreenPng(args[1], shown.shown->picture);
+  pictures::writeScreenPng(outputPath(args[1]), shown.shown->picture);
   return 0;
 }
 
-int runCheck(const std::vector<std::string>& args) {
+int runCheck(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args;
+  CLI::App app;
+  app.add_option("files", args);
+  if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, arguments)) return *end;
   if (args.empty()) return usageError(kTool, "check takes one picture file or more");
   bool clean = true;
   // Every file named is checked: one that cannot be read, or is too large, gets its line and the run goes on.
@@ -154,7 +173,7 @@ int runCheck(const std::vector<std::string>& args) {
       continue;
     }
     const picture_tool::PictureCheck check = picture_tool::checkPicture(file->bytes);
-    std::string summary = name + ": " + std::to_string(file->bytes.size()) + " bytes";
+    std::string summary = formats::quotedWhereNeeded(name) + ": " + std::to_string(file->bytes.size()) + " bytes";
     if (check.brightest) {
       std::array<char, 80> text{};
       std::snprintf(text.data(), text.size(), ", brightest text block %.3f at %d,%d", check.brightest->meanLuminance,
@@ -163,7 +182,8 @@ int runCheck(const std::vector<std::string>& args) {
     }
     const std::size_t count = check.problems.size();
     std::printf("%s, %zu problem%s\n", summary.c_str(), count, count == 1 ? "" : "s");
-    for (const std::string& problem : check.problems) std::printf("%s: %s\n", name.c_str(), problem.c_str());
+    for (const std::string& problem : check.problems)
+      std::printf("%s: %s\n", formats::quotedWhereNeeded(name).c_str(), problem.c_str());
     clean = clean && check.problems.empty();
   }
   return clean ? 0 : 1;
@@ -171,21 +191,39 @@ int runCheck(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) return usageError(kTool, "no command");
-  const std::string command = argv[1];
-  if (command == "-h" || command == "--help") {
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-    return 0;
+namespace {
+
+int runTool(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Before a command only --help and --version are taken.
+  if (arguments.empty() || arguments.front().rfind('-', 0) == 0) {
+    CLI::App app;
+    if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, arguments)) return *end;
+    return usageError(kTool, "no command (import, export or check)");
   }
-  const std::vector<std::string> args(argv + 2, argv + argc);
+  const std::string& command = arguments.front();
+  const std::vector<std::string> args(arguments.begin() + 1, arguments.end());
   try {
-    if (command == "import") return runImport(args);
-    if (command == "export") return runExport(args);
-    if (command == "check") return runCheck(args);
+    if (command == "import") return formats::checkedExit(kTool, runImport(args));
+    if (command == "export") return formats::checkedExit(kTool, runExport(args));
+    if (command == "check") return formats::checkedExit(kTool, runCheck(args));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lorva-pic: %s\n", e.what());
     return 1;
   }
-  return usageError(kTool, "unknown command '" + command + "'");
+  return usageError(kTool, "unknown command " + formats::quoted(command));
+}
+
+}  // namespace
+
+// Whatever escapes the tool's work (a library's exception, memory running out) is one line and 1.
+int main(int argc, char** argv) {
+  try {
+    return runTool(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", kTool.data(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: an unexpected failure\n", kTool.data());
+  }
+  return 1;
 }

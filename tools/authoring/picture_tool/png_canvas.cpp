@@ -19,6 +19,9 @@
 namespace picture_tool {
 namespace {
 
+// The most of standard input a PNG is read from.
+constexpr std::uint64_t kLargestPng = std::uint64_t{1} << 30;
+
 // Each 8-bit sRGB value in linear light, looked up rather than held for every source pixel.
 const std::array<double, 256>& linearValues() {
   static const std::array<double, 256> table = [] {
@@ -54,7 +57,14 @@ std::string megabytes(std::uint64_t bytes) {
 PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit) {
   PngCanvas result;
   // Only a regular file is read: opened without waiting, so that a FIFO is refused, not waited on.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // "-" is standard input, copied into a file first.
+  std::string copyError;
+  const int descriptor = path == "-" ? tool_files::standardInputAsFile(kLargestPng, copyError)
+                                     : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (!copyError.empty()) {
+    result.error = "cannot read: " + copyError;
+    return result;
+  }
   struct stat info {};
   if (descriptor < 0 || ::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
     result.error =

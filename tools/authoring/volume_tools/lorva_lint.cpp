@@ -2,13 +2,17 @@
 // Summaries and findings on standard output, a file that cannot be read on standard error.
 // Exit code 0 when every file is clean, 1 when any has a problem or cannot be read, 2 on a usage error.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "authoring/volume_tools/volume_lint.h"
 #include "formats/line_table.h"
+#include "formats/quoted.h"
+#include "formats/standard_output.h"
 #include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/tool_command_line.h"
 #include "shared/tool_usage/usage_error.h"
 
 namespace {
@@ -17,17 +21,20 @@ using tool_usage::usageError;
 
 constexpr std::string_view kTool = "lorva-lint";
 constexpr std::string_view kUsage =
-    "usage: lorva-lint [--strict] FILE...\n"
+    "usage: lorva-lint [--strict] [--] FILE...\n"
     "Checks each volume and prints its size, lines, entry lines by kind and the number of its\n"
     "closing entry, then every problem as FILE:LINE: MESSAGE.\n"
-    "  --strict  also report every entry the reader can open that has no line of text\n"
-    "Exit code: 0 clean, 1 problems found, 2 usage error.\n";
+    "  --strict   also report every entry the reader can open that has no line of text\n"
+    "  --version  the version\n"
+    "A FILE of - is standard input.\n"
+    "Exit status: 0 clean, 1 problems found (or a file that cannot be read, or output that cannot be\n"
+    "written), 2 usage error.\n";
 
 // Prints the file's summary and problems; true when it is clean.
 bool lintFile(const std::string& name, volume_tools::LintOptions options) {
   const tool_files::InputFile file = tool_files::readInputFile(name, vxlorva::kMaxVolumeBytes);
   if (!file.error.empty()) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", name.c_str(), file.error.c_str());
+    std::fprintf(stderr, "lorva-lint: %s: cannot read: %s\n", formats::quoted(name).c_str(), file.error.c_str());
     return false;
   }
   const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, file.size, options);
@@ -40,29 +47,32 @@ bool lintFile(const std::string& name, volume_tools::LintOptions options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int runTool(int argc, char** argv) {
   std::vector<std::string> files;
   volume_tools::LintOptions options;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
-    }
-    if (!optionsEnded && arg == "--strict") {
-      options.strict = true;
-    } else if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError(kTool, "unknown option '" + arg + "'");
-    } else {
-      files.push_back(arg);
-    }
-  }
+  CLI::App app;
+  app.add_flag("--strict", options.strict);
+  app.add_option("files", files);
+  if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, {argv + 1, argv + argc})) return *end;
   if (files.empty()) return usageError(kTool, "no volume named");
 
   bool clean = true;
   for (const std::string& name : files) clean = lintFile(name, options) && clean;
-  return clean ? 0 : 1;
+  return formats::checkedExit(kTool, clean ? 0 : 1);
+}
+
+}  // namespace
+
+// Whatever escapes the tool's work (a library's exception, memory running out) is one line and 1.
+int main(int argc, char** argv) {
+  try {
+    return runTool(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", kTool.data(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: an unexpected failure\n", kTool.data());
+  }
+  return 1;
 }

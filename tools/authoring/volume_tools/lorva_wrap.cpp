@@ -3,14 +3,19 @@
 // Exit code 0 when every body line now fits, 1 when the file was refused or a line still does
 // not fit, 2 on a usage error.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "authoring/volume_tools/volume_layout.h"
 #include "authoring/volume_tools/volume_wrap.h"
 #include "formats/line_table.h"
 #include "formats/output_file.h"
+#include "formats/quoted.h"
+#include "formats/standard_output.h"
 #include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/tool_command_line.h"
 #include "shared/tool_usage/usage_error.h"
 
 namespace {
@@ -19,13 +24,16 @@ using tool_usage::usageError;
 
 constexpr std::string_view kTool = "lorva-wrap";
 constexpr std::string_view kUsage =
-    "usage: lorva-wrap [-i | --in-place] FILE\n"
+    "usage: lorva-wrap [-i | --in-place] [--] FILE\n"
     "Rewraps the body lines of a volume that are wider than the screen at the spaces between\n"
     "words. Entry lines and lines that fit are kept as they are. Writes the volume to standard\n"
-    "output, or back to FILE with -i; reports what it changed on standard error.\n"
-    "Exit code: 0 done, 1 refused or a line still too wide, 2 usage error.\n";
+    "output, or back to FILE with -i; reports what it changed on standard error. A FILE of - is\n"
+    "standard input (not with -i). --version: the version.\n"
+    "Exit status: 0 done, 1 refused, a line still too wide, or output that cannot be written,\n"
+    "2 usage error.\n";
 
-void reportChanges(const std::string& name, const volume_tools::WrapOutcome& outcome) {
+void reportChanges(const std::string& file, const volume_tools::WrapOutcome& outcome) {
+  const std::string name = formats::quotedWhereNeeded(file);
   std::size_t added = 0;
   for (const volume_tools::WrappedLine& w : outcome.wrapped) {
     std::fprintf(stderr, "%s:%zu: wrapped a line reaching column %ld into %zu lines\n", name.c_str(), w.line,
@@ -33,7 +41,7 @@ void reportChanges(const std::string& name, const volume_tools::WrapOutcome& out
     added += w.newLines - 1;
   }
   for (const volume_tools::Problem& problem : outcome.stillTooWide) {
-    std::fprintf(stderr, "%s\n", volume_tools::formatProblem(name, problem).c_str());
+    std::fprintf(stderr, "%s\n", volume_tools::formatProblem(file, problem).c_str());
   }
   const std::string unwrappable =
       outcome.stillTooWide.empty()
@@ -52,33 +60,23 @@ void reportChanges(const std::string& name, const volume_tools::WrapOutcome& out
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string file;
+namespace {
+
+int runTool(int argc, char** argv) {
+  std::vector<std::string> files;
   bool inPlace = false;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
-    }
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (arg == "-i" || arg == "--in-place")) {
-      inPlace = true;
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return usageError(kTool, "unknown option '" + arg + "'");
-    } else if (!file.empty()) {
-      return usageError(kTool, "one volume at a time");
-    } else {
-      file = arg;
-    }
-  }
-  if (file.empty()) return usageError(kTool, "no volume named");
+  CLI::App app;
+  app.add_flag("-i,--in-place", inPlace);
+  app.add_option("file", files);
+  if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, {argv + 1, argv + argc})) return *end;
+  if (files.empty()) return usageError(kTool, "no volume named");
+  if (files.size() > 1) return usageError(kTool, "one volume at a time");
+  const std::string& file = files.front();
+  if (inPlace && file == "-") return usageError(kTool, "-i rewrites a file in place, and - is standard input");
 
   const tool_files::InputFile read = tool_files::readInputFile(file, vxlorva::kMaxVolumeBytes);
   if (!read.error.empty()) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", file.c_str(), read.error.c_str());
+    std::fprintf(stderr, "lorva-wrap: %s: cannot read: %s\n", formats::quoted(file).c_str(), read.error.c_str());
     return 1;
   }
   // A file over the byte limit is read only one byte past it: refused by its size.
@@ -90,7 +88,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", volume_tools::formatProblem(file, problem).c_str());
     }
     std::fprintf(stderr, "%s: not changed: lorva-wrap rewrites only files of CR LF lines within the limits\n",
-                 file.c_str());
+                 formats::quotedWhereNeeded(file).c_str());
     return 1;
   }
   reportChanges(file, outcome);
@@ -105,8 +103,21 @@ int main(int argc, char** argv) {
     }
   } else if (std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout) != outcome.bytes.size() ||
              std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "lorva-wrap: cannot write to standard output\n");
-    return 1;
+    return formats::checkedExit(kTool, 1);
   }
-  return outcome.stillTooWide.empty() ? 0 : 1;
+  return formats::checkedExit(kTool, outcome.stillTooWide.empty() ? 0 : 1);
+}
+
+}  // namespace
+
+// Whatever escapes the tool's work (a library's exception, memory running out) is one line and 1.
+int main(int argc, char** argv) {
+  try {
+    return runTool(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", kTool.data(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: an unexpected failure\n", kTool.data());
+  }
+  return 1;
 }

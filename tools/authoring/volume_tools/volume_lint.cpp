@@ -9,6 +9,7 @@
 #include "authoring/volume_tools/screen_layout.h"
 #include "authoring/volume_tools/volume_layout.h"
 #include "formats/line_table.h"
+#include "formats/quoted.h"
 #include "formats/text_extent.h"
 
 namespace volume_tools {
@@ -219,7 +220,7 @@ LintReport lintVolume(std::span<const std::uint8_t> bytes, std::size_t fileSize,
 }
 
 std::string formatSummary(const std::string& file, const LintReport& report) {
-  std::string text = file + ": " + counted(report.bytes, "byte") + ", ";
+  std::string text = formats::quotedWhereNeeded(file) + ": " + counted(report.bytes, "byte") + ", ";
   if (!report.summary) {
     const std::string some = report.bytes > vxlorva::kMaxVolumeBytes ? "at least " : "";
     return text + some + counted(report.lineFeeds, "line") + ": over the limits, not checked further";

@@ -81,7 +81,7 @@ pbm::Picture reduceToTitlePalette(const RgbImage& image, const Reduction& reduct
   if (!attr) throw std::runtime_error("cannot reduce the colours: out of memory");
   check(liq_set_max_colors(attr.get(), colours), "setting the colour count");
   check(liq_set_min_posterization(attr.get(), 2), "setting 6 bits a channel");
-  check(liq_set_speed(attr.get(), 1), "setting the speed");
+  check(liq_set_speed(attr.get(), std::clamp(reduction.speed, 1, 10)), "setting the speed");
   const std::unique_ptr<liq_image, ImageFree> liqImage(
       liq_image_create_rgba(attr.get(), rgba.data(), kWidth, kHeight, 0));
   if (!liqImage) throw std::runtime_error("cannot reduce the colours: the canvas was refused");

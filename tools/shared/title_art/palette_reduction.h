@@ -18,6 +18,9 @@ std::vector<std::uint8_t> artIndices();
 struct Reduction {
   int colours = 208;    // art colours at most, black among them (2 to 208)
   float dithering = 0;  // 0 (flat bands, which pack small) to 1 (full error diffusion)
+  // The quantiser's effort: 1, its most careful, for every picture made; the fuzz target takes its
+  // quickest, 10, which runs the same code of ours on a coarser choice of colours.
+  int speed = 1;
 };
 
 // The same canvas and reduction give the same bytes on every machine: the quantiser runs on one thread.

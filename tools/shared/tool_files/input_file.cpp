@@ -1,6 +1,7 @@
 #include "shared/tool_files/input_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +19,62 @@ bool sameFile(const std::filesystem::path& input, const std::filesystem::path& o
   return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
+namespace {
+
+// Standard input, of whatever kind (a pipe, a terminal, a file), read to its end or to the limit and
+// one byte past it.
+InputFile readStandardInput(std::size_t limit) {
+  InputFile file;
+  const std::size_t most = limit + 1;
+  while (file.bytes.size() < most) {
+    const std::size_t got = file.bytes.size();
+    file.bytes.resize(std::min(most, got + 65536));
+    const ssize_t n = ::read(STDIN_FILENO, file.bytes.data() + got, file.bytes.size() - got);
+    file.bytes.resize(got + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) file.error = errorWords(errno);
+    if (n <= 0) break;
+  }
+  file.size = file.bytes.size();
+  if (!file.error.empty()) file.bytes.clear();
+  return file;
+}
+
+}  // namespace
+
+int standardInputAsFile(std::uint64_t limit, std::string& error) {
+  const int copy = ::memfd_create("standard input", MFD_CLOEXEC);
+  if (copy < 0) {
+    error = errorWords(errno);
+    return -1;
+  }
+  std::array<std::uint8_t, 65536> chunk{};
+  std::uint64_t total = 0;
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errorWords(errno);
+    if (n <= 0) break;
+    total += static_cast<std::uint64_t>(n);
+    if (total > limit) {
+      error = "standard input holds more than " + std::to_string(limit) + " bytes";
+      break;
+    }
+    if (::write(copy, chunk.data(), static_cast<std::size_t>(n)) != n) {
+      error = errorWords(errno);
+      break;
+    }
+  }
+  if (error.empty() && ::lseek(copy, 0, SEEK_SET) != 0) error = errorWords(errno);
+  if (!error.empty()) {
+    ::close(copy);
+    return -1;
+  }
+  return copy;
+}
+
 InputFile readInputFile(const std::filesystem::path& path, std::size_t limit) {
+  if (path == "-") return readStandardInput(limit);
   InputFile file;
   // Opened without waiting, so that a FIFO is refused rather than waited on; the kind is taken
   // from the open file itself, so nothing can be swapped in between.

@@ -25,10 +25,14 @@ struct InputFile {
 // too. False when either is not there. A tool refuses to write over its own input.
 bool sameFile(const std::filesystem::path& input, const std::filesystem::path& output);
 
-// Reads `path` up to `limit` + 1 bytes. The error is one of "no such file", "a folder, not a
-// regular file" (a FIFO, a device, a socket), "a symlink loop", "permission denied", or the
-// system's own words for anything else.
+// Reads `path` up to `limit` + 1 bytes; a `path` of "-" is standard input, whatever it is. The
+// error is one of "no such file", "a folder, not a regular file" (a FIFO, a device, a socket), "a
+// symlink loop", "permission denied", or the system's own words for anything else.
 InputFile readInputFile(const std::filesystem::path& path, std::size_t limit);
+
+// Standard input copied into an unnamed regular file (in memory), for a reader that wants a file it
+// can seek in: its descriptor, at the start, or -1 with `error` set (past `limit` bytes too).
+int standardInputAsFile(std::uint64_t limit, std::string& error);
 
 // Why a file could not be read, in the words of every program (formats/file_reasons.h).
 using formats::errorWords;

@@ -42,6 +42,12 @@ struct HostOptions {
   std::vector<std::string> programArguments;
 };
 
+// A value of a host option that a host finds it cannot take once it looks at it (a key script's
+// token): thrown by the host's maker, a usage error like those of parseHostOptions (exit status 2).
+struct OptionRefused {
+  std::string error;
+};
+
 struct ParsedOptions {
   HostOptions options;
   std::string error;  // empty when the command line was understood
