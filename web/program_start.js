@@ -9,9 +9,20 @@
   const { LoadFailure, fetchOrFail, failed, dataFile, loadData, writeData } = reader.files;
   let errorText = '';
 
+  // The program shows title picture N for "/P N" with N from 1 to 10, else one at random.
+  function titlePicture(args) {
+    const pictures = reader.site.titlePictures || [];
+    const at = args.findIndex((word) => word.toUpperCase() === '/P');
+    const number = at >= 0 && /^([1-9]|10)$/.test(args[at + 1] || '') ? Number(args[at + 1]) : 0;
+    return number >= 1 && number <= pictures.length ? dataFile(pictures[number - 1]) : null;
+  }
+
   function startProgram() {
     const fontSheet = dataFile('lbm/FONT.LBM');
     const firstData = fontSheet ? loadData(fontSheet) : Promise.resolve(null);
+    // The title picture the program opens next, when the page names it (?P=N), comes with them.
+    const picture = titlePicture(reader.query.args);
+    if (picture) loadData(picture).catch(() => {});
     const program = fetchOrFail('vxlorva.wasm');
     // Their failures are told once the program's loader asks for them.
     firstData.catch(() => {});
@@ -38,7 +49,9 @@
         reader.running = true;
         reader.emit('start', {});
       },
-      instantiateWasm(imports, receive) {
+      instantiateWasm(given, receive) {
+        // The program's first part; program_rest.js brings the rest after the first frame.
+        const imports = reader.program.imports(given);
         program.then(async (response) => {
           let made;
           try {
@@ -47,6 +60,7 @@
             // A server that sends .wasm with another type: compile it from its bytes.
             made = await WebAssembly.instantiate(await response.arrayBuffer(), imports);
           }
+          await reader.program.started(made.instance);
           receive(made.instance, made.module);
         }).catch((failure) => failed(failure instanceof LoadFailure ? failure
                                      : new LoadFailure('vxlorva.wasm', failure.message)));

@@ -10,7 +10,9 @@ target_link_options(vxlorva-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_
 
 set(VXL_SITE_DIR ${PROJECT_BINARY_DIR}/../web CACHE PATH "Where the site is written")
 vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser)
-set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VXL_SITE_DIR})
+# Linked whole into browser/ of the build; the site gets it split in two (below).
+set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/browser)
 # The program's blocking key read and its delay yield to the browser through Asyncify: the page
 # sleeps between wait points, and while it fetches a file of the data pack the program is about to
 # open. The page writes the pack's files into the program's file system itself (web/tools/web_site.js
@@ -29,14 +31,32 @@ set(vxl_never_asleep
   std::__2::__time_get* std::__2::__money_put* std::__2::__money_get* *printf* *scanf* __floatscan fmt_fp
   std::__2::basic_string* std::__2::vector* std::__2::__vector_base* std::__2::__tree* std::__2::map*
   std::__2::__hash_table* std::__2::deque* std::__2::__deque_base* std::__2::__split_buffer* std::__2::to_string*
-  std::__2::to_chars* std::__2::__shared* std::__2::shared_ptr*)
+  std::__2::to_chars* std::__2::__shared* std::__2::shared_ptr*
+  host::pageTextLines* host::ReaderNews::* platform::TextLayer::* host::runTextUtf8* host::cp437ToUtf8*
+  lbm::GlyphDrawer::* std::__2::__stable_sort* std::__2::stable_sort* std::__2::__insertion_sort* std::__2::__sort*)
 list(JOIN vxl_never_asleep "','" vxl_never_asleep)
 target_link_options(vxlorva-browser PRIVATE
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['vxl_page_sleep','vxl_page_fetch_file']" "-sASYNCIFY_REMOVE=['${vxl_never_asleep}']"
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  # emmalloc: a smaller allocator than dlmalloc, and the page allocates little.
+  -sMALLOC=emmalloc -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  # The JavaScript takes only what the page gives it, and decodes text with the browser's own decoder.
+  -sTEXTDECODER=2
+  "-sINCOMING_MODULE_JS_API=['arguments','print','printErr','onExit','onAbort','preRun','onRuntimeInitialized','instantiateWasm']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   # The page's search calls the program's (src/host/browser/browser_search.cpp).
   "-sEXPORTED_FUNCTIONS=['_main','_vxl_links_query_buffer','_vxl_links_search']")
+# The site's program in two: vxlorva.wasm with every function that runs from the start to the title
+# screen's first key read, which the first frame waits for, and vxlorva-rest.wasm with the rest,
+# which the page loads after the first frame (web/tools/web_split.js says how).
+file(GLOB_RECURSE vxl_pack_files CONFIGURE_DEPENDS ${VXL_RUN_DIR}/*)
+set(vxl_split_script ${PROJECT_SOURCE_DIR}/web/tools/web_split.js)
+set(vxl_program_files ${VXL_SITE_DIR}/vxlorva.js ${VXL_SITE_DIR}/vxlorva.wasm ${VXL_SITE_DIR}/vxlorva-rest.wasm)
+add_custom_command(OUTPUT ${vxl_program_files}
+  COMMAND node ${vxl_split_script} $<TARGET_FILE:vxlorva-browser> ${VXL_SITE_DIR} --pack ${VXL_RUN_DIR}
+          --work ${PROJECT_BINARY_DIR}/browser/split
+  DEPENDS ${vxl_split_script} vxlorva-browser ${vxl_pack_files}
+  COMMENT "Splitting the page's program: what the first frame needs, and the rest"
+  VERBATIM)
 # The page around it, copied whenever one of its files changes: index.html loads the page's
 # modules and a feature's own scripts in the order it says (a new file goes there and here); the rest
 # of the site is laid out last, from the finished files (web/tools/web_site.js): the data pack a file
@@ -47,7 +67,7 @@ set(vxl_page_files
   # the page's modules
   page.js page_storage.js query_words.js message_dialog.js sound_clips.js sound_settings.js
   steady_selection.js reader_keys.js screen_canvas.js page_layout.js site_files.js reader_end.js
-  program_start.js
+  program_rest.js program_start.js
   # the features
   links.js search.js text_layer.js live_region.js copy_article.js reading_list.js page_title.js
   share_entry.js)
@@ -60,12 +80,16 @@ foreach(file IN LISTS vxl_page_files)
     DEPENDS ${file})
   list(APPEND vxl_page_copies ${VXL_SITE_DIR}/${name})
 endforeach()
-file(GLOB_RECURSE vxl_pack_files CONFIGURE_DEPENDS ${VXL_RUN_DIR}/*)
 set(vxl_site_script ${PROJECT_SOURCE_DIR}/web/tools/web_site.js)
+# The title pictures by their number, for a page opened with ?P=N.
+vxl_data_pack_files(vxl_title_pictures kTitlePictures)
+list(TRANSFORM vxl_title_pictures REPLACE "^${VXL_RUN_DIR}/" "")
+list(JOIN vxl_title_pictures "," vxl_title_pictures)
 add_custom_command(OUTPUT ${VXL_SITE_DIR}/service-worker.js
   COMMAND node ${vxl_site_script} ${VXL_SITE_DIR} --pack ${VXL_RUN_DIR} --worker ${PROJECT_SOURCE_DIR}/web/service-worker.js
+          --title-pictures ${vxl_title_pictures}
   DEPENDS ${vxl_site_script} ${PROJECT_SOURCE_DIR}/web/service-worker.js ${vxl_page_copies} ${vxl_pack_files}
-          vxlorva-browser
+          ${vxl_program_files}
   COMMENT "Laying out the site: the data pack, the icons, the manifest, the service worker, compressed copies"
   VERBATIM)
 add_custom_target(vxl_site ALL DEPENDS ${VXL_SITE_DIR}/service-worker.js)

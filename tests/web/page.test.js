@@ -144,7 +144,10 @@ test('the query string takes only the page\'s words; anything else is refused wi
     const dialog = await waitForDialog(page);
     assert.match(dialog.heading, /does not take/, query);
     assert.match(dialog.report, /\?P=N[\s\S]*\?nosound[\s\S]*\?--heap=BYTES[\s\S]*\?keys[\s\S]*\?--help/, query);
-    assert.ok(!asked.some((url) => url.endsWith('vxlorva.wasm')), query + ': nothing is started');
+    // The program is fetched while the page loads (index.html preloads it), but not started.
+    assert.equal(await page.evaluate(() => window.Module), undefined, query + ': nothing is started');
+    assert.ok(!asked.some((url) => url.endsWith('vxlorva-rest.wasm') || url.includes('/data/DATA/')),
+              query + ': nothing is started');
     await context.close();
   }
   const { page, context } = await (async () => {
@@ -207,12 +210,14 @@ for (const failure of failures) {
   });
 }
 
-test('page.js missing: the page says so', async () => {
+// The site sends the page's scripts as one file (web/tools/web_site.js).
+test('the page\'s scripts missing: the page says so', async () => {
   const context = await browser.newContext(desktop);
   const page = await context.newPage();
-  await page.route(site + 'page.js', (r) => r.fulfill({ status: 404, body: 'no' }));
+  await page.route(site + 'page-bundle.js', (r) => r.fulfill({ status: 404, body: 'no' }));
   await page.goto(site + 'index.html');
-  await page.waitForFunction(() => document.getElementById('status').textContent.includes('page.js could not be loaded'));
+  await page.waitForFunction(() => document.getElementById('status').textContent
+    .includes('page-bundle.js could not be loaded'));
   await context.close();
 });
 

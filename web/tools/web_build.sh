@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds the reader for WebAssembly with Debian's emscripten into build/wasm/: the site in
-# build/web/ (index.html with the page, vxlorva.js, vxlorva.wasm, the data pack under data/, the
-# icons, the manifest, the service worker, and a .br and .gz beside each file) and the headless
-# host for Node, build/wasm/vxlorva-node.js; with --site only the site. Needs the native build's
-# data pack in build/run/ (scripts/setup.sh makes it). zlib and libpng are compiled from Debian's sources of
+# build/web/ (index.html with the page, vxlorva.js with the program in two parts, vxlorva.wasm for
+# the first frame and vxlorva-rest.wasm after it, the data pack under data/, the icons, the
+# manifest, the service worker, and a .br and .gz beside each file) and the headless host for
+# Node, build/wasm/vxlorva-node.js; with --site only the site. Needs the native build's data pack
+# in build/run/ (scripts/setup.sh makes it). zlib and libpng are compiled from Debian's sources of
 # the versions the native build links, fetched once into build/web-tools/debian-sources/.
+#   web/tools/web_build.sh [--site] [--from DIR]
+# --from DIR takes the data pack from DIR/run/ and builds into DIR/wasm/ and DIR/web/ instead
+# (./bench builds its site from its own release build in build-bench/ this way).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # Debian's emscripten finds its own Node modules only here.
@@ -40,13 +44,35 @@ vxl_debian_sources() {
   done
 }
 
-vxl_debian_sources
-if [[ ! -f build/wasm/build.ninja ]]; then
-  emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVXL_WITH_SDL=OFF \
-    -DVXL_RUN_DIR="$PWD/build/run" -DVXL_DEBIAN_SOURCES="$sources" -DVXL_SITE_DIR="$PWD/build/web" >&2
+site_only=false
+from=$PWD/build
+while (($# > 0)); do
+  case "$1" in
+    --site) site_only=true ;;
+    --from)
+      [[ $# -ge 2 ]] || { echo "web_build.sh: --from needs a folder" >&2; exit 2; }
+      from=$(realpath -m "$2")
+      shift
+      ;;
+    *)
+      echo "web_build.sh: no option $1 (--site, --from DIR)" >&2
+      exit 2
+      ;;
+  esac
+  shift
+done
+if [[ ! -f "$from/run/lbm/FONT.LBM" ]]; then
+  echo "web_build.sh: no data pack in $from/run/ (build the native tree first: scripts/setup.sh)" >&2
+  exit 1
 fi
-if [[ "${1:-}" == "--site" ]]; then
-  cmake --build build/wasm --target vxl_site >&2
+
+vxl_debian_sources
+if [[ ! -f "$from/wasm/build.ninja" ]]; then
+  emcmake cmake -S . -B "$from/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVXL_WITH_SDL=OFF \
+    -DVXL_RUN_DIR="$from/run" -DVXL_DEBIAN_SOURCES="$sources" -DVXL_SITE_DIR="$from/web" >&2
+fi
+if $site_only; then
+  cmake --build "$from/wasm" --target vxl_site >&2
 else
-  cmake --build build/wasm >&2
+  cmake --build "$from/wasm" >&2
 fi

@@ -18,12 +18,17 @@ constexpr std::size_t kBytesPerPixel = 4;
 BrowserHost::BrowserHost() : rgba_(kFramePixels * kBytesPerPixel) { page::setKeys(pageKeyLines(), pageCharacters()); }
 
 void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_t milliseconds) {
+  // The first frame comes before the rest of the program (the page loads it after): until then
+  // there are no addresses and no reading aids, and the page wakes the program once it is in.
+  const bool whole = page::programWhole();
   // On the way to an address nothing is drawn, heard or waited for, and the page's keys wait.
-  links_.takeAddress(pc);
-  if (links_.onTheWay(pc, point)) return;
+  if (whole) {
+    links_.takeAddress(pc);
+    if (links_.onTheWay(pc, point)) return;
+  }
   takeKeys(pc);
   present(pc);
-  reading_.atWait(pc);
+  if (whole) reading_.atWait(pc);
   switch (point) {
     case platform::WaitPoint::keyTest:
       return;
@@ -32,6 +37,7 @@ void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_
         page::sleep(kUntilAKeyComes);
         links_.takeAddress(pc);
         if (links_.onTheWay(pc, point)) return;
+        reading_.atWait(pc);  // the screen as it was before the sleep, if the aids were not told yet
         takeKeys(pc);
       }
       return;

@@ -19,6 +19,8 @@ EM_JS(void, vxl_page_play, (const std::uint8_t* samples, int count, int rate, in
 EM_JS(int, vxl_page_file_here, (const char* dosName), { return Module.page.fileHere(UTF8ToString(dosName)) ? 1 : 0; });
 EM_JS(void, vxl_page_fetch_file, (const char* dosName),
       { Asyncify.handleSleep(function(wakeUp) { Module.page.fetchFile(UTF8ToString(dosName), wakeUp); }); });
+// A page that does not load the program in parts has it whole from the start.
+EM_JS(int, vxl_page_program_whole, (), { return !Module.page.programWhole || Module.page.programWhole() ? 1 : 0; });
 EM_JS(void, vxl_page_ended, (int exitCode, const char* message),
       { Module.page.ended(exitCode, UTF8ToString(message)); });
 // The reading aids are scripts of their own on the page; a page without them is told nothing.
@@ -47,6 +49,7 @@ void play(const std::uint8_t* samples, int count, int rate, int volume) { vxl_pa
 void fetchFile(const std::string& dosName) {
   if (vxl_page_file_here(dosName.c_str()) == 0) vxl_page_fetch_file(dosName.c_str());
 }
+bool programWhole() { return vxl_page_program_whole() != 0; }
 void ended(int exitCode, const std::string& message) { vxl_page_ended(exitCode, message.c_str()); }
 void showText(const std::string& lines) { vxl_page_show_text(lines.c_str()); }
 void announce(const std::string& news) { vxl_page_announce(news.c_str()); }

@@ -21,6 +21,9 @@ void play(const std::uint8_t* samples, int count, int rate, int volume);
 // Returns once the data pack's file `dosName` is in the program's file system, fetched by the page
 // when it was not yet there; at once when the pack has no such file.
 void fetchFile(const std::string& dosName);
+// Whether the whole program is in the page: the page loads the rest of it after the first frame
+// (web/program_rest.js), and the reading aids and addresses wait for it.
+bool programWhole();
 // The program has ended with `exitCode`, having written `message` to its console.
 void ended(int exitCode, const std::string& message);
 // The screen's text, for the page to lay over the canvas: one line for each run, "X Y WIDTH TEXT",

@@ -34,6 +34,8 @@ struct StandInPage {
   std::vector<std::string> news;      // every announcement
   std::vector<std::string> articles;  // every article shown: its address, then its text
   bool steady = false;                // the page's "steady selection"
+  bool whole = true;                  // the rest of the program in the page
+  bool wholeAfterASleep = true;       // what the page has once the program has slept
 };
 StandInPage standIn;
 
@@ -45,6 +47,7 @@ void setKeys(const std::string&, const std::string&) {}
 void drawRows(const std::uint8_t*, int first, int count) { standIn.drawn.emplace_back(first, count); }
 void sleep(int milliseconds) {
   standIn.sleeps.push_back(milliseconds);
+  standIn.whole = standIn.wholeAfterASleep;
   while (!standIn.keysAfterASleep.empty()) {
     standIn.keys.push_back(standIn.keysAfterASleep.front());
     standIn.keysAfterASleep.pop_front();
@@ -58,6 +61,7 @@ int takeKey() {
 }
 void play(const std::uint8_t*, int count, int, int) { standIn.played.push_back(count); }
 void fetchFile(const std::string& dosName) { standIn.fetched.push_back(dosName); }
+bool programWhole() { return standIn.whole; }
 void ended(int exitCode, const std::string& message) {
   standIn.endedWith = exitCode;
   standIn.endMessage = message;
@@ -182,6 +186,26 @@ TEST_F(BrowserHostTest, TheTextTheNewsAndTheArticleGoToThePageWhenTheyChange) {
       << standIn.news[1];
   EXPECT_EQ(standIn.news[2].rfind(catalogue::utf8Of(entry.name) + "\n", 0), 0U) << standIn.news[2];
   EXPECT_EQ(standIn.articles, (std::vector<std::string>{entry.address + "|" + host::articleBody(entry), "|"}));
+}
+
+// The first frame is drawn before the page has the rest of the program: the screen's text waits
+// for it, and is told at the first wake-up once it is in, before the key that woke it is read.
+TEST_F(BrowserHostTest, TheReadingAidsWaitForTheWholeProgramAndComeBeforeAKey) {
+  standIn.whole = false;
+  pc.vga.setMode(platform::Vga::kGraphicsMode);
+  std::uint16_t pen = 5;
+  for (const char character : std::string("Keth")) {
+    pc.screenText.glyph(static_cast<std::uint8_t>(character), pen, 16, 32, 32, 6);
+    pen += 5;
+  }
+  browser.wait(pc, platform::WaitPoint::keyTest, 0);
+  EXPECT_EQ(standIn.drawn.size(), 1U) << "the first frame";
+  EXPECT_TRUE(standIn.texts.empty()) << "the text waits for the rest of the program";
+
+  standIn.keysAfterASleep = {13};
+  browser.wait(pc, platform::WaitPoint::keyRead, 0);
+  EXPECT_EQ(standIn.texts, (std::vector<std::string>{"5 16 21 Keth\n"}));
+  EXPECT_EQ(pc.keyboard.readByte(), 13);
 }
 
 // The page loads the data pack a file at a time: an open waits on the page for the file first, and

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what drives the page in a browser, when it is missing: Debian's npm (when the machine's
+# Node has none) and playwright-core into build/web-tools/node_modules/. The page's tests and
+# ./bench's page rows both start Debian's chromium through it (web/tools/web_browser.js); a
+# browser is never downloaded.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+playwright_version=1.55.0  # the newest that still runs on Debian 12's Node 18
+tools=build/web-tools
+if ! grep -qs "\"version\": \"$playwright_version\"" "$tools/node_modules/playwright-core/package.json"; then
+  if ! command -v npm >/dev/null; then
+    echo "Installing Debian's npm" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm >&2
+  fi
+  mkdir -p "$tools"
+  npm install --prefix "$tools" --no-audit --no-fund --no-save "playwright-core@$playwright_version" >&2
+fi
