@@ -56,8 +56,8 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
   static std::size_t missingWhenMade = 0;
   const platform::DosFiles files(folder);
   std::vector<std::string_view> missing;
-  for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) {
-    if (!files.resolve(vxlorva::volumeFiles[row])) missing.push_back(vxlorva::options[row]);
+  for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
+    if (!files.resolve(formats::volumeFiles[row])) missing.push_back(formats::options[row]);
   }
   if (!search || missing.size() < missingWhenMade) {
     if (!missing.empty() && !settled) return R"({"loading":true})";
