@@ -34,8 +34,9 @@ class DecodedPicture {
   std::size_t body_ = 0;
   std::size_t end_ = 0;
   bool decoded_ = false;
-  std::unique_ptr<std::uint8_t[]> screen_ =
-      std::make_unique_for_overwrite<std::uint8_t[]>(kDecodedScreenBytes + kSpareOut);
+  // Left unset, as make_unique_for_overwrite would leave it (the browser build's C++ library has no
+  // make_unique_for_overwrite).
+  std::unique_ptr<std::uint8_t[]> screen_{new std::uint8_t[kDecodedScreenBytes + kSpareOut]};
   std::size_t count_ = 0;  // pixels decoded
 };
 
