@@ -21,6 +21,8 @@ class DecodedPicture {
   // run that reaches past the file's last byte gives what is there and ends the picture; control
   // byte 128 is a run of 129; the end is tested after each whole run, so at least one is decoded.
   std::span<const std::uint8_t> pixels(std::span<const std::uint8_t> file, std::size_t body, std::size_t end);
+  // Nothing decoded before is reused (the buffers are kept).
+  void forget() { decoded_ = false; }
 
  private:
   void decode(std::size_t body, std::size_t end);

@@ -37,6 +37,10 @@ class DrawnRows {
   bool unchanged(const Row& row, std::span<const std::uint8_t> band) const;
   // `row` has just been drawn and left `band`.
   void remember(const Row& row, std::span<const std::uint8_t> band);
+  // No row is known as drawn (the buffers are kept).
+  void forget() {
+    for (Kept& kept : kept_) kept.held = false;
+  }
 
  private:
   struct Kept {

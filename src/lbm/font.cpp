@@ -29,9 +29,10 @@ void newLine(std::uint16_t column) {
 
 void loadfont() {
   if (platform::maxAvail() < kFontSheetBytes) return;
-  closefont();        // a second load replaces the sheet rather than leaking it
-  drawnRows.reset();  // rows drawn from another sheet
-  glyphCells.reset();
+  closefont();  // a second load replaces the sheet rather than leaking it
+  // Rows drawn from another sheet, and its cells, are not this sheet's.
+  if (drawnRows) drawnRows->forget();
+  if (glyphCells) glyphCells->forget();
   Setmode(kGraphicsMode);
   // Refused for lack of memory or form, the sheet is a copy of the blank screen: text then draws
   // nothing.
@@ -48,7 +49,7 @@ void loadfont() {
 
 void closefont() {
   if (!fontHeld) return;
-  glyphCells.reset();
+  if (glyphCells) glyphCells->forget();
   platform::freeMem(font, kFontSheetBytes);
   font = platform::kNil;
   fontHeld = false;

@@ -19,6 +19,8 @@ class GlyphCells {
   };
 
   // The cell of `character` in `sheet`, the one the cells are made from while it is held.
+  // Every cell is made again from the sheet (the sheet was let go or loaded anew).
+  void forget() { made_.fill(false); }
   const Cell& of(std::uint8_t character, std::span<const std::uint8_t> sheet) {
     if (!made_[character]) make(character, sheet);
     return cells_[character];

@@ -32,6 +32,12 @@ KeptFiles::Bytes KeptFiles::find(int folder, const std::string& relative) {
 
 KeptFiles::Bytes KeptFiles::keep(const std::string& relative, int descriptor, const struct stat& info) {
   if (!S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > kLargestFile) return nullptr;
+  // A file opened only once (a picture, a volume) is read as it always is.
+  if (std::find(opened_.begin(), opened_.end(), relative) == opened_.end()) {
+    if (opened_.size() >= kMostFiles) opened_.erase(opened_.begin());
+    opened_.push_back(relative);
+    return nullptr;
+  }
   auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(info.st_size));
   std::size_t got = 0;
   while (got < bytes->size()) {

@@ -27,7 +27,8 @@ class KeptFiles {
   // the file is still the one they were read from; nothing otherwise.
   Bytes find(int folder, const std::string& relative);
   // Reads the regular file open on `descriptor`, of which `info` is the look taken at it, and keeps
-  // it under `relative`; nothing when it is too large or cannot be read whole.
+  // it under `relative`, when it is opened for the second time; nothing the first time, and when it
+  // is too large or cannot be read whole.
   Bytes keep(const std::string& relative, int descriptor, const struct stat& info);
 
  private:
@@ -36,7 +37,8 @@ class KeptFiles {
     struct stat info {};
     Bytes bytes;
   };
-  std::vector<Kept> kept_;  // the most recently used last
+  std::vector<Kept> kept_;           // the most recently used last
+  std::vector<std::string> opened_;  // the names opened once and not kept (the latest kMostFiles)
 };
 
 }  // namespace platform
