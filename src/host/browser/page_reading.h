@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "host/browser/browser_search.h"
 #include "host/reading/reader_news.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -23,6 +24,7 @@ class PageReading {
  private:
   void readVolumesWhenOpened(platform::Pc& pc);
   std::string screenList(const formats::ReaderPlace& place, const std::vector<platform::TextRun>& runs) const;
+  std::string viewerLines(const formats::ReaderPlace& place, const catalogue::Entry& entry);
 
   std::optional<formats::ReaderPlace> place_;
   catalogue::Catalogue catalogue_;  // empty until a volume is first opened
@@ -31,6 +33,8 @@ class PageReading {
   std::vector<platform::TextRun> shownRuns_;  // what the page's text layer shows
   std::string shownArticle_;
   std::string shownList_;  // the menu's or the index's rows as the page has them
+  WantedMarks marks_;        // the search whose words are marked on its entry's screen
+  bool marksShown_ = false;  // marked once: the next screen shows none
 };
 
 // The page's lines of the text runs: "X Y WIDTH TEXT", the text in UTF-8.
