@@ -32,7 +32,7 @@ class PageReading {
   ReaderNews news_{catalogue_};
   std::vector<platform::TextRun> shownRuns_;  // what the page's text layer shows
   std::string shownArticle_;
-  std::string shownList_;  // the menu's or the index's rows as the page has them
+  std::string shownList_;    // the menu's or the index's rows as the page has them
   WantedMarks marks_;        // the search whose words are marked on its entry's screen
   bool marksShown_ = false;  // marked once: the next screen shows none
 };
