@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -42,7 +43,14 @@ bool forEachWord(std::string_view block, std::string& partial, bool last, Take&&
 // Standard input copied into an unnamed file in memory (up to one byte past the largest key script),
 // so that the script is read twice as a named file is: once to check it, then as the run goes.
 int standardInputCopy(std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  // The WebAssembly build under Node has no memfd_create: an unlinked temporary file does as well.
+  std::string name = "/tmp/vxlorva-key-script-XXXXXX";
+  const int copy = ::mkstemp(name.data());
+  if (copy >= 0) ::unlink(name.c_str());
+#else
   const int copy = ::memfd_create("key script", MFD_CLOEXEC);
+#endif
   if (copy < 0) {
     error = std::strerror(errno);
     return -1;
