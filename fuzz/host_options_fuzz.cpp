@@ -18,6 +18,10 @@
 #include "vxlorva/shell.h"
 #include "vxlorva/vxlorva.h"
 
+namespace {
+bool doubleDashed(const std::string& word) { return word.rfind("--", 0) == 0 && word.size() > 2; }
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> arguments(1);
   for (std::size_t i = 0; i < size; ++i) {
@@ -31,10 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto end = static_cast<std::size_t>(std::find(arguments.begin(), arguments.end(), "--") - arguments.begin());
   std::size_t from = 0;
   for (const std::string& argument : options.programArguments) {
-    while (from < arguments.size() && arguments[from] != argument) ++from;
-    if (from == arguments.size()) fuzzing::broken("the program's arguments are not the others in order");
-    if (argument.rfind("--", 0) == 0 && argument.size() > 2 && from < end) {
-      fuzzing::broken("a host option reached the program");
+    // A word with two dashes before the "--" is the host's, so the program's copy is looked for
+    // past it (--clock 1 -- --clock 2 gives the program the second).
+    while (from < arguments.size() && (arguments[from] != argument || (from < end && doubleDashed(arguments[from])))) {
+      ++from;
+    }
+    if (from == arguments.size()) {
+      fuzzing::broken("the program's arguments are not the others in order, or a host option reached the program");
     }
     ++from;
   }
