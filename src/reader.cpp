@@ -61,7 +61,7 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
   }
   std::unique_ptr<platform::Host> chosen;
   try {
-    chosen = host::chooseHost(options, arguments, vxlorva::kTitleLine);
+    chosen = host::chooseHost(options, arguments, formats::kTitleLine);
   } catch (const host::OptionRefused& refused) {
     return usageError(refused.error);
   }

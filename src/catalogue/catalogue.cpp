@@ -258,10 +258,10 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
 Catalogue Catalogue::read(const std::filesystem::path& dataFolder) {
   const platform::DosFiles files(dataFolder);
   std::vector<Volume> volumes;
-  for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) {
-    const std::string_view dosPath = vxlorva::volumeFiles[row];
+  for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
+    const std::string_view dosPath = formats::volumeFiles[row];
     const std::string name = volumeNameOf(dosPath);
-    const std::string_view title = vxlorva::options[row];
+    const std::string_view title = formats::options[row];
     const auto path = files.resolve(dosPath);
     const VolumeFile file = path ? readVolumeFile(*path) : VolumeFile{{}, 0, "no such file"};
     if (!file.why.empty()) {

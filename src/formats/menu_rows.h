@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vxlorva {
+namespace formats {
 
 // The first line of the title screen, which also names the window.
 inline constexpr std::string_view kTitleLine = "VEXL: Lorva v1.2";
@@ -44,4 +44,4 @@ inline constexpr std::array<std::string_view, kVolumeRows + 1> volumeFiles{
 inline constexpr std::uint16_t kSoundRow = 9;
 inline constexpr std::uint16_t kExitRow = 10;
 
-}  // namespace vxlorva
+}  // namespace formats

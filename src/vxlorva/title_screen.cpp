@@ -36,14 +36,14 @@ void actOnMenuKey(std::uint16_t key) {
       break;
     case key::kDown:
       Playdot();
-      if (mainchoose < noptions) ++mainchoose;
+      if (mainchoose < formats::noptions) ++mainchoose;
       break;
     case key::kEnter:
-      if (mainchoose < kSoundRow) {
+      if (mainchoose < formats::kSoundRow) {
         Playlong();
         choose = 0;
-        Init(volumeFiles[mainchoose]);
-      } else if (mainchoose == kSoundRow) {
+        Init(formats::volumeFiles[mainchoose]);
+      } else if (mainchoose == formats::kSoundRow) {
         sound = !sound;
         // "ON" and "OFF" differ in width; the old word goes before the new one is drawn.
         paintTitlePicture();
@@ -63,14 +63,14 @@ void actOnMenuKey(std::uint16_t key) {
 
 void drawMenu() {
   lbm::xyc(kTitleColumn, kTitleRow, kTextColour, kTextSecondColour);
-  lbm::println(kTitleLine);
+  lbm::println(formats::kTitleLine);
   lbm::println("");
   lbm::println("Updated as of end of the alien war which began year 2176");
   lbm::println("Select Option");
   lbm::println("");
-  for (std::uint16_t row = 1; row <= noptions; ++row) {
+  for (std::uint16_t row = 1; row <= formats::noptions; ++row) {
     if (row == mainchoose) lbm::col(kSelectedColour, kSelectedSecondColour);
-    lbm::println(options[row]);
+    lbm::println(formats::options[row]);
     if (row == mainchoose) lbm::col(kTextColour, kTextSecondColour);
   }
   lbm::println("");

@@ -94,8 +94,8 @@ class TitlePack {
   }
   // The eight volumes of the menu, each a small one.
   void writeVolumes() const {
-    for (std::size_t row = 1; row <= vxlorva::kVolumeRows; ++row)
-      write(std::string(vxlorva::volumeFiles[row]), volumeText(5));
+    for (std::size_t row = 1; row <= formats::kVolumeRows; ++row)
+      write(std::string(formats::volumeFiles[row]), volumeText(5));
   }
 
  private:

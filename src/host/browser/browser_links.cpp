@@ -22,8 +22,8 @@ int levelOf(Screen screen) { return screen == Screen::menu ? 0 : screen == Scree
 const catalogue::Catalogue& BrowserLinks::volumes(platform::Pc& pc) {
   if (!catalogue_ || !std::all_of(catalogue_->volumes().begin(), catalogue_->volumes().end(),
                                   [](const catalogue::Volume& v) { return v.readable(); })) {
-    for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row)
-      page::fetchFile(std::string(vxlorva::volumeFiles[row]));
+    for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row)
+      page::fetchFile(std::string(formats::volumeFiles[row]));
     catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
   }
   return *catalogue_;

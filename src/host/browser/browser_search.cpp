@@ -51,8 +51,8 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
   static std::optional<Search> search;
   if (!search) {
     const platform::DosFiles files(folder);
-    for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) {
-      if (!files.resolve(vxlorva::volumeFiles[row])) return R"({"loading":true})";
+    for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
+      if (!files.resolve(formats::volumeFiles[row])) return R"({"loading":true})";
     }
     search.emplace(catalogue::Catalogue::read(folder));
   }

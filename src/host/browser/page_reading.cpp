@@ -22,7 +22,7 @@ std::string pageTextLines(const std::vector<platform::TextRun>& runs) {
 // files in one by one, the first screen's first, and each is asked for before it is read.
 void PageReading::readVolumesWhenOpened(platform::Pc& pc) {
   if (read_ || place_->screen == formats::ReaderPlace::Screen::menu) return;
-  for (std::uint16_t row = 1; row <= vxlorva::kVolumeRows; ++row) pc.host.fileWanted(vxlorva::volumeFiles[row]);
+  for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) pc.host.fileWanted(formats::volumeFiles[row]);
   catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
   read_ = true;
 }

@@ -76,9 +76,9 @@ std::string ReaderNews::screenNews(const formats::ReaderPlace& place) const {
 }
 
 std::string ReaderNews::menuRow(const formats::ReaderPlace& place) const {
-  if (place.menuRow < 1 || place.menuRow > vxlorva::noptions) return {};
-  return std::string(vxlorva::options[place.menuRow]) + ", " + std::to_string(place.menuRow) + " of " +
-         std::to_string(vxlorva::noptions);
+  if (place.menuRow < 1 || place.menuRow > formats::noptions) return {};
+  return std::string(formats::options[place.menuRow]) + ", " + std::to_string(place.menuRow) + " of " +
+         std::to_string(formats::noptions);
 }
 
 std::string ReaderNews::indexEntry(const formats::ReaderPlace& place) const {
