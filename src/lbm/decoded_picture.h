@@ -34,7 +34,8 @@ class DecodedPicture {
   std::size_t body_ = 0;
   std::size_t end_ = 0;
   bool decoded_ = false;
-  std::unique_ptr<std::uint8_t[]> screen_ = std::make_unique<std::uint8_t[]>(kDecodedScreenBytes + kSpareOut);
+  std::unique_ptr<std::uint8_t[]> screen_ =
+      std::make_unique_for_overwrite<std::uint8_t[]>(kDecodedScreenBytes + kSpareOut);
   std::size_t count_ = 0;  // pixels decoded
 };
 

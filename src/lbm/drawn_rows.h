@@ -48,12 +48,12 @@ class DrawnRows {
     std::uint16_t c2 = 0;
     std::uint16_t first = 0;
     std::uint16_t last = 0;
-    std::array<std::uint8_t, kBandBytes> band{};  // the covered columns of each of the rows, one after another
+    std::array<std::uint8_t, kBandBytes> band;  // the covered columns of each of the rows, one after another
   };
   // One row kept for each text row of the screen, by the frame row it starts on.
   static constexpr std::size_t kSlots = 25;
   static std::size_t slotOf(std::uint16_t y) { return (y / 8U) % kSlots; }
-  std::array<Kept, kSlots> kept_{};
+  std::array<Kept, kSlots> kept_;
 };
 
 }  // namespace lbm

@@ -31,6 +31,7 @@ void loadfont() {
   if (platform::maxAvail() < kFontSheetBytes) return;
   closefont();        // a second load replaces the sheet rather than leaking it
   drawnRows.reset();  // rows drawn from another sheet
+  glyphCells.reset();
   Setmode(kGraphicsMode);
   // Refused for lack of memory or form, the sheet is a copy of the blank screen: text then draws
   // nothing.
@@ -47,6 +48,7 @@ void loadfont() {
 
 void closefont() {
   if (!fontHeld) return;
+  glyphCells.reset();
   platform::freeMem(font, kFontSheetBytes);
   font = platform::kNil;
   fontHeld = false;
@@ -77,14 +79,9 @@ void col(std::uint16_t c, std::uint16_t c2) {
 }
 
 void printxyc(std::string_view s, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {
-  const GlyphDrawer glyphs;
-  std::uint16_t pen = x;
-  for (const char character : s) {
-    const auto ch = static_cast<std::uint8_t>(character);
-    glyphs.draw(ch, pen, y, c, c2);
-    // One column less than the width: neighbours share a column. Width 0 moves the pen back.
-    pen = static_cast<std::uint16_t>(pen + fbredde[ch] - 1);
-  }
+  // Each glyph one column less than its width after the one before: neighbours share a column,
+  // and width 0 moves the pen back.
+  GlyphDrawer().drawRow(s, x, y, c, c2);
 }
 
 namespace {
@@ -118,7 +115,7 @@ std::optional<OneRow> oneRow(std::string_view s, std::uint16_t x) {
 // Draws s as print does when it stays on the pen's row, which lies whole on the screen; a row
 // drawn again over the band it left is only told to the text layer.
 void printOnOneRow(std::string_view s, const OneRow& placed) {
-  if (!drawnRows) drawnRows = std::make_unique<DrawnRows>();
+  if (!drawnRows) drawnRows = std::make_unique_for_overwrite<DrawnRows>();
   const DrawnRows::Row row{
       .text = s, .x = text_x, .y = text_y, .c = text_c, .c2 = text_c2, .first = placed.first, .last = placed.last};
   const auto band =
@@ -140,11 +137,7 @@ void printOnOneRow(std::string_view s, const OneRow& placed) {
       text_x = static_cast<std::uint16_t>(text_x + fbredde[ch] - 1);
     }
   } else {
-    for (const char character : s) {
-      const auto ch = static_cast<std::uint8_t>(character);
-      glyphs.draw(ch, text_x, text_y, text_c, text_c2);
-      text_x = static_cast<std::uint16_t>(text_x + fbredde[ch] - 1);
-    }
+    glyphs.drawRow(s, text_x, text_y, text_c, text_c2);
     drawnRows->remember(row, band);
   }
   text_x = placed.pen;

@@ -37,5 +37,6 @@ inline std::uint16_t& text_y = moduleState.text_y;
 inline std::uint16_t& text_c = moduleState.text_c;
 inline std::uint16_t& text_c2 = moduleState.text_c2;
 inline std::unique_ptr<DrawnRows>& drawnRows = moduleState.drawnRows;
+inline std::unique_ptr<GlyphCells>& glyphCells = moduleState.glyphCells;
 
 }  // namespace lbm

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "formats/glyph_tables.h"
 #include "lbm/font.h"
@@ -28,6 +29,8 @@ GlyphDrawer::GlyphDrawer() {
   sheet_ = platform::memoryBytes(font, kFontSheetBytes);
   frame_ = platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0}, kShownBytes);
   text_ = &platform::screenText();
+  if (!glyphCells) glyphCells = std::make_unique<GlyphCells>(sheet_);
+  cells_ = glyphCells.get();
 }
 
 namespace {
@@ -48,13 +51,7 @@ constexpr std::uint8_t widestGlyph() {
 }
 static_assert(widestGlyph() <= kRowBytes, "a glyph row fits the eight bytes drawn at once");
 
-// The first `width` bytes of each half set (the first byte in memory is a word's lowest).
 static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
-TwoRows columnsOf(std::uint8_t width) {
-  const std::uint64_t row = width >= kRowBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8U * width)) - 1;
-  const TwoWords words{row, row};
-  return reinterpret_cast<TwoRows>(words);
-}
 
 std::uint64_t word(const std::uint8_t* bytes) {
   std::uint64_t value = 0;
@@ -86,36 +83,57 @@ void GlyphDrawer::tell(std::uint8_t character, std::uint16_t x, std::uint16_t y,
 void GlyphDrawer::draw(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c,
                        std::uint16_t c2) const {
   if (sheet_.empty()) return;
+  text_->glyph(character, x, y, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c2), fbredde[character]);
+  paint(character, x, y, c, c2);
+}
+
+void GlyphDrawer::drawRow(std::string_view text, std::uint16_t x, std::uint16_t y, std::uint16_t c,
+                          std::uint16_t c2) const {
+  if (sheet_.empty()) return;
+  text_->glyphs(text, fbredde, x, y, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c2));
+  std::uint16_t pen = x;
+  for (const char byte : text) {
+    const auto character = static_cast<std::uint8_t>(byte);
+    paint(character, pen, y, c, c2);
+    pen = static_cast<std::uint16_t>(pen + fbredde[character] - 1);
+  }
+}
+
+void GlyphDrawer::paint(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c,
+                        std::uint16_t c2) const {
   const std::uint8_t width = fbredde[character];
-  text_->glyph(character, x, y, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c2), width);
   if (width == 0) return;
   const std::uint8_t* const sheet = sheet_.data();
   std::uint8_t* const frame = frame_.data();
   const std::uint32_t cell = fx[character] + std::uint32_t{kScreenWidth} * fy[character];
-  const std::uint32_t lastFrom = cell + std::uint32_t{kScreenWidth} * (kGlyphHeight - 1);
   const std::uint32_t lastTo = x + std::uint32_t{kScreenWidth} * (y + kGlyphHeight - 1U);
-  if (y + kGlyphHeight - 1U < kScreenHeight && lastFrom + kRowBytes <= kFontSheetBytes &&
-      lastTo + kRowBytes <= kShownBytes) {
+  const GlyphCells::Cell& rows = (*cells_)[character];
+  if (y + kGlyphHeight - 1U < kScreenHeight && rows.inSheet && lastTo + kRowBytes <= kShownBytes) {
     // Every row lies inside the sheet and the shown screen with eight bytes to spare, and no row
-    // wraps: the glyph is drawn eight bytes a row, two rows at a time. The bytes past its width
-    // are written back as they were.
-    const TwoRows columns = columnsOf(width);
+    // wraps: the glyph is drawn eight bytes a row, two rows at a time, from its cell. The bytes
+    // past its width are written back as they were.
     const auto main = static_cast<std::uint8_t>(c);
     const auto second = static_cast<std::uint8_t>(c2);
-    // In the sheet's own pair (the viewer's text) every sheet value is drawn as itself.
-    const bool ownPair = main == kMainColour && second == kSecondColour;
-    for (std::uint32_t k = 0; k < kGlyphHeight; k += 2) {
-      const std::uint32_t from = cell + kScreenWidth * k;
-      const std::uint32_t to = x + kScreenWidth * (y + k);
-      const TwoRows value = loadTwoRows(sheet + from, sheet + from + kScreenWidth);
-      TwoRows colour = value;
-      if (!ownPair) {
-        const TwoRows shade = value - kMainColour;
-        const auto isSecond = reinterpret_cast<TwoRows>(value == kSecondColour);
-        const auto isShade = reinterpret_cast<TwoRows>(shade <= kLastShade - kMainColour);
-        colour = (isSecond & second) | (isShade & (shade + main)) | (~(isSecond | isShade) & value);
+    // In the sheet's own pair (the viewer's text) every sheet value is drawn as itself, a row at a
+    // time: its values where it draws (they are 0 elsewhere), the frame's bytes where it does not.
+    if (main == kMainColour && second == kSecondColour) {
+      for (std::uint32_t k = 0; k < kGlyphHeight; ++k) {
+        std::uint8_t* const at = frame + (x + std::size_t{kScreenWidth} * (y + k));
+        const std::uint64_t merged = (word(at) & ~rows.drawn[k]) | rows.values[k];
+        std::memcpy(at, &merged, kRowBytes);
       }
-      const TwoRows drawn = reinterpret_cast<TwoRows>(value != 0) & columns;
+      return;
+    }
+    for (std::uint32_t k = 0; k < kGlyphHeight; k += 2) {
+      const std::uint32_t to = x + kScreenWidth * (y + k);
+      const TwoWords values{rows.values[k], rows.values[k + 1]};
+      const TwoWords mask{rows.drawn[k], rows.drawn[k + 1]};
+      const auto value = reinterpret_cast<TwoRows>(values);
+      const TwoRows shade = value - kMainColour;
+      const auto isSecond = reinterpret_cast<TwoRows>(value == kSecondColour);
+      const auto isShade = reinterpret_cast<TwoRows>(shade <= kLastShade - kMainColour);
+      const TwoRows colour = (isSecond & second) | (isShade & (shade + main)) | (~(isSecond | isShade) & value);
+      const auto drawn = reinterpret_cast<TwoRows>(mask);
       const TwoRows old = loadTwoRows(frame + to, frame + to + kScreenWidth);
       storeTwoRows((drawn & colour) | (~drawn & old), frame + to, frame + to + kScreenWidth);
     }

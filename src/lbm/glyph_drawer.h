@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "formats/glyph_tables.h"
+#include "lbm/glyph_cells.h"
 #include "platform/text_layer.h"
 
 namespace lbm {
@@ -26,14 +28,21 @@ class GlyphDrawer {
   // mapped through glyphColour and written as Plot writes it at (x + column, y + row). Each glyph
   // drawn is told to the machine's text layer, so the host knows the screen's text.
   void draw(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) const;
+  // The glyphs of `text` drawn one after another from (x, y), each where the one before left the
+  // pen (x + width - 1), as draw draws each; the text layer is told of them at once.
+  void drawRow(std::string_view text, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) const;
   // Only what draw tells the text layer: for a glyph whose pixels are on the screen already, as
   // drawing it would leave them.
   void tell(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) const;
 
  private:
+  // The glyph's pixels, without telling the text layer.
+  void paint(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) const;
+
   std::span<const std::uint8_t> sheet_;  // empty without a sheet: every pixel is transparent
   std::span<std::uint8_t> frame_;
   platform::TextLayer* text_ = nullptr;
+  const GlyphCells* cells_ = nullptr;
 };
 
 }  // namespace lbm

@@ -8,6 +8,7 @@
 
 #include "lbm/decoded_picture.h"
 #include "lbm/drawn_rows.h"
+#include "lbm/glyph_cells.h"
 #include "platform/far_ptr.h"
 
 namespace lbm {
@@ -32,6 +33,8 @@ struct ModuleState {
   // The rows print drew last, so that a row drawn again unchanged is not drawn (not the program's
   // own either: it changes no pixel).
   std::unique_ptr<DrawnRows> drawnRows;
+  // The sheet's glyphs as the drawer paints them, made from the sheet held (not the program's own).
+  std::unique_ptr<GlyphCells> glyphCells;
 };
 
 extern ModuleState moduleState;

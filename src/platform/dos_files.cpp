@@ -70,7 +70,9 @@ DosFiles::DosFiles(std::filesystem::path currentDirectory)
     : root_(std::move(currentDirectory)), rootDescriptor_(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
 DosFiles::~DosFiles() {
-  for (auto& [handle, file] : open_) ::close(file.descriptor);
+  for (auto& [handle, file] : open_) {
+    if (file.descriptor >= 0) ::close(file.descriptor);
+  }
   if (rootDescriptor_ >= 0) ::close(rootDescriptor_);
 }
 
@@ -107,6 +109,14 @@ std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, c
   constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   std::string relative;
   for (const std::string& part : parts) relative += (relative.empty() ? "" : "/") + part;
+  // A small file read before and still the same is read from memory: one look at it, no open.
+  if (KeptFiles::Bytes kept = kept_.find(rootDescriptor_, relative)) {
+    if (open_.size() >= kMaxOpenFiles) return dos_status::kTooManyOpenFiles;
+    handle = nextHandle_++;
+    const auto size = static_cast<std::int64_t>(kept->size());
+    open_.emplace(handle, OpenFile{-1, std::string(dosName), 0, size, root_ / relative, std::move(kept)});
+    return dos_status::kOk;
+  }
   const int descriptor = rootDescriptor_ >= 0 ? ::openat(rootDescriptor_, relative.c_str(), kFlags)
                                               : ::open((root_ / relative).c_str(), kFlags);
   if (descriptor < 0) return std::nullopt;
@@ -120,7 +130,11 @@ std::optional<std::uint16_t> DosFiles::openAsSpelled(std::string_view dosName, c
     return dos_status::kAccessDenied;
   }
   handle = nextHandle_++;
-  open_.emplace(handle, OpenFile{descriptor, std::string(dosName), 0, info.st_size, root_ / relative});
+  // A small file is kept, and read from memory from now on.
+  KeptFiles::Bytes kept = rootDescriptor_ >= 0 ? kept_.keep(relative, descriptor, info) : nullptr;
+  if (kept) ::close(descriptor);
+  open_.emplace(handle, OpenFile{kept ? -1 : descriptor, std::string(dosName), 0, info.st_size, root_ / relative,
+                                 std::move(kept)});
   noteIfEmpty(dosName, root_ / relative, info.st_size);
   return dos_status::kOk;
 }
@@ -199,7 +213,12 @@ std::uint16_t DosFiles::size(int handle, std::int32_t& bytes) {
 std::uint16_t DosFiles::seek(int handle, std::int32_t offset) {
   OpenFile* file = find(handle);
   if (file == nullptr) return dos_status::kInvalidHandle;
-  if (offset < 0 || ::lseek(file->descriptor, offset, SEEK_SET) < 0) return dos_status::kDiskReadError;
+  if (offset < 0) return dos_status::kDiskReadError;
+  if (file->kept) {
+    file->position = static_cast<std::uint32_t>(offset);
+    return dos_status::kOk;
+  }
+  if (::lseek(file->descriptor, offset, SEEK_SET) < 0) return dos_status::kDiskReadError;
   return dos_status::kOk;
 }
 
@@ -214,7 +233,15 @@ std::uint16_t DosFiles::read(int handle, std::span<std::uint8_t> into, std::uint
     wanted = std::min<std::size_t>(wanted, *fault->readLimit - std::min(*fault->readLimit, file->delivered));
   }
   std::size_t got = 0;
-  while (got < wanted) {
+  if (file->kept) {
+    const std::size_t size = file->kept->size();
+    if (file->position < size) {
+      got = std::min(wanted, size - file->position);
+      std::copy_n(file->kept->begin() + file->position, got, into.begin());
+      file->position += static_cast<std::uint32_t>(got);
+    }
+  }
+  while (!file->kept && got < wanted) {
     const ssize_t n = ::read(file->descriptor, into.data() + got, wanted - got);
     if (n < 0) return dos_status::kDiskReadError;
     if (n == 0) break;
@@ -230,7 +257,7 @@ std::uint16_t DosFiles::close(int handle) {
   if (file == nullptr) return dos_status::kInvalidHandle;
   const FileFault* fault = faultFor(file->dosName);
   const std::uint16_t status = fault ? fault->closeStatus : 0;
-  ::close(file->descriptor);
+  if (file->descriptor >= 0) ::close(file->descriptor);
   open_.erase(handle);
   return status;
 }

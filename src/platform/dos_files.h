@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kept_files.h"
+
 namespace platform {
 
 namespace dos_status {
@@ -81,11 +83,13 @@ class DosFiles {
 
  private:
   struct OpenFile {
-    int descriptor;
+    int descriptor;  // -1 for a file read from memory (kept)
     std::string dosName;
     std::uint32_t delivered = 0;
     std::optional<std::int64_t> size;  // from the look at the file when it was opened, if one was taken
     std::filesystem::path hostPath;
+    KeptFiles::Bytes kept;       // the file's bytes, when they are read from memory
+    std::uint32_t position = 0;  // where the next read of the kept bytes starts
   };
   // Opens the name as spelled, when every component is one a name may hold; nothing when it is not
   // there so (the name is then looked up without regard to case).
@@ -104,6 +108,7 @@ class DosFiles {
   std::optional<OpenRefusal> lastRefusal_;
   std::optional<SizedFile> lastSized_;
   std::vector<SizedFile> emptyFiles_;
+  KeptFiles kept_;
 };
 
 }  // namespace platform

@@ -28,6 +28,24 @@ void TextLayer::startRun(std::uint16_t x, std::uint16_t y, std::uint8_t c, std::
   run.pen = x;
 }
 
+void TextLayer::glyphs(std::string_view characters, std::span<const std::uint8_t, 256> widths, std::uint16_t x,
+                       std::uint16_t y, std::uint8_t c, std::uint8_t c2) {
+  if (characters.empty()) return;
+  if (open_ == kNone || !goesOn(runs_[open_], x, y, c, c2)) startRun(x, y, c, c2);
+  // Each glyph after the first starts at the pen, so it goes on with the same run.
+  TextRun& run = runs_[open_];
+  std::uint16_t pen = x;
+  for (const char character : characters) {
+    const std::uint8_t width = widths[static_cast<std::uint8_t>(character)];
+    if (width > 0) {
+      run.text += character;
+      if (pen + width > run.right) run.right = static_cast<std::uint16_t>(pen + width);
+    }
+    pen = static_cast<std::uint16_t>(pen + width - 1);
+  }
+  run.pen = pen;
+}
+
 bool TextLayer::reopen(std::string_view text, std::uint16_t x, std::uint16_t y, std::uint8_t c, std::uint8_t c2,
                        std::uint16_t right, std::uint16_t pen) {
   // A glyph that goes on from the open run would not start one.

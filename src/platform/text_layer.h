@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ class TextLayer {
     }
     run.pen = static_cast<std::uint16_t>(x + width - 1);
   }
+  // The glyphs of `characters` drawn one after another from (x, y) in the pair (c, c2), each
+  // `widths[character]` columns wide and started where the one before left the pen: the same as a
+  // `glyph` for each, told at once.
+  void glyphs(std::string_view characters, std::span<const std::uint8_t, 256> widths, std::uint16_t x, std::uint16_t y,
+              std::uint8_t c, std::uint8_t c2);
   // The same as a `glyph` for each glyph of a row drawn again where its run is (a row redrawn in
   // place, unchanged): when the run at (x, y) in (c, c2) holds `text`, covers up to `right` and
   // has its pen at `pen`, it is opened again as the glyphs would open it, and true comes back;

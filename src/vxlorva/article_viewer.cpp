@@ -171,13 +171,7 @@ void Vrael(std::int16_t m) {
 void SkrivLinje(std::uint16_t i, std::uint16_t j) {
   // One drawer for the whole line: vraelprint's work, glyph by glyph, without taking the sheet and
   // the frame buffer again for every glyph.
-  const lbm::GlyphDrawer glyphs;
-  std::uint16_t pen = kTextColumn;
-  for (const char byte : lineView(j, 0, kMaxVolumeBytes)) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    glyphs.draw(code, pen, i, lbm::kMainColour, lbm::kSecondColour);
-    pen = static_cast<std::uint16_t>(pen + lbm::fbredde[code] - 1);
-  }
+  lbm::GlyphDrawer().drawRow(lineView(j, 0, kMaxVolumeBytes), kTextColumn, i, lbm::kMainColour, lbm::kSecondColour);
 }
 
 void vraelprint(std::uint8_t character, std::uint16_t x, std::uint16_t y, std::uint16_t c, std::uint16_t c2) {

@@ -269,6 +269,38 @@ TEST_F(DosFilesTest, ANameSpelledAsTheFilesAreOpensOnlyARegularFileWithinTheLimi
   for (const int open : handles) EXPECT_EQ(files.close(open), 0);
 }
 
+// A small file opened again is read from memory while it is the same file; a file written anew
+// in between (same name, same size), replaced or removed is seen as it is now.
+TEST_F(DosFilesTest, AFileOpenedAgainIsReadAsItIsNow) {
+  platform::DosFiles files(root);
+  const auto readAll = [&](const char* name) {
+    int handle = -1;
+    std::string text;
+    if (files.open(name, handle) != 0) return std::string("(not opened)");
+    std::array<std::uint8_t, 16> buffer{};
+    std::uint16_t count = 0;
+    EXPECT_EQ(files.seek(handle, 1), 0);
+    EXPECT_EQ(files.read(handle, buffer, count), 0);
+    text.assign(buffer.begin(), buffer.begin() + count);
+    EXPECT_EQ(files.read(handle, buffer, count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(files.close(handle), 0);
+    return text;
+  };
+  const auto file = root / "Data" / "Vx1Lorva.txt";
+  EXPECT_EQ(readAll("Data\\Vx1Lorva.txt"), "ello");
+  EXPECT_EQ(readAll("Data\\Vx1Lorva.txt"), "ello");
+  std::ofstream(file) << "HELLO";
+  EXPECT_EQ(readAll("Data\\Vx1Lorva.txt"), "ELLO");
+  std::filesystem::remove(file);
+  std::ofstream(root / "Data" / "other") << "xyzzy";
+  std::filesystem::rename(root / "Data" / "other", file);
+  EXPECT_EQ(readAll("Data\\Vx1Lorva.txt"), "yzzy");
+  std::filesystem::remove(file);
+  EXPECT_EQ(readAll("Data\\Vx1Lorva.txt"), "(not opened)");
+  EXPECT_EQ(files.openFiles(), 0u);
+}
+
 TEST(CommandLine, ParametersAreSeparatedByBytesUpTo0x20) {
   platform::CommandLine line({"/P", " 3\t", "", "-nosound"});
   EXPECT_EQ(line.count(), 3);

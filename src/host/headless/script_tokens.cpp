@@ -119,7 +119,10 @@ std::optional<ScriptTokens> ScriptTokens::fromFile(const std::string& path, std:
 }
 
 void ScriptTokens::readAhead() {
-  std::array<char, kBlockBytes> block{};
+  // Asked at every key test: the block is taken only when a token is wanted, and not cleared
+  // first, since the read fills what is used of it.
+  if (!ahead_.empty() || !file_) return;
+  std::array<char, kBlockBytes> block;
   while (ahead_.empty() && file_) {
     const std::size_t got = std::fread(block.data(), 1, block.size(), file_.get());
     const bool last = got < block.size();

@@ -1,0 +1,28 @@
+// Each glyph of the font sheet as the drawer paints it: its eight rows of eight sheet values, the
+// columns past its width cleared, and the mask of the pixels it draws (its values that are not 0).
+// Made once from the sheet when text is first drawn after the sheet was loaded; only loadfont
+// writes the sheet, and it lets the cells go.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace lbm {
+
+class GlyphCells {
+ public:
+  struct Cell {
+    std::array<std::uint64_t, 8> values{};  // row k's sheet values, its first column lowest
+    std::array<std::uint64_t, 8> drawn{};   // 0xFF where row k draws a pixel
+    bool inSheet = false;                   // every row lies in the sheet with eight bytes to spare
+  };
+
+  explicit GlyphCells(std::span<const std::uint8_t> sheet);
+  const Cell& operator[](std::uint8_t character) const { return cells_[character]; }
+
+ private:
+  std::array<Cell, 256> cells_{};
+};
+
+}  // namespace lbm
