@@ -34,9 +34,11 @@ class DecodedPicture {
   std::size_t body_ = 0;
   std::size_t end_ = 0;
   bool decoded_ = false;
-  std::unique_ptr<std::uint8_t[]> screen_ =
-      std::make_unique_for_overwrite<std::uint8_t[]>(kDecodedScreenBytes + kSpareOut);
-  std::size_t count_ = 0;  // pixels decoded
+  // Not cleared, as make_unique_for_overwrite would make it (which the WebAssembly build's C++
+  // library does not have yet): every pixel is written before it is read.
+  std::unique_ptr<std::uint8_t[]> screen_{
+      new std::uint8_t[kDecodedScreenBytes + kSpareOut]};  // NOLINT(*-owning-memory)
+  std::size_t count_ = 0;                                  // pixels decoded
 };
 
 }  // namespace lbm
