@@ -30,7 +30,6 @@ void parseAny(std::string_view address) {
   if (parsed.parts.has_value() == !parsed.error.empty()) fuzzing::broken("an address is both or neither");
   if (!parsed.parts) return;
   if (parsed.parts->volume.empty()) fuzzing::broken("an address without a volume");
-  if (parsed.parts->name && parsed.parts->name->empty()) fuzzing::broken("an entry address without a name");
   if (parsed.parts->occurrence < 1 || (!parsed.parts->name && parsed.parts->occurrence != 1)) {
     fuzzing::broken("an occurrence out of place");
   }
@@ -45,11 +44,8 @@ void walkEveryEntry(std::span<const std::uint8_t> bytes) {
     return;
   }
   for (const catalogue::Entry& entry : volume.entries) {
-    // An entry line with nothing after its marker has the address "vol/", which the parser refuses
-    // as an empty name: such an entry cannot be reached by address (kept in fuzz/regressions/).
-    if (entry.name.empty()) continue;
     const catalogue::ParsedAddress parsed = catalogue::parseAddress(entry.address);
-    if (!parsed.parts || parsed.parts->volume != "vol" || parsed.parts->name != catalogue::utf8Of(entry.name) ||
+    if (!parsed.parts || parsed.parts->volume != "vol" || parsed.parts->name != catalogue::utf8Of(entry.wholeName) ||
         parsed.parts->occurrence != entry.occurrence) {
       fuzzing::broken("an entry's address does not give back its volume, name and occurrence");
     }

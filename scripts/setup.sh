@@ -157,6 +157,8 @@ vxl_build_targets() {
   echo "=== $what: cmake --build build $*" >> "$VXL_SETUP_LOG"
   while IFS= read -r line; do
     printf '%s\n' "$line" >> "$VXL_SETUP_LOG"
+    # The build's own steps, not ninja's look at CMake's globs and CMake's re-run before them.
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\ (Re-checking|Re-running) ]] && continue
     [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
     if [[ -t 3 ]]; then
       printf '\r%s: %s [%s/%s]' "$vxl_who" "$what" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >&3

@@ -11,6 +11,7 @@ namespace catalogue {
 namespace {
 
 constexpr std::uint32_t kMostOccurrence = 65535;
+constexpr std::size_t kComparedBytes = 256;  // of two names, what their spelling is compared on
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -106,7 +107,6 @@ ParsedAddress parseAddress(std::string_view address) {
     occurrence = static_cast<std::uint16_t>(value);
     namePart = namePart.substr(0, tilde);
   }
-  if (namePart.empty()) return {std::nullopt, "the address has an empty entry name after the '/'"};
   auto name = percentDecoded(namePart);
   if (!name) return {std::nullopt, "the address has a malformed escape (a '%' not followed by two hex digits)"};
   return {AddressParts{*volume, std::move(name), occurrence}, {}};
@@ -120,7 +120,10 @@ std::vector<std::string> closestNames(std::string_view wanted, const std::vector
     const std::string low = lowerCase(name);
     // A name that holds what was asked for as a word comes first, then one that holds it at all
     // (or is held by it), then the others by how far their spelling is.
-    std::size_t score = 2 + editDistance(lowWanted, low);
+    // Spelled alike or not is told by the first bytes of each, so that a long name or address costs
+    // no more than its length.
+    std::size_t score = 2 + editDistance(std::string_view(lowWanted).substr(0, kComparedBytes),
+                                         std::string_view(low).substr(0, kComparedBytes));
     if (!lowWanted.empty()) {
       if (low.find(lowWanted) != std::string::npos || lowWanted.find(low) != std::string::npos) score = 1;
       if (holdsWord(low, lowWanted)) score = 0;
@@ -160,7 +163,7 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   }
   const Entry* wanted = nullptr;
   for (const Entry& entry : volume->entries) {
-    if (entry.occurrence == parts.occurrence && utf8Of(entry.name) == *parts.name) {
+    if (entry.occurrence == parts.occurrence && utf8Of(entry.wholeName) == *parts.name) {
       wanted = &entry;
       break;
     }
@@ -169,10 +172,14 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
     std::vector<std::string> names;
     // Headings too: their addresses lead to the entry after them.
     for (const Entry& entry : volume->entries) {
-      if (!entry.closing) names.push_back(utf8Of(entry.name));
+      if (!entry.closing) names.push_back(utf8Of(entry.wholeName));
     }
     const std::string asked = *parts.name + (parts.occurrence > 1 ? "~" + std::to_string(parts.occurrence) : "");
-    destination.error = "no entry " + inQuotes(asked) + " in " + volume->name + "; the closest are " +
+    const std::string which =
+        parts.name->empty()
+            ? "with an empty name" + std::string(parts.occurrence > 1 ? " ~" + std::to_string(parts.occurrence) : "")
+            : inQuotes(asked);
+    destination.error = "no entry " + which + " in " + volume->name + "; the closest are " +
                         closestList(closestNames(*parts.name, names));
     return destination;
   }

@@ -25,15 +25,17 @@ struct ParsedAddress {
   std::string error;  // empty when parts is set
 };
 
-// Splits an address into its volume, name and occurrence. Refused: an empty address or volume, an
-// empty name after the slash, a '%' not followed by two hexadecimal digits, and a '~' that is not
-// "~N" at the end with N a number from 2 to 65535 written without leading zeros.
+// Splits an address into its volume, name and occurrence. Refused: an empty address or volume, one
+// past the longest an address can be (input_limits.h), a '%' not followed by two hexadecimal digits,
+// and a '~' that is not "~N" at the end with N a number from 2 to 65535 written without leading
+// zeros. Nothing after the slash is the empty name, which an entry line with nothing after its
+// marker has ("vx4lorva/", "vx4lorva/~2").
 ParsedAddress parseAddress(std::string_view address);
 
 // Decodes percent escapes; nothing when an escape is malformed.
 std::optional<std::string> percentDecoded(std::string_view text);
 
-// The address of an entry (as the catalogue gives it) and of a volume's index.
+// The address of an entry (as the catalogue gives it, from its whole name) and of a volume's index.
 std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence);
 inline std::string volumeAddress(const Volume& volume) { return volume.name; }
 

@@ -240,10 +240,11 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
     entry.line = k;
     entry.kind = kindOf(bytes[ltab[k]]);
     entry.name = lineText(bytes, ltab, k, 1, kIndexNameBytes);
+    entry.wholeName = lineText(bytes, ltab, k, 1, vxlorva::kMaxVolumeBytes);
     // Counted by the name as its address holds it: two names that differ only in bytes shown alike
     // (a NUL and a blank) are two occurrences of one address, not two entries with the same one.
-    entry.occurrence = ++seen[utf8Of(entry.name)];
-    entry.address = entryAddress(volume.name, entry.name, entry.occurrence);
+    entry.occurrence = ++seen[utf8Of(entry.wholeName)];
+    entry.address = entryAddress(volume.name, entry.wholeName, entry.occurrence);
     entry.closing = entry.number == volume.subjects;
     for (auto body = static_cast<std::uint16_t>(k + 1);
          body < maxln && !(ltab[body] < bytes.size() && vxlorva::isEntryMarker(bytes[ltab[body]])); ++body) {

@@ -24,8 +24,9 @@ struct Entry {
   std::uint16_t number = 0;  // entry lines of every kind counted from 0: the index's selection
   std::uint16_t line = 0;    // the entry line, lines counted from 0
   EntryKind kind = EntryKind::normal;
-  std::string name;                // code page 437 bytes, as the index row shows it (at most 75 bytes)
-  std::string address;             // "volume/Name" with "~N" for a later occurrence of the name, percent-encoded
+  std::string name;       // code page 437 bytes, as the index row shows it (at most 75 bytes)
+  std::string wholeName;  // the whole entry line after its marker: what the address names
+  std::string address;    // "volume/Name" (the whole name) with "~N" for a later occurrence of it, percent-encoded
   std::uint16_t occurrence = 1;    // 1 for the first entry of this name in the volume, 2 for the next...
   std::vector<std::string> lines;  // the body lines, code page 437 bytes without their CR LF
   bool closing = false;            // the closing entry line: listed by the index, never selected

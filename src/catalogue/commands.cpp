@@ -46,7 +46,7 @@ int printCommand(const Catalogue& catalogue, std::string_view address, std::ostr
     for (const Entry& entry : destination.volume->entries) out << utf8Of(entry.name) << '\n';
     return 0;
   }
-  out << utf8Of(destination.entry->name) << '\n';
+  out << utf8Of(destination.entry->wholeName) << '\n';
   for (const std::string& line : destination.entry->lines) out << utf8Of(line) << '\n';
   return 0;
 }

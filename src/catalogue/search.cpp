@@ -229,7 +229,7 @@ std::string findLine(const SearchHit& hit) {
     at = offset + length;
   }
   snippet += hit.snippet.substr(at);
-  return hit.entry->address + "\t" + withoutTabs(utf8Of(hit.entry->name)) + "\t" + withoutTabs(snippet);
+  return hit.entry->address + "\t" + withoutTabs(utf8Of(hit.entry->wholeName)) + "\t" + withoutTabs(snippet);
 }
 
 }  // namespace catalogue

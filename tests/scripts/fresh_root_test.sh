@@ -154,6 +154,8 @@ else
 fi
 
 installed_count() { chroot "$root" dpkg-query -W -f='${db:Status-Status}\n' | grep -c '^installed$'; }
+# The megabytes the installed packages take, as dpkg counts them.
+installed_mb() { chroot "$root" dpkg-query -W -f='${Installed-Size}\n' | awk '{ kb += $1 } END { print int(kb / 1024) }'; }
 # Runs COMMAND in the root's FOLDER as a login of root would, its output in LOG; returns its status.
 in_root() {
   local folder=$1 log=$2 command=$3
@@ -174,19 +176,18 @@ locker=$!
 sleep 1
 run_command='../vxlorva/run --headless --keys "shot:menu.png Esc" /P 3'
 before=$(installed_count)
+before_mb=$(installed_mb)
 start=$(date +%s)
 status=0
 in_root /home/elsewhere "$logs/run.log" "$run_command" || status=$?
 seconds=$(($(date +%s) - start))
 after=$(installed_count)
-printf '%-8s %5d s (20 s of it waiting for the lock), %d packages installed, exit %d: %s\n' ./run "$seconds" \
-  "$((after - before))" "$status" "$run_command"
+printf '%-8s %5d s (20 s of it waiting for the lock), %d packages installed (%d MB), exit %d: %s\n' ./run \
+  "$seconds" "$((after - before))" "$(($(installed_mb) - before_mb))" "$status" "$run_command"
 if ((status != 0)); then
   fail "./run ended with $status"
   show_tail "$logs/run.log"
 fi
-grep -q 'Waiting for another apt\|apt.*lock' "$logs/run.log" ||
-  echo "  (./run said nothing of the lock it waited for)"
 [[ -s "$root/home/elsewhere/menu.png" ]] || fail "the screenshot is not in the caller's folder"
 for package in $(cd "$source_dir" && scripts/setup.sh --packages reader); do
   chroot "$root" dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed ||
@@ -212,12 +213,14 @@ in_root /home/elsewhere "$logs/keys.log" '../vxlorva/run --keys Esc' || code=$?
 # The second command, from the tree's root, on the root that the first one set up.
 if ((run_only == 0)); then
   before=$(installed_count)
+  before_mb=$(installed_mb)
   start=$(date +%s)
   status=0
   in_root /home/vxlorva "$logs/test.log" ./test || status=$?
   seconds=$(($(date +%s) - start))
   after=$(installed_count)
-  printf '%-8s %5d s, %d packages installed, exit %d: ./test\n' ./test "$seconds" "$((after - before))" "$status"
+  printf '%-8s %5d s, %d packages installed (%d MB), exit %d: ./test\n' ./test "$seconds" "$((after - before))" \
+    "$(($(installed_mb) - before_mb))" "$status"
   grep -E '^[0-9]+% tests passed|tests passed, ' "$logs/test.log" | sed 's/^/  ctest: /' || true
   if ((status != 0)); then
     fail "./test ended with $status"

@@ -39,7 +39,9 @@ TEST(FindCommand, EveryHitOverTheDataPackOpensAnEntryHoldingTheWords) {
     bool first = true;
     for (std::string line; std::getline(lines, line); first = false) {
       const std::string address = line.substr(0, line.find('\t'));
-      if (first && !c.firstAddress.empty()) EXPECT_EQ(address, c.firstAddress);
+      if (first && !c.firstAddress.empty()) {
+        EXPECT_EQ(address, c.firstAddress);
+      }
       volumes.insert(address.substr(0, address.find('/')));
       const auto printed = testing_support::runBinary(VXL_BINARY, {"--print", address}, VXL_RUN_DIR);
       ASSERT_EQ(printed.exitCode, 0) << address << printed.err;

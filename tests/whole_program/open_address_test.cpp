@@ -145,7 +145,7 @@ TEST(OpenAddress, RefusesABadAddressWithExitCode2) {
       {"vx9lorva", "no volume \"vx9lorva\"; the volumes are \"vx1lorva\""},
       {"VX4LORVA", "no volume \"VX4LORVA\""},
       {"vx4lorva/The Lance drivee", "the closest are \"The Lance drive\""},
-      {"vx4lorva/", "empty entry name"},
+      {"vx4lorva/", "no entry with an empty name in vx4lorva"},
       {"vx4lorva/The%2GLance", "malformed escape"},
       {"vx1lorva/The Keth~1", "~2, ~3"},
       {"vx1lorva/The Keth~3", "no entry \"The Keth~3\""},
@@ -153,7 +153,7 @@ TEST(OpenAddress, RefusesABadAddressWithExitCode2) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
-    for (const std::string& option : {"--open", "--print"}) {
+    for (const std::string option : {"--open", "--print"}) {
       const auto result = testing_support::runBinary(VXL_BINARY, {option, c.address, "--headless"}, VXL_RUN_DIR);
       EXPECT_EQ(result.exitCode, 2);
       EXPECT_TRUE(result.out.empty());

@@ -34,13 +34,20 @@ vxl_debian_sources() {
                  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
   echo "Fetching Debian's zlib and libpng sources into $sources" >&2
   apt-get "${options[@]}" -qq update >&2
-  # The very versions the native build links where the sources still hold them, else the newest.
-  local wanted
+  # The very versions the native build links where the sources still hold them, else the newest
+  # they hold that can be fetched (a mirror may list a source it does not serve).
+  local wanted package versions version
   for wanted in $(dpkg-query -W -f='${source:Package}=${source:Version}\n' zlib1g-dev libpng-dev); do
-    if ! (cd "$sources" && apt-get "${options[@]}" -qq source "$wanted" >&2 2>/dev/null); then
-      echo "The sources no longer hold $wanted, which the native build links: taking their newest" >&2
-      (cd "$sources" && apt-get "${options[@]}" -qq source "${wanted%%=*}" >&2)
-    fi
+    package=${wanted%%=*}
+    versions=$(apt-cache "${options[@]}" showsrc "$package" | sed -n 's/^Version: //p' | sort -Vru)
+    for version in "${wanted#*=}" $versions; do
+      if (cd "$sources" && apt-get "${options[@]}" -qq source "$package=$version" >&2 2>/dev/null); then
+        [[ $version == "${wanted#*=}" ]] || echo "Took $package $version: the sources no longer hold $wanted" >&2
+        continue 2
+      fi
+    done
+    echo "Cannot fetch Debian's source of $package from the machine's apt sources" >&2
+    return 1
   done
 }
 

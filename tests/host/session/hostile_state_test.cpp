@@ -106,7 +106,9 @@ TEST(HostileState, EachFileFoundWhereTheStateGoesIsNamedOnceAndNeverLost) {
     aside += ".corrupt";
     if (hostile.left == Left::aside) {
       EXPECT_EQ(whatIsAt(aside), before);
-      if (!bytes.empty()) EXPECT_EQ(fileText(aside), bytes);
+      if (!bytes.empty()) {
+        EXPECT_EQ(fileText(aside), bytes);
+      }
     } else {
       EXPECT_EQ(whatIsAt(file), before);
       EXPECT_FALSE(fs::exists(fs::symlink_status(aside)));

@@ -32,7 +32,7 @@ TEST(ReaderState, ReadsWhatAFileHoldsAndRefusesWhatIsNoStateFile) {
       {"vxlorva-state one\n", Outcome::corrupt, "line 1"},
       {"vxlorva-state 0\n", Outcome::corrupt, "line 1"},
       {"vxlorva-state 1\nkeep\n", Outcome::corrupt, "line 2: not an address"},
-      {"vxlorva-state 1\nkeep vx4lorva/\n", Outcome::corrupt, "line 2: not an address"},
+      {"vxlorva-state 1\nkeep /The%20Lance%20drive\n", Outcome::corrupt, "line 2: not an address"},
       {"vxlorva-state 1\nkeep vx4lorva/%zz\n", Outcome::corrupt, "line 2"},
       {"vxlorva-state 1\nbookmark vx4lorva\n", Outcome::corrupt, "line 2: no such word"},
       {"vxlorva-state 1\nkeep vx4lorva/\x01\n", Outcome::corrupt, "line 2: a control byte"},
