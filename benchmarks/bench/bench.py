@@ -262,6 +262,123 @@ def floor_figures(figures):
         figures["keys:floor"] = repaints * copy / 1e9 + empty
 
 
+# The catalogue's commands: each a whole process beside the headless Esc, in the same turns.
+PACK_VOLUMES = ("DATA/VX1LORVA.TXT", "DATA/VX2LORVA.TXT", "DATA/VX3LORVA.TXT", "DATA/VX3LORVB.TXT",
+                "DATA/VX4LORVA.TXT", "DATA/VX4LORVB.TXT", "DATA/HIST.TXT", "README.TXT")
+FIND_ONE_WORD = "amber"
+FIND_FOUR_WORDS = "amber basalt cinder delta"
+SHIPPED_ADDRESS = "vx1lorva/About this volume"
+SHIPPED_QUERY = "ceres hollow"
+
+
+def generated_pack(run_folder, folder, volume):
+    """A data pack in `folder`: the run folder's pictures and clips, and the benchmarks' volume
+    `volume` (benchmarks/volumes/) as each of the eight volumes of the menu."""
+    for name in ("lbm", "WAVS"):
+        os.symlink(os.path.join(run_folder, name), os.path.join(folder, name))
+    os.makedirs(os.path.join(folder, "DATA"))
+    for target in PACK_VOLUMES:
+        shutil.copyfile(os.path.join(ROOT, "benchmarks", "volumes", volume), os.path.join(folder, target))
+
+
+def middle_entry(pack):
+    """The name of the first normal entry in the second half of the pack's first volume."""
+    with open(os.path.join(pack, PACK_VOLUMES[0]), "rb") as f:
+        lines = f.read().split(b"\r\n")
+    names = [line[1:].decode("cp437") for line in lines if line[:1] == b"@"]
+    return names[len(names) // 2].rstrip()
+
+
+def _check_command(tree, argv, cwd, check, what):
+    """Runs a command once and raises screens.WrongScreen unless `check(stdout)` holds."""
+    try:
+        done = run_checked([tree.reader, *argv], 120, cwd=cwd)
+    except RowFailure as failure:
+        raise screens.WrongScreen(f"{what}: {failure}") from failure
+    reason = check(done.stdout)
+    if reason:
+        raise screens.WrongScreen(f"{what}: {reason}")
+
+
+def _check_open(tree, address, name, cwd, what):
+    """--open ADDRESS shows the viewer on the entry `name`."""
+    with tempfile.TemporaryDirectory(prefix="vxl-bench-open-") as scratch:
+        dump = os.path.join(scratch, "open.txt")
+        try:
+            run_checked([tree.reader, "--headless", "--open", address, "--keys", f"text:{dump} Esc Esc Esc", "/P", "3"],
+                        120, cwd=cwd)
+        except RowFailure as failure:
+            raise screens.WrongScreen(f"{what}: {failure}") from failure
+        titles = [text for _x, y, _c, _c2, text in screens.text_runs(dump) if y == screens.VIEWER_TITLE_Y]
+        if titles[:1] != [screens._upper(name)]:
+            raise screens.WrongScreen(f"{what}: the viewer does not show {name!r}")
+
+
+def catalogue_command_figures(context):
+    this = context.this
+    with tempfile.TemporaryDirectory(prefix="vxl-bench-packs-") as scratch:
+        packs = {"shipped": this.run_folder}
+        for pack, volume in (("generated", "LIMIT.TXT"), ("quarter", "QUARTER.TXT")):
+            packs[pack] = os.path.join(scratch, pack)
+            os.makedirs(packs[pack])
+            generated_pack(this.run_folder, packs[pack], volume)
+        names = {"shipped": SHIPPED_ADDRESS.split("/", 1)[1], "generated": middle_entry(packs["generated"])}
+        addresses = {"shipped": SHIPPED_ADDRESS, "generated": f"vx1lorva/{names['generated']}"}
+        queries = {"shipped": SHIPPED_QUERY, "generated": FIND_ONE_WORD}
+        commands, checks = {}, {}
+        for name, tree in context.trees.items():
+            for pack in ("shipped", "generated"):
+                data = ["--data", packs[pack]]
+                commands[f"{name}:print:{pack}"] = [tree.reader, *data, "--print", addresses[pack]]
+                commands[f"{name}:open:{pack}"] = [tree.reader, *data, "--headless", "--open", addresses[pack],
+                                                   "--keys", "Esc Esc Esc", "/P", "3"]
+                commands[f"{name}:find:{pack}"] = [tree.reader, *data, "--find", queries[pack]]
+                wanted = names[pack]
+                checks[f"{name}:print:{pack}"] = lambda out, wanted=wanted: (
+                    None if out.splitlines()[:1] == [wanted] else f"the first line is not {wanted!r}")
+                checks[f"{name}:find:{pack}"] = lambda out: None if out.strip() else "nothing found"
+                checks[f"{name}:open:{pack}"] = (tree, addresses[pack], wanted, packs[pack])
+            commands[f"{name}:esc"] = [tree.reader, "--headless", "--keys", "Esc", "/P", "3"]
+        commands["this:find:four_words"] = [this.reader, "--data", packs["generated"], "--find", FIND_FOUR_WORDS]
+        commands["this:find:quarter"] = [this.reader, "--data", packs["quarter"], "--find", FIND_ONE_WORD]
+        checks["this:find:four_words"] = checks["this:find:quarter"] = checks["this:find:generated"]
+        measured_commands = {}
+        for key, argv in commands.items():
+            check = checks.get(key)
+            try:
+                if isinstance(check, tuple):
+                    _check_open(*check[:3], check[3], key)
+                elif check is not None:
+                    _check_command(context.trees[key.split(":")[0]], argv[1:], this.run_folder, check, key)
+                measured_commands[key] = (argv, this.run_folder)
+            except screens.WrongScreen as wrong:
+                say(f"CHECK FAILED: {wrong}")
+                name, figure = key.split(":", 1)
+                context.figures[name][f"cmd:{figure}"] = table.Failed(str(wrong))
+        say("whole process: the catalogue's commands beside the headless Esc")
+        measured = whole_process.measure(this.process_cost, measured_commands, context.settings["command_runs"],
+                                         cpu=context.cpu)
+        for key, figures in measured.items():
+            name, figure = key.split(":", 1)
+            if isinstance(figures, table.Failed):
+                context.figures[name][f"cmd:{figure}"] = figures
+                continue
+            context.figures[name][f"cmd:{figure}"] = figures["cpu"]
+            if "cpu~" in figures:
+                context.figures[name][f"cmd:{figure}~"] = figures["cpu~"]
+    # Linear: the search part of --find (its time past an empty program's) over four times the
+    # bytes, and for four times the words.
+    this_figures = context.figures["this"]
+    empty = this_figures.get("empty:cpu")
+    for key, over, under in (("cmd:find:bytes_growth", "cmd:find:generated", "cmd:find:quarter"),
+                             ("cmd:find:words_growth", "cmd:find:four_words", "cmd:find:generated")):
+        a, b = this_figures.get(over), this_figures.get(under)
+        if all(isinstance(v, (int, float)) for v in (a, b, empty)) and b > empty:
+            this_figures[key] = (a - empty) / (b - empty)
+        elif isinstance(a, table.Failed) or isinstance(b, table.Failed):
+            this_figures[key] = a if isinstance(a, table.Failed) else b
+
+
 def fuzz_figures(context, jobs, fuzz_build=None):
     built = {}
     for name, tree in context.trees.items():
@@ -459,6 +576,8 @@ def main():
         process_keys = [k for k in _keys_of(own_rows) if k.split(":")[0] in ("esc", "empty", "keys")]
         measured_by("the whole-process runs", process_keys, context, whole_process_figures, volumes)
         floor_figures(figures["this"])
+        command_keys = [k for k in _keys_of(own_rows) if k.startswith("cmd:")]
+        measured_by("the catalogue's commands", command_keys, context, catalogue_command_figures)
         fuzz_keys = [k for k in _keys_of(own_rows) if k.startswith("fuzz:")]
         if options.no_fuzz:
             context.skip(fuzz_keys, "--no-fuzz")

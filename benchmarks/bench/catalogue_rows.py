@@ -17,3 +17,23 @@ def rows(Row):
         Row("window's search panel: a key to the hits drawn again", "bench:PanelKeyToRedrawnHits", "ns",
             target=("at_most", 16 * MS)),
     ]
+
+
+def command_rows(Row):
+    """The catalogue's commands as whole processes, beside the headless Esc of the same build."""
+    esc = "headless Esc"
+    table = []
+    for pack, what in (("shipped", "the shipped pack"), ("generated", "8 volumes x 1,000 entries")):
+        table += [
+            Row(f"--print of one address, {what}: CPU", f"cmd:print:{pack}", "s", esc, "cmd:esc", ("ratio", 1.2)),
+            Row(f"--open of one address (then Esc), {what}: CPU", f"cmd:open:{pack}", "s", esc, "cmd:esc",
+                ("ratio", 1.2)),
+            Row(f"--find, {what}: CPU", f"cmd:find:{pack}", "s", esc, "cmd:esc", ("ratio", 2)),
+        ]
+    table += [
+        Row("  --find's search over 4x the bytes (8 x 1,000 beside 8 x 250 entries)", "cmd:find:bytes_growth", "x",
+            target=("at_most", 4.4)),
+        Row("  --find's search for 4 words beside 1 (8 x 1,000 entries)", "cmd:find:words_growth", "x",
+            target=("at_most", 4.4)),
+    ]
+    return table

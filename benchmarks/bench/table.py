@@ -123,6 +123,7 @@ def rows():
         table.append(Row(f"fuzzing {target}, one worker", f"fuzz:{target}", "rate", target=("no_slower", 0.8)))
     table += _window_rows()
     table += catalogue_rows.rows(Row)
+    table += catalogue_rows.command_rows(Row)
     return table
 
 
@@ -171,6 +172,8 @@ def format_figure(value, unit, spread=None):
         return f"{value:,.0f}/s"
     if unit == "KB":
         return f"{value:,.1f} KB"
+    if unit == "x":
+        return f"{value:.2f}×"
     return str(value)
 
 

@@ -76,6 +76,14 @@ HostOption::Take keptAsGiven(std::string HostOptions::*member) {
   };
 }
 
+// A log's file: "-" is standard output, which the file writer writes straight.
+HostOption::Take logFile(std::string HostOptions::*member) {
+  return [member](HostOptions& options, const std::string& value) {
+    options.*member = value == "-" ? "/dev/stdout" : value;
+    return std::string();
+  };
+}
+
 const char* const kKeyScriptOnce = "give the key script once: --keys or --keys-file";
 
 std::vector<HostOption> makeTable() {
@@ -122,11 +130,11 @@ std::vector<HostOption> makeTable() {
          options.dataFolder = value;
          return std::string();
        }},
-      {"sound-log", "FILE", "headless: one line per clip the card plays", keptAsGiven(&HostOptions::soundLog)},
+      {"sound-log", "FILE", "headless: one line per clip the card plays (- for standard output)",
+       logFile(&HostOptions::soundLog)},
       {"debug-log", "FILE", "headless: the program's trace lines (heap on every visit of the menu)",
-       keptAsGiven(&HostOptions::debugLog)},
-      {"port-log", "FILE", "headless: every port read and write of the run, in order",
-       keptAsGiven(&HostOptions::portLog)},
+       logFile(&HostOptions::debugLog)},
+      {"port-log", "FILE", "headless: every port read and write of the run, in order", logFile(&HostOptions::portLog)},
       {"scale", "N", "window: integer scale of the 320 x 240 picture (default 3)",
        [](HostOptions& options, const std::string& value) {
          const auto n = wholeNumber(value);
