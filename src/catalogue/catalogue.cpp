@@ -171,8 +171,27 @@ std::string_view keyName(PathKey key) {
 }
 
 std::string utf8Of(std::string_view cp437) {
+  // Every name and line of every volume comes through here: each code's UTF-8 (at most three
+  // bytes, its length last) is made once.
+  struct Encoded {
+    std::array<char, 3> bytes{};
+    std::uint8_t length = 0;
+  };
+  static const std::array<Encoded, 256> kUtf8 = [] {
+    std::array<Encoded, 256> table{};
+    for (std::size_t code = 0; code < table.size(); ++code) {
+      const std::string utf8 = host::cp437ToUtf8(static_cast<std::uint8_t>(code));
+      std::copy_n(utf8.begin(), std::min<std::size_t>(utf8.size(), 3), table[code].bytes.begin());
+      table[code].length = static_cast<std::uint8_t>(std::min<std::size_t>(utf8.size(), 3));
+    }
+    return table;
+  }();
   std::string text;
-  for (const char byte : cp437) text += host::cp437ToUtf8(static_cast<std::uint8_t>(byte));
+  text.reserve(cp437.size() + cp437.size() / 2);
+  for (const char byte : cp437) {
+    const Encoded& encoded = kUtf8[static_cast<std::uint8_t>(byte)];
+    text.append(encoded.bytes.data(), encoded.length);
+  }
   return text;
 }
 
@@ -186,16 +205,25 @@ std::string volumeNameOf(std::string_view dosPath) {
   return name;
 }
 
-// An entry's address: the volume, a slash and the name in UTF-8 with every byte but letters,
-// digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence).
-std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
+namespace {
+
+// An entry's address from its name already in UTF-8 (entryAddress).
+std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence) {
+  // The bytes an address holds as they are; every other byte is percent-encoded.
+  static const std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned byte = 0; byte < plain.size(); ++byte) {
+      plain[byte] = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                    std::string_view("-._!$&'()*+,;=:@/").find(static_cast<char>(byte)) != std::string_view::npos;
+    }
+    return plain;
+  }();
   std::string address(volume);
+  address.reserve(volume.size() + 1 + 3 * utf8Name.size());
   address += '/';
-  for (const char c : utf8Of(cp437Name)) {
+  for (const char c : utf8Name) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                       std::string_view("-._!$&'()*+,;=:@/").find(c) != std::string_view::npos;
-    if (plain) {
+    if (kPlain[byte]) {
       address += c;
     } else {
       address += '%';
@@ -205,6 +233,14 @@ std::string entryAddress(std::string_view volume, std::string_view cp437Name, st
   }
   if (occurrence > 1) address += "~" + std::to_string(occurrence);
   return address;
+}
+
+}  // namespace
+
+// An entry's address: the volume, a slash and the name in UTF-8 with every byte but letters,
+// digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence).
+std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
+  return addressOfUtf8(volume, utf8Of(cp437Name), occurrence);
 }
 
 Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view dosPath,
@@ -243,8 +279,9 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
     entry.wholeName = lineText(bytes, ltab, k, 1, vxlorva::kMaxVolumeBytes);
     // Counted by the name as its address holds it: two names that differ only in bytes shown alike
     // (a NUL and a blank) are two occurrences of one address, not two entries with the same one.
-    entry.occurrence = ++seen[utf8Of(entry.wholeName)];
-    entry.address = entryAddress(volume.name, entry.wholeName, entry.occurrence);
+    std::string utf8Name = utf8Of(entry.wholeName);
+    entry.occurrence = ++seen[utf8Name];
+    entry.address = addressOfUtf8(volume.name, utf8Name, entry.occurrence);
     entry.closing = entry.number == volume.subjects;
     for (auto body = static_cast<std::uint16_t>(k + 1);
          body < maxln && !(ltab[body] < bytes.size() && vxlorva::isEntryMarker(bytes[ltab[body]])); ++body) {

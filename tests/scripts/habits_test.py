@@ -53,6 +53,8 @@ rows += [
      None),
     ("vxlorva", ["--headless", "--keys", "Esc", "-h", "/?"], 0, "err",
      'vxlorva: ignoring "-h" and "/?": the program takes only /NOSOUND and /P N (see vxlorva --help)', None),
+    ("vxlorva", ["--headless", "--keys-file", "-"], 1, "err", 'vxlorva: the key script "-" cannot be read: it is empty',
+     None),
     ("vxlorva", ["--find", "ship"], 1, "err", "vxlorva: cannot write to standard output: No space left on device",
      FULL),
     ("lorva-lint", ["--strict=1", "--", "a\nFAKE: 1 problem"], 1, "err",

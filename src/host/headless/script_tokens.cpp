@@ -1,6 +1,7 @@
 #include "host/headless/script_tokens.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,24 +39,56 @@ bool forEachWord(std::string_view block, std::string& partial, bool last, Take&&
   return true;
 }
 
+// Standard input copied into an unnamed file in memory (up to one byte past the largest key script),
+// so that the script is read twice as a named file is: once to check it, then as the run goes.
+int standardInputCopy(std::string& error) {
+  const int copy = ::memfd_create("key script", MFD_CLOEXEC);
+  if (copy < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  std::array<char, kBlockBytes> block{};
+  std::size_t total = 0;
+  while (total <= kLargestKeyScript) {
+    const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = std::strerror(errno);
+    if (got <= 0) break;
+    if (::write(copy, block.data(), static_cast<std::size_t>(got)) != got) {
+      error = std::strerror(errno);
+      break;
+    }
+    total += static_cast<std::size_t>(got);
+  }
+  if (error.empty() && ::lseek(copy, 0, SEEK_SET) != 0) error = std::strerror(errno);
+  if (!error.empty()) {
+    ::close(copy);
+    return -1;
+  }
+  return copy;
+}
+
 }  // namespace
 
 std::optional<ScriptTokens> ScriptTokens::fromFile(const std::string& path, std::string& error) {
   const std::string cannot = "the key script " + formats::quoted(path) + " cannot be read: ";
   std::error_code status;
-  if (!std::filesystem::exists(path, status)) {
+  const bool standardInput = path == "-";  // "-" is standard input, whatever it is
+  if (!standardInput && !std::filesystem::exists(path, status)) {
     error = cannot + (status && status != std::errc::no_such_file_or_directory ? status.message() : "not found");
     return std::nullopt;
   }
-  if (std::filesystem::is_directory(path, status)) {
+  if (!standardInput && std::filesystem::is_directory(path, status)) {
     error = cannot + "it is a folder";
     return std::nullopt;
   }
   // Only a regular file is read, opened without waiting: a FIFO or a device named by mistake
   // neither waits nor fills memory.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  std::string copyError;
+  const int descriptor =
+      standardInput ? standardInputCopy(copyError) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) {
-    error = cannot + "not readable (" + std::strerror(errno) + ")";
+    error = cannot + "not readable (" + (standardInput ? copyError : std::strerror(errno)) + ")";
     return std::nullopt;
   }
   struct stat info {};

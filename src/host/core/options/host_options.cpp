@@ -98,7 +98,7 @@ std::vector<HostOption> makeTable() {
        }},
       // A long script (a soak runs tens of thousands of keys) does not fit one command-line argument.
       // The file is read by the headless host: one that cannot be read is not a usage error.
-      {"keys-file", "FILE", "headless key script read from FILE",
+      {"keys-file", "FILE", "headless key script read from FILE (- for standard input)",
        [](HostOptions& options, const std::string& value) {
          if (options.keyScriptGiven) return std::string(kKeyScriptOnce);
          options.keysFile = value;
