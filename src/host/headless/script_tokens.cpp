@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -39,10 +40,24 @@ bool forEachWord(std::string_view block, std::string& partial, bool last, Take&&
   return true;
 }
 
+// An unnamed file to write and read back: in memory, or, where the C library has no memfd_create
+// (emscripten's, for the reader under Node), a temporary file removed at once.
+int unnamedFile() {
+#if defined(__EMSCRIPTEN__)
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return -1;
+  const int copy = ::dup(::fileno(file));
+  std::fclose(file);
+  return copy;
+#else
+  return ::memfd_create("key script", MFD_CLOEXEC);
+#endif
+}
+
 // Standard input copied into an unnamed file in memory (up to one byte past the largest key script),
 // so that the script is read twice as a named file is: once to check it, then as the run goes.
 int standardInputCopy(std::string& error) {
-  const int copy = ::memfd_create("key script", MFD_CLOEXEC);
+  const int copy = unnamedFile();
   if (copy < 0) {
     error = std::strerror(errno);
     return -1;
