@@ -20,7 +20,7 @@
   const listeners = new Map();
   const reader = {
     firstFrameMs: null, soundsStarted: 0, lastSound: null, ended: null, running: false, loadFailure: null,
-    dataPackHere: false,
+    dataPackHere: false, dataPackSettled: false,
     site, build: site ? site.build : null,
     canvas: document.getElementById('screen'),
     stage: document.getElementById('stage'),

@@ -79,7 +79,7 @@
     const bytes = program.lengthBytesUTF8(query) + 1;
     const buffer = program._vxl_links_query_buffer(bytes);
     program.stringToUTF8(query, buffer, bytes);
-    const answer = JSON.parse(program.UTF8ToString(program._vxl_links_search(buffer)));
+    const answer = JSON.parse(program.UTF8ToString(program._vxl_links_search(buffer, reader.dataPackSettled ? 1 : 0)));
     reader.lastSearchMs = performance.now() - started;
     results.hidden = false;
     place();
@@ -89,9 +89,11 @@
       retry = setTimeout(search, RETRY_MS);
       return;
     }
-    count.textContent = answer.total === 0 ? 'No entry holds these words.'
+    count.textContent = (answer.total === 0 ? 'No entry holds these words.'
       : answer.total === 1 ? '1 entry' : answer.total + ' entries' + (answer.total > answer.hits.length
-        ? ', the first ' + answer.hits.length + ' shown' : '');
+        ? ', the first ' + answer.hits.length + ' shown' : '')) +
+      // Volumes that could not be loaded yet (asked for again in the background) are named.
+      (answer.missing && answer.missing.length > 0 ? ' Not searched, not loaded yet: ' + answer.missing.join('; ') + '.' : '');
     list.replaceChildren(...answer.hits.map(resultItem));
   }
 

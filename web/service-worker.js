@@ -7,9 +7,12 @@
 const SITE = { build: 'unbuilt', files: [] }; // filled in by the build
 const CACHE = 'vxlorva-' + SITE.build;
 
+// A file that cannot be had now (the server answers 404, the network drops) does not keep the rest
+// from being kept: the worker installs with what came, and keeps a missing file once a later
+// visit's request for it is answered.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(SITE.files.map((file) => new Request(file, { cache: 'no-cache' }))))
+    .then((cache) => Promise.allSettled(SITE.files.map((file) => cache.add(new Request(file, { cache: 'no-cache' })))))
     .then(() => self.skipWaiting()));
 });
 
@@ -31,7 +34,11 @@ self.addEventListener('fetch', (event) => {
   let file = decodeURIComponent(url.pathname.slice(scope.pathname.length));
   if (file === '') file = 'index.html';
   if (!SITE.files.includes(file)) return;
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(file))
-    .then((kept) => kept || fetch(request)));
+  event.respondWith(caches.open(CACHE).then(async (cache) => {
+    const kept = await cache.match(file);
+    if (kept) return kept;
+    const answer = await fetch(request);
+    if (answer.ok) await cache.put(file, answer.clone());
+    return answer;
+  }));
 });

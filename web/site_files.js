@@ -9,6 +9,8 @@
   const reader = window.reader;
   const site = reader.site;
   const reload = () => location.reload();
+  const RETRY_FIRST_MS = 1000;   // a file that failed is asked for again after this, then twice as long
+  const RETRY_MOST_MS = 60000;   // each time, up to this
 
   class LoadFailure extends Error {
     constructor(file, why) {
@@ -29,12 +31,23 @@
     }
     return response;
   }
-  function failed(failure, retry) {
+  // The dialog for a file that could not be had. While the program runs (it was opening a volume),
+  // Esc or "Back to the menu" starts the reader again at the topic menu, with what is here.
+  function backToMenu() {
+    history.replaceState(null, '', location.pathname + location.search);
+    reload();
+  }
+  function failed(failure, retry, againInMs) {
     if (reader.ended) return;
     reader.loadFailure = failure.message;
     reader.statusLine.hidden = true;
-    reader.dialog.show({ heading: 'A file of the reader is missing', text: failure.message, button: 'Try again',
-                         action: retry || reload });
+    const running = reader.running && reader.firstFrameMs !== null;
+    reader.dialog.show({
+      heading: 'A file of the reader is missing',
+      text: failure.message + (againInMs ? ' It is asked for again in ' + Math.round(againInMs / 1000) + ' s.' : ''),
+      button: 'Try again', action: retry || reload,
+      other: running ? { button: 'Back to the menu', action: backToMenu } : null,
+    });
   }
 
   const dataFiles = new Map();  // lower-case name -> { path, loading, here }
@@ -61,33 +74,78 @@
     FS.writeFile('/' + file.path, bytes);
     file.here = true;
   }
+  // A file the program waits for: asked for again and again, less and less often, until it comes
+  // (the dialog says so meanwhile, and Try again asks at once).
   function fetchFile(dosName, wakeUp) {
     const file = dataFile(dosName);
-    loadData(file).then((bytes) => {
-      writeData(file, bytes);
-      reader.dialog.close();
-      wakeUp();
-    }, (failure) => failed(failure, () => {
-      reader.dialog.close();
-      fetchFile(dosName, wakeUp);
-    }));
+    let wait = RETRY_FIRST_MS;
+    let timer = null;
+    const attempt = () => {
+      clearTimeout(timer);
+      loadData(file).then((bytes) => {
+        clearTimeout(timer);
+        writeData(file, bytes);
+        reader.dialog.close();
+        wakeUp();
+      }, (failure) => {
+        failed(failure, attempt, wait);
+        timer = setTimeout(attempt, wait);
+        wait = Math.min(RETRY_MOST_MS, wait * 2);
+      });
+    };
+    attempt();
   }
 
   // After the first frame: the rest of the data pack, a few files at a time, and then the service
-  // worker.
+  // worker. A file that fails is asked for again later, less and less often (and at once when the
+  // browser comes back online); once every file has been asked for once the pack is settled
+  // (reader.dataPackSettled: the search then searches what is here and names what is not), and
+  // 'datapack' says whether it is whole, again when a late file makes it so.
+  const retries = new Map();  // file -> { timer, wait }
+  const missing = () => [...dataFiles.values()].filter((f) => !f.here);
+  function settle() {
+    reader.dataPackSettled = true;
+    reader.dataPackHere = missing().length === 0;
+    reader.emit('datapack', { complete: reader.dataPackHere, missing: missing().map((f) => f.path) });
+  }
+  function retryLater(file) {
+    const retry = retries.get(file) || { timer: null, wait: RETRY_FIRST_MS };
+    retries.set(file, retry);
+    clearTimeout(retry.timer);
+    retry.timer = setTimeout(() => fetchInBackground(file).then(() => {
+      if (file.here && reader.dataPackSettled) settle();
+    }), retry.wait);
+    retry.wait = Math.min(RETRY_MOST_MS, retry.wait * 2);
+  }
+  function fetchInBackground(file) {
+    return loadData(file).then((bytes) => {
+      writeData(file, bytes);
+      retries.delete(file);
+    }, () => retryLater(file));
+  }
+  window.addEventListener('online', () => {
+    for (const [file, retry] of retries) {
+      clearTimeout(retry.timer);
+      retry.wait = RETRY_FIRST_MS;
+      fetchInBackground(file).then(() => { if (file.here && reader.dataPackSettled) settle(); });
+    }
+  });
   function afterFirstFrame() {
     // The favicon too waits for the first frame.
     Object.assign(document.querySelector('link[rel="icon"]'), { type: 'image/png', sizes: '48x48', href: 'icon-48.png' });
-    const waiting = [...dataFiles.values()].filter((file) => !file.here);
+    const waiting = missing();
     let left = waiting.length;
+    if (left === 0) {
+      settle();
+      keepSite();
+    }
     const next = () => {
       const file = waiting.shift();
       if (!file) return;
-      loadData(file).then((bytes) => writeData(file, bytes), () => {}).then(() => {
+      fetchInBackground(file).then(() => {
         left -= 1;
         if (left === 0) {
-          reader.dataPackHere = [...dataFiles.values()].every((f) => f.here);
-          reader.emit('datapack', { complete: reader.dataPackHere });
+          settle();
           keepSite();
         }
         next();

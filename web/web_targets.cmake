@@ -69,7 +69,8 @@ set(vxl_page_files
   steady_selection.js reader_keys.js screen_canvas.js page_layout.js site_files.js reader_end.js
   program_rest.js program_start.js
   # the features
-  links.js search.js text_layer.js live_region.js copy_article.js)
+  links.js search.js text_layer.js live_region.js copy_article.js reading_list.js page_title.js
+  share_entry.js)
 list(TRANSFORM vxl_page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
 set(vxl_page_copies)
 foreach(file IN LISTS vxl_page_files)

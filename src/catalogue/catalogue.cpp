@@ -209,12 +209,13 @@ namespace {
 
 // An entry's address from its name already in UTF-8 (entryAddress).
 std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence) {
-  // The bytes an address holds as they are; every other byte is percent-encoded.
+  // The bytes an address holds as they are; every other byte is percent-encoded (a '~' and an '@'
+  // too, which only ever start the occurrence and the line).
   static const std::array<bool, 256> kPlain = [] {
     std::array<bool, 256> plain{};
     for (unsigned byte = 0; byte < plain.size(); ++byte) {
       plain[byte] = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                    std::string_view("-._!$&'()*+,;=:@/").find(static_cast<char>(byte)) != std::string_view::npos;
+                    std::string_view("-._!$&'()*+,;=:/").find(static_cast<char>(byte)) != std::string_view::npos;
     }
     return plain;
   }();

@@ -34,11 +34,10 @@ class DecodedPicture {
   std::size_t body_ = 0;
   std::size_t end_ = 0;
   bool decoded_ = false;
-  // Not cleared, as make_unique_for_overwrite would make it (which the WebAssembly build's C++
-  // library does not have yet): every pixel is written before it is read.
-  std::unique_ptr<std::uint8_t[]> screen_{
-      new std::uint8_t[kDecodedScreenBytes + kSpareOut]};  // NOLINT(*-owning-memory)
-  std::size_t count_ = 0;                                  // pixels decoded
+  // Left unset, as make_unique_for_overwrite would leave it (the browser build's C++ library has no
+  // make_unique_for_overwrite).
+  std::unique_ptr<std::uint8_t[]> screen_{new std::uint8_t[kDecodedScreenBytes + kSpareOut]};
+  std::size_t count_ = 0;  // pixels decoded
 };
 
 }  // namespace lbm

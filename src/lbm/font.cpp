@@ -115,8 +115,8 @@ std::optional<OneRow> oneRow(std::string_view s, std::uint16_t x) {
 // Draws s as print does when it stays on the pen's row, which lies whole on the screen; a row
 // drawn again over the band it left is only told to the text layer.
 void printOnOneRow(std::string_view s, const OneRow& placed) {
-  // Not cleared (make_unique_for_overwrite, which the WebAssembly build's C++ library lacks).
-  if (!drawnRows) drawnRows = std::unique_ptr<DrawnRows>(new DrawnRows);  // NOLINT(*-owning-memory)
+  // Left unset, as make_unique_for_overwrite would (which the browser build's C++ library lacks).
+  if (!drawnRows) drawnRows = std::unique_ptr<DrawnRows>(new DrawnRows);
   const DrawnRows::Row row{
       .text = s, .x = text_x, .y = text_y, .c = text_c, .c2 = text_c2, .first = placed.first, .last = placed.last};
   const auto band =

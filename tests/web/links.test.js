@@ -178,3 +178,47 @@ test('on a phone the search field and its hits fit the screen beside the on-scre
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// Back and Forward again and again, and addresses typed into the address bar while reading: the
+// screen and the address agree after each, the history does not grow, and a bad address says why.
+test('Back, Forward and a typed address leave the screen and the address in agreement', async () => {
+  const { context, page, errors } = await openPage(desktop, '?P=3');
+  const hashIs = (hash) => page.waitForFunction((h) => location.hash === h, hash, { timeout: 30000 });
+  const statusSays = (pattern) => page.waitForFunction((p) => !document.getElementById('status').hidden &&
+    new RegExp(p).test(document.getElementById('status').textContent), pattern.source, { timeout: 30000 });
+  const entry = 'vx4lorva/Starlance%20at%20a%20glance';
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+  await hashIs('#/' + entry);
+  const length = await page.evaluate(() => history.length);
+  const inEntry = headlessScreen(entry);
+  const inIndex = headlessScreen(entry, ['Esc']);
+  for (let round = 0; round < 3; ++round) {
+    await page.goBack();
+    await hashIs('#/vx4lorva');
+    await waitForScreen(page, inIndex, `round ${round}: back in the index`);
+    await page.goForward();
+    await hashIs('#/' + entry);
+    await waitForScreen(page, inEntry, `round ${round}: forward in the entry`);
+  }
+  assert.equal(await page.evaluate(() => history.length), length, 'Back and Forward add no history');
+
+  // A volume that does not exist, and an entry that does not: the message, and the reader and the
+  // address stay where they were.
+  for (const [typed, said] of [['vx9lorva', /no volume "vx9lorva"/], ['hist/Nope', /no entry "Nope" in hist/]]) {
+    await page.evaluate((t) => { location.hash = '#/' + t; }, typed);
+    await statusSays(said);
+    await hashIs('#/' + entry);
+    await waitForScreen(page, inEntry, typed + ': still the entry');
+  }
+  // A good one, from the viewer: there, and Back returns.
+  await page.evaluate(() => { location.hash = '#/hist'; });
+  await waitForScreen(page, headlessScreen('hist'), 'the typed volume\'s index');
+  await hashIs('#/hist');
+  // The site's own address with "#/" is the topic menu.
+  await page.evaluate(() => { location.hash = '#/'; });
+  await waitForScreen(page, headlessScreen('hist', ['Esc']), 'the topic menu, its row the volume left');
+  await hashIs('');
+  assert.equal(await page.evaluate(() => window.reader.links.place.level), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -8,8 +8,10 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { servedSiteAndBrowser, desktop, phone, openPage: open, waitForEnd, waitForDialog, SCREEN_TIMEOUT_MS } =
-  require('./support.js');
+const fs = require('node:fs');
+const path = require('node:path');
+const { root, scratch, serve, servedSiteAndBrowser, desktop, phone, openPage: open, waitForEnd, waitForDialog,
+        SCREEN_TIMEOUT_MS } = require('./support.js');
 
 let site;
 let browser;
@@ -455,5 +457,59 @@ test('the page lays itself out once: no layout shift to speak of, and nothing mo
     assert.ok(shift <= 0.1, `${JSON.stringify(options.viewport)}: a layout shift of ${shift}`);
     assert.deepEqual(errors, []);
     await context.close();
+  }
+});
+
+// A volume the server does not have (404 every time): the rest of the site works. The search
+// searches what came and names what did not, the service worker keeps what came, opening that
+// volume says so with a way back to the menu (Esc too); and a file whose fetch was cut off comes
+// later by itself.
+test('one file that fails breaks nothing for good: search, the worker, Esc back to the menu, and retries', async () => {
+  const cut = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
+  const cutPage = await cut.newPage();
+  let cutOff = 0;
+  await cutPage.route(site + 'data/DATA/HIST.TXT', (r) => (cutOff++ < 2 ? r.abort('connectionreset') : r.continue()));
+  await cutPage.goto(site + 'index.html?P=3&nosound');
+  await cutPage.waitForFunction(() => window.reader && window.reader.dataPackSettled, null, { timeout: SCREEN_TIMEOUT_MS });
+  await cutPage.waitForFunction(() => window.reader.dataPackHere, null, { timeout: SCREEN_TIMEOUT_MS });
+  assert.equal(cutOff, 3, 'asked for again, twice, after it was cut off');
+  await cut.close();
+
+  const folder = path.join(scratch, 'site-without-a-volume');
+  fs.cpSync(path.join(root, 'build', 'web'), folder, { recursive: true });
+  for (const file of fs.readdirSync(path.join(folder, 'data', 'DATA'))) {
+    if (file.startsWith('VX2LORVA.TXT')) fs.rmSync(path.join(folder, 'data', 'DATA', file));
+  }
+  const { server, site: without } = await serve(folder);
+  try {
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(without + 'index.html?P=3&nosound');
+    await page.waitForFunction(() => window.reader && window.reader.dataPackSettled, null, { timeout: SCREEN_TIMEOUT_MS });
+    assert.equal(await page.evaluate(() => window.reader.dataPackHere), false);
+    await page.locator('#search-field').fill('lance drive');
+    await page.locator('#search-results li a').first().waitFor({ timeout: SCREEN_TIMEOUT_MS });
+    assert.match(await page.locator('#search-count').textContent(), /Not searched, not loaded yet: VEXL: Tides of Silence, Year 2133\./);
+    // The worker is there for what came.
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)),
+                               null, { timeout: SCREEN_TIMEOUT_MS });
+
+    // Opening the volume that is not there: the dialog, then Esc back to a new start at the menu.
+    await page.locator('#screen').focus();
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    const dialog = await waitForDialog(page);
+    assert.match(dialog.text, /VX2LORVA\.TXT could not be loaded: the server answered 404.*asked for again/);
+    assert.equal(await page.locator('#message-other').textContent(), 'Back to the menu');
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('Escape')]);
+    await page.waitForFunction(() => window.reader && window.reader.firstFrameMs !== null, null, { timeout: SCREEN_TIMEOUT_MS });
+    assert.equal(await page.locator('#message').isVisible(), false, 'at the menu, no dialog');
+    assert.equal(await page.evaluate(() => location.hash), '');
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    server.kill();
   }
 });

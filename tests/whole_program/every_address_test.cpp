@@ -39,7 +39,8 @@ std::vector<std::string> hardestNames() {
           "~2",
           "50%",
           "a%41",
-          "x~y"};
+          "x~y",
+          "Meet@12"};
 }
 
 // A word for entry i that no other entry holds.

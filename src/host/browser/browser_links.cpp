@@ -7,6 +7,7 @@
 #include "formats/menu_rows.h"
 #include "host/browser/browser_page.h"
 #include "host/browser/links_page.h"
+#include "host/core/travel/travel_to.h"
 
 namespace host {
 
@@ -44,19 +45,21 @@ void BrowserLinks::takeAddress(platform::Pc& pc) {
   if (travel_.travelling()) return;  // a later address waits on the page until this way ends
   const std::string address = links_page::takeAddress();
   if (address.empty()) return;
+  told_.reset();  // on arrival the page is told where the way has led, even if it is where it was
+  if (address == links_page::kMenuAddress) {
+    travel_.startFrom(keysBackToMenu);
+    return;
+  }
+  // Once every volume is in, the catalogue is read no more: the destination's entries stay valid
+  // until the way is typed.
   const catalogue::Destination destination = catalogue::findAddress(volumes(pc), address);
   if (!destination.found()) {
     links_page::say(destination.error);
+    links_page::refused();
     return;
   }
   if (!destination.note.empty()) links_page::say(destination.note);
-  // Back to the menu first; it keeps the row of the volume that was open.
-  std::vector<catalogue::PathKey> keys(static_cast<std::size_t>(levelOf(place_.screen)), catalogue::PathKey::esc);
-  const std::uint16_t row = place_.menuRow == 0 ? 1 : place_.menuRow;
-  const std::vector<catalogue::PathKey> path = catalogue::keyPath(destination, row);
-  keys.insert(keys.end(), path.begin(), path.end());
-  travel_.start(catalogue::keyStrokes(keys));
-  told_.reset();
+  travelTo(travel_, destination);
 }
 
 bool BrowserLinks::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
@@ -69,6 +72,7 @@ bool BrowserLinks::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
 
 void BrowserLinks::readerAt(const formats::ReaderPlace& place) {
   place_ = place;
+  travel_.readerAt(place);
   if (travel_.travelling() || told_ == place) return;
   const int level = levelOf(place.screen);
   const bool sameLevelAndEntry = told_ && levelOf(told_->screen) == level && told_->menuRow == place.menuRow &&
@@ -77,14 +81,19 @@ void BrowserLinks::readerAt(const formats::ReaderPlace& place) {
   if (sameLevelAndEntry) return;  // a move within the index or a page of the viewer: the address stays
   std::string address;
   std::string volumeAddress;
+  std::string title;
   if (level > 0) {
     if (const catalogue::Volume* volume = volumeAtRow(place.menuRow)) {
       volumeAddress = volume->name;
       address = volumeAddress;
-      if (level == 2 && place.entry < volume->entries.size()) address = volume->entries[place.entry].address;
+      title = catalogue::utf8Of(volume->title);
+      if (level == 2 && place.entry < volume->entries.size()) {
+        address = volume->entries[place.entry].address;
+        title = catalogue::utf8Of(volume->entries[place.entry].name);
+      }
     }
   }
-  links_page::readerAt(level, address, volumeAddress);
+  links_page::readerAt(level, address, volumeAddress, title);
 }
 
 }  // namespace host

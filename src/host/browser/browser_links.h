@@ -1,7 +1,7 @@
 // Addresses in the browser: the page's address opens there (and so does any address the page asks
-// for later: a search result, Back and Forward), and the page's address follows the reader. The
-// browser host calls it at every wait point; it types the way to an address as --open does,
-// after the Esc keys that bring the reader back to the menu from where it is.
+// for later: a search result, the reading list, Back and Forward, an address typed into the address
+// bar, the topic menu's own), and the page's address follows the reader. The browser host calls it
+// at every wait point; it takes the reader there by the host core's one way of travel.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +18,8 @@ namespace host {
 class BrowserLinks {
  public:
   // Takes the address the page wants opened, if any, and sets out for it; an address that names
-  // nothing is said on the page's status line and the reader stays where it is.
+  // nothing is said on the page's status line, the page is told it was refused, and the reader
+  // stays where it is.
   void takeAddress(platform::Pc& pc);
   // As Travel::onTheWay: true while the reader is on its way. On arrival the page is told where.
   bool onTheWay(platform::Pc& pc, platform::WaitPoint point);

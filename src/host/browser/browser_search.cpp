@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/input_limits.h"
 #include "catalogue/search.h"
@@ -46,15 +47,22 @@ struct Search {
 namespace host {
 
 // The hits of `query` over every volume as JSON: {"hits":[{"address", "name", "volume", "parts":
-// [[text, marked], ...]}, ...], "total": N}, or {"loading": true} while a volume is not yet here.
-std::string searchJson(std::string_view query, const std::filesystem::path& folder) {
+// [[text, marked], ...]}, ...], "missing": [title, ...], "total": N}, or {"loading": true} while a
+// volume is not yet here. Once the page has asked for every file of the data pack (`settled`), the
+// volumes that are here are searched and "missing" names the others (by their menu row); the index
+// is made again when one of them has come.
+std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled) {
   static std::optional<Search> search;
-  if (!search) {
-    const platform::DosFiles files(folder);
-    for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
-      if (!files.resolve(formats::volumeFiles[row])) return R"({"loading":true})";
-    }
+  static std::size_t missingWhenMade = 0;
+  const platform::DosFiles files(folder);
+  std::vector<std::string_view> missing;
+  for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
+    if (!files.resolve(formats::volumeFiles[row])) missing.push_back(formats::options[row]);
+  }
+  if (!search || missing.size() < missingWhenMade) {
+    if (!missing.empty() && !settled) return R"({"loading":true})";
     search.emplace(catalogue::Catalogue::read(folder));
+    missingWhenMade = missing.size();
   }
   // A query past the limit is refused before any work that grows with it.
   if (const std::string tooLong = catalogue::queryLengthRefusal(query.size()); !tooLong.empty()) {
@@ -92,6 +100,11 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     part(at, hit.snippet.size() - at, false);
     out += "]}";
   }
+  out += R"(],"missing":[)";
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJsonString(out, missing[i]);
+  }
   out += R"(],"total":)" + std::to_string(total) + "}";
   return out;
 }
@@ -110,9 +123,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* vxl_links_query_buffer(int bytes) {
   return query.data();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* vxl_links_search(const char* query) {
+// `settled` is 1 once the page has asked for every file of the data pack (some may have failed).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vxl_links_search(const char* query, int settled) {
   static std::string answer;
-  answer = host::searchJson(query, "/");
+  answer = host::searchJson(query, "/", settled != 0);
   return answer.c_str();
 }
 #endif

@@ -7,6 +7,6 @@
 
 namespace host {
 
-std::string searchJson(std::string_view query, const std::filesystem::path& folder);
+std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled = false);
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "formats/output_file.h"
 #include "formats/quoted.h"
@@ -127,8 +128,19 @@ ReaderState StateFile::load(bool sayMissing) {
 
 void StateFile::save(const ReaderState& state) {
   if (!writable_) return;
+  // Folders made for it are the reader's alone (0700), as the XDG rules ask of the state folder.
+  std::vector<std::filesystem::path> missing;
   std::error_code made;
+  for (std::filesystem::path folder = path_.parent_path(); !folder.empty() && !std::filesystem::exists(folder, made);
+       folder = folder.parent_path()) {
+    missing.push_back(folder);
+    if (folder == folder.parent_path()) break;
+  }
   std::filesystem::create_directories(path_.parent_path(), made);
+  for (const std::filesystem::path& folder : missing) {
+    std::error_code ignored;
+    if (!made) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+  }
   const std::string failure = made ? "cannot make the folder " + named(path_.parent_path()) + ": " + made.message()
                                    : formats::writeWholeFile(path_, readerStateText(state));
   if (failure.empty() || saidWriteFailure_) return;

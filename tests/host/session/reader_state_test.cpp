@@ -92,6 +92,8 @@ TEST_F(StateFileTest, AMissingFileIsSaidOnlyWhenAskedForAndTheFirstSaveMakesItsF
 
   const host::ReaderState state{"vx2lorva", {"vx2lorva/A"}, {}};
   asked.save(state);
+  EXPECT_EQ(std::filesystem::status(file().parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
   EXPECT_EQ(host::StateFile(file(), notes).load(false), state);
   // Nothing but the file is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file().parent_path()), {}), 1);
