@@ -18,14 +18,18 @@
 #else
 #include "support/recording_host.h"
 #endif
+#if __has_include("formats/data_pack.h")
 #include "formats/data_pack.h"
+#endif
 #include "lbm/lbm.h"
 #include "platform/services.h"
 #include "vxlorva/vxlorva.h"
 
 namespace bench {
 
-// The number in each title picture's file name, in the order of /P 1 to /P 10 (the data pack's list).
+// The number in each title picture's file name, in the order of /P 1 to /P 10 (the data pack's
+// list; revisions before it had one, the same numbers).
+#if __has_include("formats/data_pack.h")
 inline constexpr auto kTitlePictures = [] {
   std::array<int, formats::kTitlePictures.size()> numbers{};
   for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -36,6 +40,9 @@ inline constexpr auto kTitlePictures = [] {
   }
   return numbers;
 }();
+#else
+inline constexpr int kTitlePictures[] = {1, 5, 9, 10, 13, 14, 16, 17, 18, 20};
+#endif
 
 inline std::filesystem::path runFolder() { return VXL_RUN_DIR; }
 

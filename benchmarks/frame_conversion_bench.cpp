@@ -12,6 +12,9 @@
 #if __has_include("host/core/frames/frame_changes.h")
 #include "host/core/frames/frame_changes.h"
 #include "host/core/frames/frame_scaler.h"
+#elif __has_include("host/core/frame_changes.h")
+#include "host/core/frame_changes.h"
+#include "host/core/frame_scaler.h"
 #else
 #include "host/frame_changes.h"
 #include "host/frame_scaler.h"

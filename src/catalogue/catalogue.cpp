@@ -17,6 +17,7 @@
 #include "formats/index_selection.h"
 #include "formats/line_table.h"
 #include "formats/menu_rows.h"
+#include "formats/thousands.h"
 #include "platform/dos_files.h"
 
 namespace catalogue {
@@ -96,14 +97,6 @@ void markReach(Volume& volume) {
 }
 
 char hexDigit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
-
-std::string withThousands(std::uint64_t value) {
-  std::string digits = std::to_string(value);
-  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), ",");
-  }
-  return digits;
-}
 
 struct VolumeFile {
   std::vector<std::uint8_t> bytes;  // at most one byte past the largest volume
@@ -249,13 +242,13 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
   Volume volume{std::string(name), std::string(dosPath), menuRow, std::string(title)};
   if (bytes.size() > vxlorva::kMaxVolumeBytes) {
     volume.error = "Lorva file too large!";
-    volume.why = "more than the " + withThousands(vxlorva::kMaxVolumeBytes) + " bytes a volume may hold";
+    volume.why = "more than the " + formats::withThousands(vxlorva::kMaxVolumeBytes) + " bytes a volume may hold";
     return volume;
   }
   if (const std::size_t lineFeeds = vxlorva::countLineFeeds(bytes); lineFeeds > vxlorva::kMaxLineFeeds) {
     volume.error = "Lorva file too large!";
-    volume.why = withThousands(lineFeeds) + " lines, more than the " + withThousands(vxlorva::kMaxLineFeeds) +
-                 " a volume may hold";
+    volume.why = formats::withThousands(lineFeeds) + " lines, more than the " +
+                 formats::withThousands(vxlorva::kMaxLineFeeds) + " a volume may hold";
     return volume;
   }
   vxlorva::LineTable ltab{};
@@ -313,8 +306,8 @@ Catalogue Catalogue::read(const std::filesystem::path& dataFolder) {
     Volume volume = readVolume(file.bytes, name, dosPath, row, title);
     // Read only one byte past the limit: the reason says the whole size.
     if (file.size > vxlorva::kMaxVolumeBytes) {
-      volume.why = withThousands(file.size) + " bytes, more than the " + withThousands(vxlorva::kMaxVolumeBytes) +
-                   " a volume may hold";
+      volume.why = formats::withThousands(file.size) + " bytes, more than the " +
+                   formats::withThousands(vxlorva::kMaxVolumeBytes) + " a volume may hold";
     }
     volumes.push_back(std::move(volume));
   }

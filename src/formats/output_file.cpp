@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "formats/file_reasons.h"
 #include "formats/quoted.h"
 
 namespace formats {
@@ -147,11 +148,8 @@ std::string writeErrorWords(int error) {
       return "a socket or a device with nothing behind it";
     case EBADF:
       return "not an open file";
-    default: {
-      std::string words = std::strerror(error);
-      if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') words[0] = static_cast<char>(words[0] - 'A' + 'a');
-      return words;
-    }
+    default:
+      return errorWords(error);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "formats/thousands.h"
 #include "shared/clip_file/clip_format.h"
 
 namespace clips {
@@ -84,11 +85,7 @@ void checkFormat(std::span<const std::uint8_t> file, const Chunk& fmt, std::vect
 
 }  // namespace
 
-std::string withThousands(std::size_t value) {
-  std::string digits = std::to_string(value);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
+std::string withThousands(std::size_t value) { return formats::withThousands(value); }
 
 ClipCheck checkClip(std::span<const std::uint8_t> file) {
   ClipCheck check;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/thousands.h"
 #include "host/core/runner/host_failure.h"
 #include "platform/program_exit.h"
 
@@ -12,13 +13,6 @@ namespace host {
 namespace {
 
 constexpr std::int64_t kLargestDosFile = 65535;
-
-std::string withThousands(std::int64_t value) {
-  std::string digits = std::to_string(value);
-  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return digits;
-}
 
 }  // namespace
 
@@ -66,7 +60,8 @@ int runProgram(platform::Pc& pc, const std::function<void()>& body) {
   } else if (code == kFatalReport && pc.files.lastSized() && pc.files.lastSized()->size > kLargestDosFile) {
     // A volume too large to take: the program's report names no file.
     const platform::SizedFile& file = *pc.files.lastSized();
-    std::cerr << "vxlorva: " << file.dosName << " (" << file.hostPath.string() << ") holds " << withThousands(file.size)
+    std::cerr << "vxlorva: " << file.dosName << " (" << file.hostPath.string() << ") holds "
+              << formats::withThousands(static_cast<std::uint64_t>(file.size))
               << " bytes, more than the 65,535 a volume may hold\n";
   }
   // The program passes over an empty picture, font sheet or clip without a word, and an empty
