@@ -29,8 +29,8 @@ BENCHMARK(SearchIndexBuild);
 // A common word (hundreds of hits), two words over several volumes, and a word as it is typed.
 void SearchQuery(benchmark::State& state, const std::string& query, bool prefix) {
   const catalogue::SearchIndex index(dataPack());
-  for (auto _ : state) benchmark::DoNotOptimize(index.find(query, prefix));
-  if (index.find(query, prefix).empty()) state.SkipWithError("the query found nothing");
+  for (auto _ : state) benchmark::DoNotOptimize(index.search(query, {.lastWordPrefix = prefix}));
+  if (index.search(query, {.lastWordPrefix = prefix}).hits.empty()) state.SkipWithError("the query found nothing");
 }
 BENCHMARK_CAPTURE(SearchQuery, the, std::string("the"), false);
 BENCHMARK_CAPTURE(SearchQuery, ceres_hollow, std::string("ceres hollow"), false);

@@ -1,9 +1,10 @@
 // Search across the volumes. The first byte holds the options (bit 0: the last word as a prefix,
 // as results while typing are found; the rest: how many hits to make), the next the query's length; then the query as
 // typed (any bytes as UTF-8), then any bytes as a volume, read into a catalogue and indexed. The query's words are
-// folded, each once, none empty; every hit is an entry of the volume, once, that holds every word of the query (the
-// last as a prefix where asked) in its name or its text, and its marks lie inside its snippet, in order and apart;
-// asked for the first few, it makes the first few of all.
+// folded, each once, none empty; every hit is an entry (or a heading, as a section) of the volume, once; a hit matched
+// as written holds every word of the query (the last as a prefix where asked) in its name or its text (a section in
+// its name); one matched by suggested words comes with a suggestion; its marks lie inside its snippet, in order and
+// apart; asked for the first few, it makes the first few of all, the exact ones first.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,14 +24,14 @@ namespace {
 // target's.
 constexpr std::size_t kLargestFuzzedVolume = 4096;
 
-bool holdsWord(const catalogue::Entry& entry, const std::string& word, bool asPrefix) {
+bool holdsWord(const catalogue::Entry& entry, bool section, const std::string& word, bool asPrefix) {
   const auto inText = [&](std::string_view cp437) {
     const std::vector<catalogue::FoldedWord> words = catalogue::foldedWords(cp437);
     return std::any_of(words.begin(), words.end(), [&](const catalogue::FoldedWord& w) {
       return asPrefix ? w.folded.rfind(word, 0) == 0 : w.folded == word;
     });
   };
-  return inText(entry.name) || std::any_of(entry.lines.begin(), entry.lines.end(), inText);
+  return inText(entry.name) || (!section && std::any_of(entry.lines.begin(), entry.lines.end(), inText));
 }
 
 }  // namespace
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   std::min(size - 2 - queryLength, kLargestFuzzedVolume));
 
   const std::vector<std::string> words = catalogue::queryWords(query);
+  const catalogue::Query terms = catalogue::parseQuery(query, prefix);
   if (std::set<std::string>(words.begin(), words.end()).size() != words.size()) fuzzing::broken("a word twice");
   for (const std::string& word : words) {
     if (word.empty()) fuzzing::broken("an empty query word");
@@ -55,13 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<catalogue::Volume> volumes{catalogue::readVolume(volumeBytes, "vol", "DATA\\V.TXT", 1, "A volume")};
   const catalogue::Catalogue catalogue(std::move(volumes));
   const catalogue::SearchIndex index(catalogue);
-  const std::vector<catalogue::SearchHit> hits = index.find(query, prefix);
+  const catalogue::SearchResult all = index.search(query, {.lastWordPrefix = prefix});
+  const std::vector<catalogue::SearchHit>& hits = all.hits;
   if (words.empty() && !hits.empty()) fuzzing::broken("hits for a query without words");
   // Only the first few made, as the page asks: the same first hits, and the count of all.
   const std::size_t most = data[0] >> 1;
-  std::size_t total = 0;
-  const std::vector<catalogue::SearchHit> first = index.find(query, prefix, most, &total);
-  if (total != hits.size() || first.size() != std::min(most, hits.size())) fuzzing::broken("the first few miscounted");
+  const catalogue::SearchResult some = index.search(query, {.lastWordPrefix = prefix, .most = most});
+  const std::vector<catalogue::SearchHit>& first = some.hits;
+  if (some.total != hits.size() || all.total != hits.size() || first.size() != std::min(most, hits.size()))
+    fuzzing::broken("the first few miscounted");
   for (std::size_t i = 0; i < first.size(); ++i) {
     if (first[i].entry != hits[i].entry || first[i].snippet != hits[i].snippet) {
       fuzzing::broken("the first few are not the first of all");
@@ -75,11 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzzing::broken("a hit that is no entry of the volume");
     }
     if (!seen.insert(hit.entry).second) fuzzing::broken("an entry found twice");
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      if (!holdsWord(*hit.entry, words[i], prefix && i + 1 == words.size())) {
-        fuzzing::broken("a hit without a word of the query");
+    if (hit.match == catalogue::MatchKind::exact) {
+      for (const catalogue::QueryPhrase& phrase : terms.phrases) {
+        for (const catalogue::QueryTerm& term : phrase.terms) {
+          if (!holdsWord(*hit.entry, hit.section, term.word, term.prefix)) {
+            fuzzing::broken("a hit without a word of the query");
+          }
+        }
       }
     }
+    if (hit.match == catalogue::MatchKind::suggested && all.suggestions.empty()) {
+      fuzzing::broken("a suggested hit without a suggestion");
+    }
+    if (&hit != &hits.front() && hit.match < (&hit - 1)->match) fuzzing::broken("an exact hit after a looser one");
+    if (hit.section != (hit.entry->kind == catalogue::EntryKind::heading))
+      fuzzing::broken("a section that is no heading");
     // In order and apart: the page cuts the snippet into parts at the marks.
     std::size_t after = 0;
     for (const auto& [offset, length] : hit.marks) {

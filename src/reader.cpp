@@ -46,9 +46,15 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
   const std::filesystem::path dataFolder =
       host::findDataFolder(options.dataFolder, std::filesystem::current_path(), host::runningExecutable());
   std::ostringstream openingNote;  // --open's line on an entry shown in place of the one asked for
-  if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty()) {
+  if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty() ||
+      !options.linksAddress.empty()) {
     const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
-    if (!options.findWords.empty()) return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr);
+    if (!options.findWords.empty()) {
+      return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr, !options.noHidden);
+    }
+    if (!options.linksAddress.empty()) {
+      return catalogue::linksCommand(volumes, options.linksAddress, std::cout, std::cerr);
+    }
     if (!options.printAddress.empty()) {
       return catalogue::printCommand(volumes, options.printAddress, std::cout, std::cerr);
     }

@@ -21,8 +21,10 @@ set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js
 # exceptions thrown through JavaScript that is nearly every function. The C++ library's streams,
 # locales, file system, printf, strings, containers and number conversions never are (none of them
 # calls back into the program's waits or file opens), and leaving them out makes the program a
-# fifth smaller, which the first frame waits on.
+# fifth smaller, which the first frame waits on. Nor is the catalogue of the volumes (addresses,
+# cross-references, search and its stemmer), which reads what is already in the file system.
 set(vxl_never_asleep
+  catalogue::* english_UTF_8_* sb_stemmer* SN_* std::__2::unordered_map* std::__2::__bit_iterator*
   std::__2::num_get* std::__2::num_put* std::__2::money_get* std::__2::money_put* std::__2::time_get*
   std::__2::time_put* std::__2::codecvt* std::__2::locale* std::__2::ctype* std::__2::basic_filebuf*
   std::__2::basic_streambuf* std::__2::basic_ostream* std::__2::basic_istream* std::__2::basic_ios*

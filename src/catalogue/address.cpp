@@ -3,14 +3,26 @@
 #include <algorithm>
 #include <numeric>
 
+#include "catalogue/forward_walk.h"
 #include "catalogue/input_limits.h"
+#include "catalogue/suggestions.h"
 #include "formats/quoted.h"
+#include "formats/viewer_page.h"
 
 namespace catalogue {
 
 namespace {
 
 constexpr std::uint32_t kMostOccurrence = 65535;
+constexpr std::uint32_t kMostLine = 65535;
+
+// A number from `least` to `most` written in digits without leading zeros; 0 when it is none.
+std::uint32_t boundedNumber(std::string_view digits, std::uint32_t least, std::uint32_t most) {
+  const bool number = !digits.empty() && digits.size() <= 5 && digits[0] != '0' &&
+                      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const std::uint32_t value = number ? static_cast<std::uint32_t>(std::stoul(std::string(digits))) : 0;
+  return value >= least && value <= most ? value : 0;
+}
 constexpr std::size_t kComparedBytes = 256;  // of two names, what their spelling is compared on
 
 int hexValue(char c) {
@@ -26,21 +38,6 @@ std::string lowerCase(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return lower;
-}
-
-std::size_t editDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  std::iota(row.begin(), row.end(), 0);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 bool isWordByte(char c) {
@@ -95,13 +92,17 @@ ParsedAddress parseAddress(std::string_view address) {
   if (!volume) return {std::nullopt, "the address has a malformed escape (a '%' not followed by two hex digits)"};
   if (slash == std::string_view::npos) return {AddressParts{*volume, std::nullopt, 1}, {}};
   std::string_view namePart = address.substr(slash + 1);
+  std::uint16_t line = 0;
+  if (const std::size_t at = namePart.find_last_of('@'); at != std::string_view::npos) {
+    if (const std::uint32_t value = boundedNumber(namePart.substr(at + 1), 1, kMostLine); value != 0) {
+      line = static_cast<std::uint16_t>(value);
+      namePart = namePart.substr(0, at);
+    }
+  }
   std::uint16_t occurrence = 1;
   if (const std::size_t tilde = namePart.find('~'); tilde != std::string_view::npos) {
-    const std::string_view digits = namePart.substr(tilde + 1);
-    const bool number = !digits.empty() && digits.size() <= 5 && digits[0] != '0' &&
-                        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const std::uint32_t value = number ? static_cast<std::uint32_t>(std::stoul(std::string(digits))) : 0;
-    if (!number || value < 2 || value > kMostOccurrence) {
+    const std::uint32_t value = boundedNumber(namePart.substr(tilde + 1), 2, kMostOccurrence);
+    if (value == 0) {
       return {std::nullopt, "a '~' in an address only ends it, as ~2, ~3, ... for a later entry of the same name"};
     }
     occurrence = static_cast<std::uint16_t>(value);
@@ -109,7 +110,7 @@ ParsedAddress parseAddress(std::string_view address) {
   }
   auto name = percentDecoded(namePart);
   if (!name) return {std::nullopt, "the address has a malformed escape (a '%' not followed by two hex digits)"};
-  return {AddressParts{*volume, std::move(name), occurrence}, {}};
+  return {AddressParts{*volume, std::move(name), occurrence, line}, {}};
 }
 
 std::vector<std::string> closestNames(std::string_view wanted, const std::vector<std::string>& names,
@@ -122,8 +123,9 @@ std::vector<std::string> closestNames(std::string_view wanted, const std::vector
     // (or is held by it), then the others by how far their spelling is.
     // Spelled alike or not is told by the first bytes of each, so that a long name or address costs
     // no more than its length.
-    std::size_t score = 2 + editDistance(std::string_view(lowWanted).substr(0, kComparedBytes),
-                                         std::string_view(low).substr(0, kComparedBytes));
+    const std::string_view a = std::string_view(lowWanted).substr(0, kComparedBytes);
+    const std::string_view b = std::string_view(low).substr(0, kComparedBytes);
+    std::size_t score = 2 + editDistance(a, b, std::max(a.size(), b.size()));
     if (!lowWanted.empty()) {
       if (low.find(lowWanted) != std::string::npos || lowWanted.find(low) != std::string::npos) score = 1;
       if (holdsWord(low, lowWanted)) score = 0;
@@ -137,6 +139,27 @@ std::vector<std::string> closestNames(std::string_view wanted, const std::vector
   for (std::size_t i = 0; i < scored.size() && i < count; ++i) closest.push_back(scored[i].second);
   return closest;
 }
+
+namespace {
+
+// The one entry whose name is `name` when case is ignored, with a note saying so; nothing when
+// none or several are.
+const Entry* onlyEntryIgnoringCase(const Volume& volume, const std::string& name, std::uint16_t occurrence,
+                                   std::string& note) {
+  const std::string wanted = lowerCase(name);
+  const Entry* only = nullptr;
+  for (const Entry& entry : volume.entries) {
+    if (entry.closing || lowerCase(utf8Of(entry.wholeName)) != wanted) continue;
+    if (only != nullptr) return nullptr;
+    only = &entry;
+  }
+  if (only == nullptr || occurrence != 1) return nullptr;
+  note = "no entry " + inQuotes(name) + " in " + volume.name + "; opening " + inQuotes(utf8Of(only->wholeName)) +
+         ", which differs only in case";
+  return only;
+}
+
+}  // namespace
 
 Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   Destination destination;
@@ -168,6 +191,8 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
       break;
     }
   }
+  std::string caseNote;
+  if (wanted == nullptr) wanted = onlyEntryIgnoringCase(*volume, *parts.name, parts.occurrence, caseNote);
   if (wanted == nullptr) {
     std::vector<std::string> names;
     // Headings too: their addresses lead to the entry after them.
@@ -185,23 +210,35 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   }
   destination.volume = volume;
   destination.entry = wanted;
-  if (wanted->openable) return destination;
-  const auto after = std::find_if(volume->entries.begin() + wanted->number, volume->entries.end(),
-                                  [](const Entry& entry) { return entry.openable; });
-  const Entry* shown = nullptr;
-  if (after != volume->entries.end()) {
-    shown = &*after;
-  } else {
-    const auto before = std::find_if(volume->entries.rbegin(), volume->entries.rend(),
-                                     [](const Entry& entry) { return entry.openable; });
-    if (before != volume->entries.rend()) shown = &*before;
+  destination.note = caseNote;
+  if (!wanted->openable) {
+    const auto after = std::find_if(volume->entries.begin() + wanted->number, volume->entries.end(),
+                                    [](const Entry& entry) { return entry.openable; });
+    const Entry* shown = nullptr;
+    if (after != volume->entries.end()) {
+      shown = &*after;
+    } else {
+      const auto before = std::find_if(volume->entries.rbegin(), volume->entries.rend(),
+                                       [](const Entry& entry) { return entry.openable; });
+      if (before != volume->entries.rend()) shown = &*before;
+    }
+    const std::string why = wanted->kind == EntryKind::heading ? "is a heading"
+                            : wanted->closing                  ? "closes the volume"
+                                                               : "is never selected by the index";
+    destination.entry = shown;
+    destination.note = inQuotes(utf8Of(wanted->name)) + " " + why + "; showing " +
+                       (shown ? inQuotes(utf8Of(shown->name)) : "the volume's index") + " instead";
   }
-  const std::string why = wanted->kind == EntryKind::heading ? "is a heading"
-                          : wanted->closing                  ? "closes the volume"
-                                                             : "is never selected by the index";
-  destination.entry = shown;
-  destination.note = inQuotes(utf8Of(wanted->name)) + " " + why + "; showing " +
-                     (shown ? inQuotes(utf8Of(shown->name)) : "the volume's index") + " instead";
+  if (parts.line != 0 && destination.entry != nullptr) {
+    const std::size_t lines = destination.entry->lines.size();
+    if (parts.line > lines) {
+      return Destination{nullptr, nullptr,
+                         inQuotes(utf8Of(destination.entry->name)) + " in " + volume->name + " has " +
+                             std::to_string(lines) + (lines == 1 ? " line" : " lines") + ", no line " +
+                             std::to_string(parts.line) + ": " + std::string(address)};
+    }
+    destination.line = parts.line;
+  }
   return destination;
 }
 
@@ -219,7 +256,59 @@ std::vector<PathKey> keyPath(const Destination& destination, std::uint16_t fromR
     inIndex.push_back(at->reachedBy);
   }
   keys.insert(keys.end(), inIndex.rbegin(), inIndex.rend());
+  const std::vector<PathKey> onPage = pageKeysTo(destination.line, destination.entry->lines.size());
+  keys.insert(keys.end(), onPage.begin(), onPage.end());
   return keys;
+}
+
+namespace {
+
+std::optional<vxlorva::PageKey> pageKeyOf(PathKey key) {
+  switch (key) {
+    case PathKey::up:
+      return vxlorva::PageKey::up;
+    case PathKey::down:
+      return vxlorva::PageKey::down;
+    case PathKey::pageUp:
+      return vxlorva::PageKey::pageUp;
+    case PathKey::pageDown:
+      return vxlorva::PageKey::pageDown;
+    case PathKey::home:
+      return vxlorva::PageKey::home;
+    case PathKey::end:
+      return vxlorva::PageKey::end;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::vector<PathKey> pageKeysTo(std::uint16_t line, std::size_t lines) {
+  // Past the first page every page the keys show is 22 lines from its first: the walk's place.
+  const auto bodyLines = static_cast<std::int32_t>(lines);
+  const vxlorva::ViewerPage first;
+  if (line == 0 || line > lines || line <= first.last) return {};
+  const std::vector<Reached> reached = walkFrom(
+      1, static_cast<WalkPlace>(lines + 1),
+      {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+      [](const void* screen, WalkPlace top, PathKey key) -> std::optional<WalkPlace> {
+        const auto first = static_cast<std::int32_t>(top);
+        const vxlorva::PageStep step = vxlorva::pageAfter(
+            *pageKeyOf(key), {first, first + vxlorva::kViewerPageRows - 1}, *static_cast<const std::int32_t*>(screen));
+        if (!step.acts || step.page.first == first) return std::nullopt;
+        return static_cast<WalkPlace>(step.page.first);
+      },
+      &bodyLines);
+  // The page that shows the line by the fewest keys, the least penalised, the nearest the top.
+  std::optional<WalkPlace> best;
+  for (WalkPlace top = 1; top <= line; ++top) {
+    if (!reached[top].step || top + first.last - 1 < line) continue;
+    const WalkStep& step = *reached[top].step;
+    const WalkStep* was = best ? &*reached[*best].step : nullptr;
+    if (was == nullptr || step.keys < was->keys || (step.keys == was->keys && step.penalty < was->penalty)) best = top;
+  }
+  return best ? wayTo(reached, *best) : std::vector<PathKey>{};
 }
 
 std::string keyScript(const std::vector<PathKey>& keys) {

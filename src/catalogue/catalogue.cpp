@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <deque>
 #include <iterator>
 #include <map>
 
 #include "catalogue/address.h"
+#include "catalogue/forward_walk.h"
 #include "formats/code_page_437.h"
 #include "formats/file_reasons.h"
 #include "formats/index_selection.h"
@@ -71,26 +71,28 @@ std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& vo
   }
 }
 
-// Every selection the index's keys can reach from the one it opens with, each by its fewest keys.
+// Every selection the index's keys can reach from the one it opens with, each by the way a reader
+// walks there (forward_walk.h).
 void markReach(Volume& volume) {
   const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
   volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
-  // Of two ways equally short the one with the plainer keys is kept.
-  constexpr std::array kIndexKeys{PathKey::down, PathKey::up,       PathKey::home,
-                                  PathKey::end,  PathKey::pageDown, PathKey::pageUp};
-  std::deque<std::uint16_t> queue{volume.openingSelection};
-  volume.entries[volume.openingSelection].selectable = true;
-  while (!queue.empty()) {
-    const std::uint16_t from = queue.front();
-    queue.pop_front();
-    for (const PathKey key : kIndexKeys) {
-      const std::uint16_t to = selectionAfter(key, from, volume);
-      if (to >= volume.entries.size() || volume.entries[to].selectable) continue;
-      Entry& reached = volume.entries[to];
-      reached.selectable = true;
-      reached.reachedFrom = from;
-      reached.reachedBy = key;
-      queue.push_back(to);
+  const std::vector<Reached> reached = walkFrom(
+      volume.openingSelection, static_cast<WalkPlace>(volume.entries.size()),
+      {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+      [](const void* screen, WalkPlace from, PathKey key) -> std::optional<WalkPlace> {
+        const std::uint16_t to =
+            selectionAfter(key, static_cast<std::uint16_t>(from), *static_cast<const Volume*>(screen));
+        if (to == from) return std::nullopt;
+        return to;
+      },
+      &volume);
+  for (std::size_t selection = 0; selection < reached.size(); ++selection) {
+    if (!reached[selection].reached) continue;
+    Entry& entry = volume.entries[selection];
+    entry.selectable = true;
+    if (const auto& step = reached[selection].step) {
+      entry.reachedFrom = static_cast<std::int32_t>(step->from);
+      entry.reachedBy = step->key;
     }
   }
   for (Entry& entry : volume.entries) entry.openable = entry.selectable && entry.kind != EntryKind::heading;
@@ -232,9 +234,14 @@ std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, st
 }  // namespace
 
 // An entry's address: the volume, a slash and the name in UTF-8 with every byte but letters,
-// digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence).
+// digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence, and a
+// '@', which only ever starts the line).
 std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
   return addressOfUtf8(volume, utf8Of(cp437Name), occurrence);
+}
+
+std::string lineAddress(const Entry& entry, std::uint16_t line) {
+  return line == 0 ? entry.address : entry.address + "@" + std::to_string(line);
 }
 
 Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view dosPath,

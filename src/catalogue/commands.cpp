@@ -10,12 +10,12 @@ namespace {
 constexpr std::string_view kPrefix = "vxlorva: ";
 }  // namespace
 
-int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err) {
+int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream& out, std::ostream& err, bool hidden) {
   if (const std::string tooLong = queryLengthRefusal(words.size()); !tooLong.empty()) {
     err << kPrefix << tooLong << '\n';
     return kUsageError;
   }
-  if (queryWords(words).empty()) {
+  if (parseQuery(words).empty()) {
     err << kPrefix << "--find wants at least one word (letters or digits): " << formats::quoted(words) << '\n';
     return kUsageError;
   }
@@ -27,11 +27,37 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
     incomplete = true;
   }
   const SearchIndex index(catalogue);
-  const std::vector<SearchHit> hits = index.find(words);
-  if (hits.empty()) err << kPrefix << "no entry holds all of " << formats::quoted(words) << '\n';
-  for (const SearchHit& hit : hits) out << findLine(hit) << '\n';
+  const SearchResult result = index.search(words, SearchOptions{.hidden = hidden});
+  for (const Suggestion& suggestion : result.suggestions) {
+    std::string offered;
+    for (const std::string& word : suggestion.words) offered += (offered.empty() ? "" : " or ") + formats::quoted(word);
+    err << kPrefix << "no entry holds " << formats::quoted(suggestion.typed) << "; did you mean " << offered << "?\n";
+  }
+  if (result.hits.empty()) err << kPrefix << "no entry holds all of " << formats::quoted(words) << '\n';
+  for (const SearchHit& hit : result.hits) out << findLine(hit) << '\n';
   if (incomplete) return kSearchIncomplete;
-  return hits.empty() ? kNothingFound : kFound;
+  return result.hits.empty() ? kNothingFound : kFound;
+}
+
+int linksCommand(const Catalogue& catalogue, std::string_view address, std::ostream& out, std::ostream& err) {
+  const Destination destination = findAddress(catalogue, address);
+  if (!destination.found()) {
+    err << kPrefix << destination.error << '\n';
+    return kUsageError;
+  }
+  if (!destination.note.empty()) err << kPrefix << destination.note << '\n';
+  if (destination.entry != nullptr) {
+    for (const Reference& reference : findReferences(catalogue, *destination.volume, *destination.entry))
+      out << linkLine(reference) << '\n';
+    return 0;
+  }
+  for (const Entry& entry : destination.volume->entries) {
+    for (const Reference& reference : findReferences(catalogue, *destination.volume, entry)) {
+      out << lineAddress(entry, reference.spans.empty() ? 0 : reference.spans.front().line) << '\t'
+          << linkLine(reference) << '\n';
+    }
+  }
+  return 0;
 }
 
 int printCommand(const Catalogue& catalogue, std::string_view address, std::ostream& out, std::ostream& err) {

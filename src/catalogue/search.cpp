@@ -1,224 +1,376 @@
 #include "catalogue/search.h"
 
 #include <algorithm>
-#include <array>
-#include <map>
-#include <set>
+#include <limits>
+#include <optional>
 
+#include "catalogue/address.h"
 #include "catalogue/input_limits.h"
-#include "formats/code_page_437.h"
 
 namespace catalogue {
 
 namespace {
 
 constexpr std::size_t kSnippetBytes = 100;
-constexpr std::size_t kNoSpan = 1U << 20;
-
-// How each code page 437 byte reads in a word: its folded form, or empty when it ends a word.
-const std::array<std::string, 256>& foldTable() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> built;
-    for (int c = '0'; c <= '9'; ++c) built[c] = std::string(1, static_cast<char>(c));
-    for (int c = 'a'; c <= 'z'; ++c) built[c] = std::string(1, static_cast<char>(c));
-    for (int c = 'A'; c <= 'Z'; ++c) built[c] = std::string(1, static_cast<char>(c - 'A' + 'a'));
-    const std::map<std::uint8_t, std::string_view> letters{
-        {0x80, "c"}, {0x81, "u"}, {0x82, "e"}, {0x83, "a"},  {0x84, "a"},  {0x85, "a"},  {0x86, "a"},
-        {0x87, "c"}, {0x88, "e"}, {0x89, "e"}, {0x8A, "e"},  {0x8B, "i"},  {0x8C, "i"},  {0x8D, "i"},
-        {0x8E, "a"}, {0x8F, "a"}, {0x90, "e"}, {0x91, "ae"}, {0x92, "ae"}, {0x93, "o"},  {0x94, "o"},
-        {0x95, "o"}, {0x96, "u"}, {0x97, "u"}, {0x98, "y"},  {0x99, "o"},  {0x9A, "u"},  {0xA0, "a"},
-        {0xA1, "i"}, {0xA2, "o"}, {0xA3, "u"}, {0xA4, "n"},  {0xA5, "n"},  {0xE1, "ss"},
-    };
-    for (const auto& [code, folded] : letters) built[code] = std::string(folded);
-    // The Greek letters stay themselves, capitals as their small letters.
-    for (int c = 0xE0; c <= 0xEE; ++c) {
-      if (c != 0xE1) built[c] = host::cp437ToUtf8(static_cast<std::uint8_t>(c));
-    }
-    built[0xE4] = host::cp437ToUtf8(0xE5);  // Σ as σ
-    built[0xE8] = host::cp437ToUtf8(0xED);  // Φ as φ
-    return built;
-  }();
-  return table;
-}
-
-// The smallest run of word places on one line that holds every word, over all lines.
-std::size_t closestSpan(const std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>>& placesByWord) {
-  std::map<std::uint16_t, std::vector<std::pair<std::uint16_t, std::size_t>>> byLine;  // line: (place, word)
-  for (std::size_t word = 0; word < placesByWord.size(); ++word) {
-    for (const auto& [line, place] : placesByWord[word]) byLine[line].emplace_back(place, word);
-  }
-  std::size_t best = kNoSpan;
-  for (auto& [line, places] : byLine) {
-    std::sort(places.begin(), places.end());
-    std::vector<std::size_t> seen(placesByWord.size(), 0);
-    std::size_t have = 0;
-    std::size_t left = 0;
-    for (std::size_t right = 0; right < places.size(); ++right) {
-      if (seen[places[right].second]++ == 0) ++have;
-      while (have == placesByWord.size()) {
-        best = std::min<std::size_t>(best, places[right].first - places[left].first);
-        if (--seen[places[left].second] == 0) --have;
-        ++left;
-      }
-    }
-  }
-  return best;
-}
+constexpr std::size_t kNoSpan = std::numeric_limits<std::size_t>::max();
+constexpr std::uint32_t kNoWord = std::numeric_limits<std::uint32_t>::max();
+// Words this many places apart never make a phrase: after the name, and at a line without words.
+constexpr std::uint32_t kGap = 2;
 
 std::string withoutTabs(std::string text) {
   std::replace(text.begin(), text.end(), '\t', ' ');
   return text;
 }
 
+std::uint64_t placeKey(std::uint32_t entry, std::uint32_t ordinal) {
+  return static_cast<std::uint64_t>(entry) << 32 | ordinal;
+}
+
+MatchKind worse(MatchKind a, MatchKind b) { return std::max(a, b); }
+
+// The text of a section: the entries under its heading, up to the next heading.
+std::string sectionText(const Volume& volume, const Entry& heading) {
+  std::string text;
+  for (std::size_t k = heading.number + 1u; k < volume.entries.size(); ++k) {
+    const Entry& entry = volume.entries[k];
+    if (entry.kind == EntryKind::heading || entry.closing || text.size() >= kSnippetBytes) break;
+    if (!entry.openable) continue;
+    text += (text.empty() ? "" : "; ") + entry.name;
+  }
+  return text.substr(0, kSnippetBytes);
+}
+
 }  // namespace
-
-std::vector<FoldedWord> foldedWords(std::string_view cp437) {
-  const auto& table = foldTable();
-  std::vector<FoldedWord> words;
-  FoldedWord current;
-  for (std::size_t at = 0; at <= cp437.size(); ++at) {
-    const std::string* folded = at < cp437.size() ? &table[static_cast<std::uint8_t>(cp437[at])] : nullptr;
-    if (folded != nullptr && !folded->empty()) {
-      if (current.folded.empty()) current.offset = at;
-      current.folded += *folded;
-      current.length = at + 1 - current.offset;
-    } else if (!current.folded.empty()) {
-      words.push_back(std::move(current));
-      current = FoldedWord{};
-    }
-  }
-  return words;
-}
-
-std::vector<std::string> queryWords(std::string_view utf8Query) {
-  std::vector<std::string> words;
-  for (FoldedWord& word : foldedWords(host::utf8ToCp437(utf8Query))) {
-    if (std::find(words.begin(), words.end(), word.folded) == words.end()) words.push_back(std::move(word.folded));
-  }
-  return words;
-}
 
 SearchIndex::SearchIndex(const Catalogue& catalogue) {
   for (const Volume& volume : catalogue.volumes()) {
     for (const Entry& entry : volume.entries) {
-      if (!entry.openable) continue;
+      const bool section = entry.kind == EntryKind::heading && !entry.closing;
+      if (!entry.openable && !section) continue;
       const auto id = static_cast<std::uint32_t>(entries_.size());
-      entries_.push_back({&volume, &entry});
+      entries_.push_back({&volume, &entry, section});
+      std::uint32_t ordinal = 0;
       const auto add = [&](std::string_view text, std::uint16_t line) {
-        std::uint16_t place = 0;
-        for (FoldedWord& word : foldedWords(text)) postings_[std::move(word.folded)].push_back({id, line, place++});
+        const std::vector<FoldedWord> words = foldedWords(text);
+        if (words.empty()) ordinal += kGap;
+        for (const FoldedWord& word : words) {
+          auto [at, isNew] = ids_.try_emplace(word.folded, static_cast<std::uint32_t>(words_.size()));
+          if (isNew) {
+            words_.push_back(word.folded);
+            postings_.emplace_back();
+          }
+          postings_[at->second].push_back(
+              {id, ordinal++, line, static_cast<std::uint16_t>(word.offset), static_cast<std::uint16_t>(word.length)});
+        }
       };
       add(entry.name, 0);
+      ordinal += kGap;
+      if (section) continue;
       for (std::size_t k = 0; k < entry.lines.size(); ++k) add(entry.lines[k], static_cast<std::uint16_t>(k + 1));
     }
   }
-  words_.reserve(postings_.size());
-  for (const auto& [word, list] : postings_) words_.push_back(word);
-  std::sort(words_.begin(), words_.end());
+  for (std::uint32_t id = 0; id < words_.size(); ++id) {
+    auto [at, isNew] = stemIds_.try_emplace(stems_.of(words_[id]), static_cast<std::uint32_t>(wordsOfStem_.size()));
+    if (isNew) wordsOfStem_.emplace_back();
+    wordsOfStem_[at->second].push_back(id);
+    known_.push_back({words_[id], static_cast<std::uint32_t>(postings_[id].size())});
+  }
 }
 
-std::vector<SearchIndex::Posting> SearchIndex::postingsOf(const std::string& word, bool prefix) const {
-  if (!prefix) {
-    const auto found = postings_.find(word);
-    return found == postings_.end() ? std::vector<Posting>{} : found->second;
-  }
-  std::vector<Posting> all;
-  for (auto at = std::lower_bound(words_.begin(), words_.end(), word);
-       at != words_.end() && at->compare(0, word.size(), word) == 0; ++at) {
-    const auto& list = postings_.at(*at);
-    all.insert(all.end(), list.begin(), list.end());
-  }
-  return all;
+std::uint32_t SearchIndex::wordId(const std::string& word) const {
+  const auto found = ids_.find(word);
+  return found == ids_.end() ? kNoWord : found->second;
 }
 
-std::vector<SearchHit> SearchIndex::find(std::string_view utf8Query, bool lastWordPrefix, std::size_t most,
-                                         std::size_t* total) const {
-  if (total != nullptr) *total = 0;
-  if (utf8Query.size() > kLongestQuery) return {};
-  const std::vector<std::string> words = queryWords(utf8Query);
-  if (words.empty()) return {};
-  // Per entry, per word, the (line, place) where it occurs; an entry stays while it holds every
-  // word so far.
-  using Places = std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>>;
-  std::vector<Places> places(entries_.size());
-  std::vector<bool> holds(entries_.size(), false);
-  for (std::size_t w = 0; w < words.size(); ++w) {
-    const std::vector<Posting> list = postingsOf(words[w], lastWordPrefix && w + 1 == words.size());
-    for (const Posting& p : list) {
-      if (w == 0 && !holds[p.entry]) {
-        holds[p.entry] = true;
-        places[p.entry].resize(words.size());
+// The words of the volumes a term stands for: itself (and the words it begins, for a prefix), the
+// words of its stem unless it is quoted, and only when there are none of those, the nearest.
+std::vector<SearchIndex::Candidate> SearchIndex::candidatesOf(const QueryTerm& term, bool quoted,
+                                                              Suggestion& suggestion) const {
+  std::vector<Candidate> candidates;
+  std::vector<char> taken(words_.size(), 0);
+  const auto add = [&](std::uint32_t id, MatchKind match) {
+    if (taken[id] == 0) candidates.push_back({id, match});
+    taken[id] = 1;
+  };
+  if (const std::uint32_t id = wordId(term.word); id != kNoWord) add(id, MatchKind::exact);
+  if (term.prefix) {
+    for (std::uint32_t id = 0; id < words_.size(); ++id) {
+      if (words_[id].starts_with(term.word)) add(id, MatchKind::exact);
+    }
+  }
+  // A word the volumes do not hold as written may be a slip of one letter ("Hadly", whose stem
+  // is that of "had"): a word one edit away is offered before the word's stems.
+  std::vector<std::string> near;
+  const bool held = !candidates.empty();
+  if (!held) near = nearestWords(term.word, known_);
+  const bool slip = !near.empty() && editDistance(term.word, near.front(), 1) <= 1;
+  if (!quoted && !slip) {
+    if (const auto stem = stemIds_.find(stems_.of(term.word)); stem != stemIds_.end()) {
+      for (const std::uint32_t id : wordsOfStem_[stem->second]) add(id, MatchKind::stemmed);
+    }
+  }
+  if (candidates.empty() && !near.empty()) {
+    suggestion.typed = term.word;
+    suggestion.words = std::move(near);
+    for (const std::string& word : suggestion.words) add(wordId(word), MatchKind::suggested);
+  }
+  return candidates;
+}
+
+// The posting of one of a term's words at a place of an entry: each word's postings are in the
+// order of their entries and places.
+std::optional<std::pair<const SearchIndex::Posting*, MatchKind>> SearchIndex::postingAt(
+    const std::vector<Candidate>& candidates, std::uint32_t entry, std::uint32_t ordinal) const {
+  for (const Candidate& candidate : candidates) {
+    const std::vector<Posting>& list = postings_[candidate.word];
+    const auto at =
+        std::lower_bound(list.begin(), list.end(), placeKey(entry, ordinal),
+                         [](const Posting& p, std::uint64_t key) { return placeKey(p.entry, p.ordinal) < key; });
+    if (at != list.end() && at->entry == entry && at->ordinal == ordinal) return std::make_pair(&*at, candidate.match);
+  }
+  return std::nullopt;
+}
+
+SearchIndex::Matches SearchIndex::match(const Query& query) const {
+  Matches matches;
+  for (const QueryPhrase& phrase : query.phrases) {
+    std::vector<PhraseMatch>& found = matches.byPhrase.emplace_back();
+    std::vector<std::vector<Candidate>> terms;
+    for (const QueryTerm& term : phrase.terms) {
+      Suggestion suggestion;
+      terms.push_back(candidatesOf(term, phrase.quoted, suggestion));
+      if (!suggestion.words.empty()) matches.suggestions.push_back(std::move(suggestion));
+    }
+    if (terms.size() == 1) {
+      for (const Candidate& candidate : terms[0]) {
+        for (const Posting& posting : postings_[candidate.word]) {
+          found.push_back({posting.entry, candidate.match, static_cast<std::uint32_t>(matches.words.size())});
+          matches.words.push_back(&posting);
+        }
       }
-      if (holds[p.entry]) places[p.entry][w].emplace_back(p.line, p.word);
+      continue;
     }
-    bool any = false;
-    for (std::size_t e = 0; e < holds.size(); ++e) {
-      if (holds[e] && places[e][w].empty()) holds[e] = false;
-      any = any || holds[e];
+    // A phrase: from each place of its rarest word, its other words at the places around it.
+    std::size_t anchor = 0;
+    std::vector<std::size_t> sizes;
+    for (const auto& candidates : terms) {
+      std::size_t size = 0;
+      for (const Candidate& candidate : candidates) size += postings_[candidate.word].size();
+      sizes.push_back(size);
     }
-    if (!any) return {};
+    anchor = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
+    std::vector<const Posting*> words(terms.size());
+    for (const Candidate& candidate : terms[anchor]) {
+      for (const Posting& posting : postings_[candidate.word]) {
+        if (posting.ordinal < anchor) continue;
+        const std::uint32_t start = posting.ordinal - static_cast<std::uint32_t>(anchor);
+        MatchKind kind = candidate.match;
+        bool whole = true;
+        for (std::size_t t = 0; t < terms.size() && whole; ++t) {
+          if (t == anchor) {
+            words[t] = &posting;
+            continue;
+          }
+          const std::optional<std::pair<const Posting*, MatchKind>> there =
+              postingAt(terms[t], posting.entry, start + static_cast<std::uint32_t>(t));
+          whole = there.has_value();
+          if (whole) {
+            words[t] = there->first;
+            kind = worse(kind, there->second);
+          }
+        }
+        if (!whole) continue;
+        found.push_back({posting.entry, kind, static_cast<std::uint32_t>(matches.words.size())});
+        matches.words.insert(matches.words.end(), words.begin(), words.end());
+      }
+    }
+  }
+  return matches;
+}
+
+SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions& options) const {
+  SearchResult result;
+  if (utf8Query.size() > kLongestQuery) return result;
+  const Query query = parseQuery(utf8Query, options.lastWordPrefix);
+  if (query.empty()) return result;
+  const Matches matches = match(query);
+  result.suggestions = matches.suggestions;
+  const std::size_t phrases = query.phrases.size();
+  // Per entry: the phrases it holds, its worst match kind over them, and its matches.
+  std::vector<std::size_t> held(entries_.size(), 0);
+  std::vector<MatchKind> kind(entries_.size(), MatchKind::exact);
+  for (const std::vector<PhraseMatch>& found : matches.byPhrase) {
+    std::vector<int> best(entries_.size(), -1);
+    for (const PhraseMatch& m : found) {
+      if (best[m.entry] < 0 || static_cast<int>(m.match) < best[m.entry]) best[m.entry] = static_cast<int>(m.match);
+    }
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      if (best[e] < 0) continue;
+      ++held[e];
+      kind[e] = worse(kind[e], static_cast<MatchKind>(best[e]));
+    }
   }
   struct Ranked {
+    MatchKind match;
     std::size_t nameWords;
     std::size_t count;
     std::size_t span;
     std::uint32_t entry;
   };
+  std::vector<std::vector<MatchAt>> entryMatches(entries_.size());
+  for (std::size_t p = 0; p < phrases; ++p) {
+    const std::vector<PhraseMatch>& found = matches.byPhrase[p];
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const std::uint32_t e = found[i].entry;
+      if (held[e] != phrases || (!options.hidden && entries_[e].entry->kind == EntryKind::hidden)) continue;
+      entryMatches[e].push_back({p, i});
+    }
+  }
   std::vector<Ranked> ranked;
-  for (std::uint32_t entry = 0; entry < holds.size(); ++entry) {
-    if (!holds[entry]) continue;
-    Ranked r{0, 0, closestSpan(places[entry]), entry};
-    for (const auto& wordPlaces : places[entry]) {
-      r.count += wordPlaces.size();
-      if (std::any_of(wordPlaces.begin(), wordPlaces.end(), [](const auto& lp) { return lp.first == 0; }))
-        ++r.nameWords;
+  for (std::uint32_t entry = 0; entry < entryMatches.size(); ++entry) {
+    const std::vector<MatchAt>& list = entryMatches[entry];
+    if (list.empty()) continue;
+    Ranked r{kind[entry], 0, list.size(), kNoSpan, entry};
+    // The phrases in the name, and the smallest run of word places on one line that holds them all.
+    std::vector<char> inName(phrases, 0);
+    // (line and place as one number, phrase): a word's place in an entry is below 2^16.
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    for (const auto& [p, i] : list) {
+      const Posting& first = *matches.words[matches.byPhrase[p][i].firstWord];
+      if (first.line == 0) inName[p] = 1;
+      places.emplace_back(static_cast<std::size_t>(first.line) << 16 | first.ordinal, p);
+    }
+    r.nameWords = static_cast<std::size_t>(std::count(inName.begin(), inName.end(), 1));
+    std::sort(places.begin(), places.end());
+    for (std::size_t from = 0; from < places.size();) {
+      std::size_t to = from;
+      while (to < places.size() && places[to].first >> 16 == places[from].first >> 16) ++to;
+      std::vector<std::size_t> seen(phrases, 0);
+      std::size_t have = 0;
+      for (std::size_t left = from, right = from; right < to; ++right) {
+        if (seen[places[right].second]++ == 0) ++have;
+        for (; have == phrases; ++left) {
+          r.span = std::min<std::size_t>(r.span, places[right].first - places[left].first);
+          if (--seen[places[left].second] == 0) --have;
+        }
+      }
+      from = to;
     }
     ranked.push_back(r);
   }
-  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    if (a.nameWords != b.nameWords) return a.nameWords > b.nameWords;
-    if (a.count != b.count) return a.count > b.count;
-    if (a.span != b.span) return a.span < b.span;
-    return a.entry < b.entry;
-  });
-  if (total != nullptr) *total = ranked.size();
-  if (ranked.size() > most) ranked.resize(most);
-  std::vector<SearchHit> hits;
-  hits.reserve(ranked.size());
-  for (const Ranked& r : ranked) {
-    const Indexed& indexed = entries_[r.entry];
-    SearchHit hit{indexed.volume, indexed.entry};
-    hit.inName = r.nameWords == words.size();
-    // The snippet: the first body line that holds a word.
-    std::uint16_t line = 0;
-    for (const auto& wordPlaces : places[r.entry]) {
-      for (const auto& [at, place] : wordPlaces) {
-        if (at != 0 && (line == 0 || at < line)) line = at;
+  // The order as two numbers (match kind, fewer phrases missing from the name, more matches; then
+  // the shorter span, the earlier entry), each field within its bits: a query's phrases and an
+  // entry's matches and places are far below them.
+  std::vector<std::pair<std::size_t, std::size_t>> order;
+  for (std::size_t k = 0; k < ranked.size(); ++k) {
+    const Ranked& r = ranked[k];
+    order.emplace_back(static_cast<std::size_t>(r.match) << 28 |
+                           std::min<std::size_t>(phrases - r.nameWords, 0xFF) << 20 |
+                           (0xFFFFF - std::min<std::size_t>(r.count, 0xFFFFF)),
+                       std::min<std::size_t>(r.span, 0xFFFF) << 16 | k);
+  }
+  std::sort(order.begin(), order.end());
+  result.total = ranked.size();
+  if (order.size() > options.most) order.resize(options.most);
+  result.hits.reserve(order.size());
+  for (const auto& [rank, at] : order) {
+    const Ranked& r = ranked[at & 0xFFFF];
+    SearchHit hit = hitOf(r.entry, query, matches, entryMatches[r.entry]);
+    hit.match = r.match;
+    hit.inName = r.nameWords == phrases;
+    result.hits.push_back(std::move(hit));
+  }
+  return result;
+}
+
+SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matches& matches,
+                             const std::vector<MatchAt>& entryMatches) const {
+  const Indexed& indexed = entries_[entry];
+  SearchHit hit{indexed.volume, indexed.entry, indexed.section};
+  hit.address = indexed.entry->address;
+  if (indexed.section) {
+    hit.snippet = utf8Of(sectionText(*indexed.volume, *indexed.entry));
+    return hit;
+  }
+  // The snippet: the body line that holds the most of the phrases, then the most matches, then the first.
+  // Per line: which phrases it holds, and how many matches.
+  std::vector<std::pair<std::vector<char>, std::size_t>> lines(indexed.entry->lines.size() + 1);
+  for (const auto& [p, i] : entryMatches) {
+    // A phrase broken over lines counts on each.
+    const std::uint32_t firstWord = matches.byPhrase[p][i].firstWord;
+    for (std::size_t t = 0; t < query.phrases[p].terms.size(); ++t) {
+      const Posting& word = *matches.words[firstWord + t];
+      if (word.line == 0 || (t > 0 && word.line == matches.words[firstWord + t - 1]->line)) continue;
+      auto& [phrases, count] = lines[word.line];
+      phrases.resize(query.phrases.size());
+      phrases[p] = 1;
+      ++count;
+    }
+  }
+  std::size_t bestPhrases = 0;
+  std::size_t bestCount = 0;
+  for (std::size_t line = 1; line < lines.size(); ++line) {
+    const auto phrases = static_cast<std::size_t>(std::count(lines[line].first.begin(), lines[line].first.end(), 1));
+    if (phrases > bestPhrases || (phrases == bestPhrases && lines[line].second > bestCount)) {
+      hit.line = static_cast<std::uint16_t>(line);
+      bestPhrases = phrases;
+      bestCount = lines[line].second;
+    }
+  }
+  const auto& body = indexed.entry->lines;
+  std::string_view text;
+  std::vector<std::pair<std::size_t, std::size_t>> marks;  // code page 437 bytes of the line
+  if (hit.line != 0) {
+    text = body[hit.line - 1u];
+    for (const auto& [p, i] : entryMatches) {
+      const PhraseMatch& m = matches.byPhrase[p][i];
+      for (std::size_t t = 0; t < query.phrases[p].terms.size(); ++t) {
+        const Posting& word = *matches.words[m.firstWord + t];
+        if (word.line == hit.line) marks.emplace_back(word.offset, word.length);
       }
     }
+    hit.address = lineAddress(*indexed.entry, hit.line);
+  } else {
     // Only the name holds the words: the entry's first line of text says what it is about.
-    const auto& body = indexed.entry->lines;
     const auto firstText = std::find_if(body.begin(), body.end(), [](const std::string& l) { return !l.empty(); });
-    static const std::string kNoText;
-    const std::string& text = line != 0 ? body[line - 1u] : firstText != body.end() ? *firstText : kNoText;
-    const std::size_t cp437Bytes = std::min(text.size(), kSnippetBytes);
-    std::size_t cp437At = 0;
-    for (const FoldedWord& word : foldedWords(text)) {
-      if (word.offset >= cp437Bytes) break;
-      const bool matches = std::any_of(words.begin(), words.end(), [&](const std::string& w) {
-        return word.folded == w || (lastWordPrefix && &w == &words.back() && word.folded.starts_with(w));
-      });
-      const std::string before = utf8Of(text.substr(cp437At, word.offset - cp437At));
-      const std::string itself = utf8Of(text.substr(word.offset, word.length));
-      hit.snippet += before;
-      if (matches) hit.marks.emplace_back(hit.snippet.size(), itself.size());
-      hit.snippet += itself;
-      cp437At = word.offset + word.length;
-    }
-    if (cp437At < cp437Bytes) hit.snippet += utf8Of(text.substr(cp437At, cp437Bytes - cp437At));
-    hits.push_back(std::move(hit));
+    if (firstText != body.end()) text = *firstText;
   }
-  return hits;
+  std::sort(marks.begin(), marks.end());
+  text = text.substr(0, std::min(text.size(), kSnippetBytes));
+  std::size_t at = 0;
+  for (const auto& [offset, length] : marks) {
+    if (offset < at || offset + length > text.size()) continue;
+    hit.snippet += utf8Of(text.substr(at, offset - at));
+    const std::string itself = utf8Of(text.substr(offset, length));
+    hit.marks.emplace_back(hit.snippet.size(), itself.size());
+    hit.snippet += itself;
+    at = offset + length;
+  }
+  hit.snippet += utf8Of(text.substr(at));
+  return hit;
+}
+
+std::vector<TextSpan> SearchIndex::wordsIn(const Entry& entry, std::string_view utf8Query, bool lastWordPrefix) const {
+  const auto indexed =
+      std::find_if(entries_.begin(), entries_.end(), [&](const Indexed& i) { return i.entry == &entry; });
+  if (utf8Query.size() > kLongestQuery) return {};
+  const Query query = parseQuery(utf8Query, lastWordPrefix);
+  if (indexed == entries_.end() || query.empty()) return {};
+  const auto id = static_cast<std::uint32_t>(indexed - entries_.begin());
+  const Matches matches = match(query);
+  std::vector<TextSpan> spans;
+  for (std::size_t p = 0; p < matches.byPhrase.size(); ++p) {
+    for (const PhraseMatch& m : matches.byPhrase[p]) {
+      if (m.entry != id) continue;
+      for (std::size_t t = 0; t < query.phrases[p].terms.size(); ++t) {
+        const Posting& word = *matches.words[m.firstWord + t];
+        spans.push_back({word.line, word.offset, word.length});
+      }
+    }
+  }
+  std::sort(spans.begin(), spans.end());
+  spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
+  return spans;
 }
 
 std::string findLine(const SearchHit& hit) {
@@ -229,7 +381,10 @@ std::string findLine(const SearchHit& hit) {
     at = offset + length;
   }
   snippet += hit.snippet.substr(at);
-  return hit.entry->address + "\t" + withoutTabs(utf8Of(hit.entry->wholeName)) + "\t" + withoutTabs(snippet);
+  std::string line = hit.address + "\t" + withoutTabs(utf8Of(hit.entry->wholeName)) + "\t" + withoutTabs(snippet);
+  if (hit.section) return line + "\tsection";
+  if (hit.hidden()) return line + "\thidden";
+  return line;
 }
 
 }  // namespace catalogue

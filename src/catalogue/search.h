@@ -1,9 +1,14 @@
-// Search across every volume: the entries whose name or text hold all the words of a query, whole
-// words, case and the accents of code page 437's letters ignored, best matches first. The index is
-// built once from a catalogue; a query only looks words up in it.
+// Search across every volume: the entries whose name or text hold every word and phrase of a
+// query (query.h), and the headings whose names do, as sections. A word matches as written (case
+// and accents ignored), else by its English stem ("ships" finds "ship", "hush fronts" finds "The
+// hush front"), else, when the volumes hold it in neither form, by the nearest words the volumes
+// do hold ("Hadly" finds "Hadley"), which the result names as a "did you mean". Entries matched
+// as written come first, then those matched by stems, then those matched by suggested words. The
+// index is built once from a catalogue; a query only looks words up in it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,63 +16,113 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/folded_words.h"
+#include "catalogue/query.h"
+#include "catalogue/suggestions.h"
+#include "catalogue/text_span.h"
+#include "catalogue/word_stems.h"
 
 namespace catalogue {
 
-// The words of code page 437 text, each folded: letters in lower case without their accents
-// ("Café" gives "cafe", "Straße" gives "strasse"), digits as they are; every other byte ends a word.
-// Each word comes with the offset and length of its bytes in the text.
-struct FoldedWord {
-  std::string folded;
-  std::size_t offset = 0;
-  std::size_t length = 0;
-};
-std::vector<FoldedWord> foldedWords(std::string_view cp437);
-
-// The folded words of a query typed in UTF-8 (characters outside code page 437 are dropped), each
-// once, in the order typed. Pure over bytes: any input gives a (maybe empty) list.
-std::vector<std::string> queryWords(std::string_view utf8Query);
+// How a hit holds the query's words: the worst of its words decides.
+enum class MatchKind { exact, stemmed, suggested };
 
 struct SearchHit {
   const Volume* volume = nullptr;
-  const Entry* entry = nullptr;
-  std::string snippet;  // UTF-8: the first body line holding a word (else the first line of text)
+  const Entry* entry = nullptr;  // for a section, its heading
+  bool section = false;          // a heading whose name holds the words: it opens the first entry under it
+  MatchKind match = MatchKind::exact;
+  std::uint16_t line = 0;  // the snippet's body line (from 1); 0 when it is not one of the entry's lines
+  std::string address;     // opens the entry with the snippet's line in view
+  std::string snippet;     // UTF-8: the body line holding the most of the words (else the first line of text)
   std::vector<std::pair<std::size_t, std::size_t>> marks;  // the words in it: byte offset, length
   bool inName = false;                                     // every word is in the entry's name
+  bool hidden() const { return entry->kind == EntryKind::hidden; }
+};
+
+// A word of the query that the volumes hold in no form, and the words offered in its place.
+struct Suggestion {
+  std::string typed;
+  std::vector<std::string> words;
+};
+
+struct SearchOptions {
+  bool lastWordPrefix = false;  // the last word also matches the words it begins (results as one types)
+  bool hidden = true;           // hidden entries are hits too
+  std::size_t most = static_cast<std::size_t>(-1);  // only the first this many hits are made
+};
+
+struct SearchResult {
+  std::vector<SearchHit> hits;  // best first: by match kind, then all words in the name, then more
+                                // of them in it, more occurrences, and the words closer on a line
+  std::size_t total = 0;        // all hits, made or not
+  std::vector<Suggestion> suggestions;
 };
 
 class SearchIndex {
  public:
   explicit SearchIndex(const Catalogue& catalogue);
 
-  // Every entry that holds all the words of `utf8Query`, best first: all words in the name, then
-  // more of them in the name, then more occurrences, then the words closer together on one line.
-  // With `lastWordPrefix` the last word also matches the words it begins (for results as the user
-  // types). No words, no hits.
-  // Only the first `most` hits are made (their snippets cost the most); `total`, when given, gets
-  // the number of all.
-  std::vector<SearchHit> find(std::string_view utf8Query, bool lastWordPrefix = false,
-                              std::size_t most = static_cast<std::size_t>(-1), std::size_t* total = nullptr) const;
+  SearchResult search(std::string_view utf8Query, const SearchOptions& options = {}) const;
+
+  // Where the query's words stand in one entry (its name as line 0, its body lines from 1), as
+  // search matched them: to mark them on the screen.
+  std::vector<TextSpan> wordsIn(const Entry& entry, std::string_view utf8Query, bool lastWordPrefix = false) const;
 
  private:
   struct Posting {
-    std::uint32_t entry;  // into entries_
-    std::uint16_t line;   // 0 for the name, k + 1 for body line k
-    std::uint16_t word;   // the word's place in its line
+    std::uint32_t entry;    // into entries_
+    std::uint32_t ordinal;  // the word's place in the entry, counting across lines, a gap after the
+                            // name and at an empty line so that a phrase does not run over them
+    std::uint16_t line;     // 0 for the name, k for body line k
+    std::uint16_t offset;   // its bytes in that line
+    std::uint16_t length;
   };
   struct Indexed {
     const Volume* volume;
     const Entry* entry;
+    bool section;
   };
-  std::vector<Posting> postingsOf(const std::string& word, bool prefix) const;
+  struct Candidate {
+    std::uint32_t word;
+    MatchKind match;
+  };
+  struct PhraseMatch {
+    std::uint32_t entry;
+    MatchKind match;
+    std::uint32_t firstWord;  // into the matches' words
+  };
+  struct MatchAt {
+    std::size_t phrase;
+    std::size_t match;  // into the phrase's matches
+  };
+  struct Matches {
+    std::vector<std::vector<PhraseMatch>> byPhrase;
+    std::vector<const Posting*> words;  // each phrase match's postings, its terms in order
+    std::vector<Suggestion> suggestions;
+  };
+
+  std::uint32_t wordId(const std::string& word) const;
+  std::vector<Candidate> candidatesOf(const QueryTerm& term, bool quoted, Suggestion& suggestion) const;
+  Matches match(const Query& query) const;
+  std::optional<std::pair<const Posting*, MatchKind>> postingAt(const std::vector<Candidate>& candidates,
+                                                                std::uint32_t entry, std::uint32_t ordinal) const;
+  SearchHit hitOf(std::uint32_t entry, const Query& query, const Matches& matches,
+                  const std::vector<MatchAt>& entryMatches) const;
 
   std::vector<Indexed> entries_;
-  std::unordered_map<std::string, std::vector<Posting>> postings_;
-  std::vector<std::string> words_;  // every word of the index, sorted, for prefix look-ups
+  std::unordered_map<std::string, std::uint32_t> ids_;
+  std::vector<std::string> words_;                          // by id
+  std::vector<std::vector<Posting>> postings_;              // by id
+  std::unordered_map<std::string, std::uint32_t> stemIds_;  // a stem's place in wordsOfStem_
+  std::vector<std::vector<std::uint32_t>> wordsOfStem_;
+  std::vector<KnownWord> known_;  // for suggestions
+  WordStems stems_;
 };
 
 // A hit as `--find` prints it: address, name and snippet separated by tabs, the words in the
-// snippet marked as [word].
+// snippet marked as [word]; then a fourth field for a hidden entry ("hidden") or a section
+// ("section").
 std::string findLine(const SearchHit& hit);
 
 }  // namespace catalogue

@@ -21,6 +21,7 @@ struct ParseCase {
   std::string volume;
   std::string name;  // "-" for none
   std::uint16_t occurrence;
+  std::uint16_t line = 0;
 };
 
 TEST(ParseAddress, SplitsOrRefusesEachForm) {
@@ -33,6 +34,12 @@ TEST(ParseAddress, SplitsOrRefusesEachForm) {
       {"readme/%C3%A9t%C3%A9", true, "readme", "\xC3\xA9t\xC3\xA9", 1},
       {"readme/50%25", true, "readme", "50%", 1},
       {"readme/a~65535", true, "readme", "a", 65535},
+      {"vx1lorva/The%20Ninety-Seven%20Days@65", true, "vx1lorva", "The Ninety-Seven Days", 1, 65},
+      {"vx1lorva/The Keth~2@3", true, "vx1lorva", "The Keth", 2, 3},
+      {"readme/a@b", true, "readme", "a@b", 1},
+      {"readme/a@0", true, "readme", "a@0", 1},
+      {"readme/a@1@2", true, "readme", "a@1", 1, 2},
+      {"readme/@5", true, "readme", "", 1, 5},
       {"", false, "", "", 0},
       {"/The Keth", false, "", "", 0},
       {"vx4lorva/", true, "vx4lorva", "", 1},
@@ -60,6 +67,7 @@ TEST(ParseAddress, SplitsOrRefusesEachForm) {
     EXPECT_EQ(parsed.parts->volume, c.volume);
     EXPECT_EQ(parsed.parts->name.value_or("-"), c.name);
     EXPECT_EQ(parsed.parts->occurrence, c.occurrence);
+    EXPECT_EQ(parsed.parts->line, c.line);
   }
 }
 
@@ -175,7 +183,14 @@ TEST(FindAddress, LeadsToTheEntryOrTheNearestOpenableOne) {
       {"small/Part%20A", "Hidden", true, ""},
       {"small/Part%20B", "Hidden", true, ""},
       {"small/End", "Last", true, ""},
-      {"small/first", "", false, "\"First\""},
+      // Case alone: one entry fits and opens with a note; two fit and neither does.
+      {"small/first", "First", true, ""},
+      {"small/LAST", "Last", true, ""},
+      {"small/twice", "", false, "\"Twice\""},
+      // A line of the entry.
+      {"small/First@1", "First", false, ""},
+      {"small/Twice~2@1", "Twice", false, ""},
+      {"small/First@2", "", false, "has 1 line, no line 2"},
       {"small/Twice~3", "", false, "Twice~3"},
       {"small/Cafe", "", false, "Caf\xC3\xA9"},
       {"Small/First", "", false, "small"},
@@ -196,6 +211,8 @@ TEST(FindAddress, LeadsToTheEntryOrTheNearestOpenableOne) {
     EXPECT_EQ(!destination.note.empty(), c.noted) << destination.note;
   }
   EXPECT_EQ(catalogue::findAddress(catalogue, "small/Twice~2").entry->number, 6);
+  EXPECT_EQ(catalogue::findAddress(catalogue, "small/Twice~2@1").line, 1);
+  EXPECT_NE(catalogue::findAddress(catalogue, "small/first").note.find("differs only in case"), std::string::npos);
 }
 
 TEST(KeyPath, TypesTheMenuRowThenTheIndexSteps) {
@@ -203,7 +220,7 @@ TEST(KeyPath, TypesTheMenuRowThenTheIndexSteps) {
   EXPECT_EQ(catalogue::keyScript(catalogue::keyPath(catalogue::findAddress(catalogue, "small"), 3)), "Up Up Enter");
   EXPECT_EQ(catalogue::keyScript(catalogue::keyPath(catalogue::findAddress(catalogue, "small/First"))), "Enter Enter");
   EXPECT_EQ(catalogue::keyScript(catalogue::keyPath(catalogue::findAddress(catalogue, "small/Last"))),
-            "Enter End Enter");
+            "Enter PgDn Enter");
 }
 
 TEST(ClosestNames, PutsNamesHoldingTheWordsFirst) {

@@ -1,4 +1,5 @@
-// Search: how words are folded and matched, how hits are ranked and marked, and what --find says.
+// Search: how words are folded, stemmed, quoted and suggested, how hits are ranked, marked and
+// addressed, and what --find says.
 #include "catalogue/search.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,14 @@
 
 namespace {
 
-catalogue::Catalogue smallCatalogue() {
+using catalogue::MatchKind;
+
+catalogue::Catalogue catalogueOf(const std::string& bytes) {
+  return catalogue::Catalogue({catalogue::readVolume(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, "small", "SMALL.TXT", 1, "Small")});
+}
+
+catalogue::Catalogue accentsCatalogue() {
   static const std::string bytes =
       "\x9C"
       "Food\r\n"
@@ -19,14 +27,39 @@ catalogue::Catalogue smallCatalogue() {
       "@Dock\r\nA dock; the dock is far from the cafe.\r\n"
       "^Sealed\r\nCafe ossa, word for word.\r\n"
       "@End\r\n";
-  return catalogue::Catalogue({catalogue::readVolume(
-      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, "small", "SMALL.TXT", 1, "Small")});
+  return catalogueOf(bytes);
 }
 
-std::vector<std::string> namesOf(const std::vector<catalogue::SearchHit>& hits) {
-  std::vector<std::string> names;
-  for (const auto& hit : hits) names.push_back(catalogue::utf8Of(hit.entry->name));
-  return names;
+// Plurals and other endings, a phrase broken over two lines, a name one letter from a typo, two
+// headings, a hidden entry.
+catalogue::Catalogue loreCatalogue() {
+  static const std::string bytes =
+      "\x9C"
+      "The Fleet\r\n"
+      "@Ships of the line\r\nThe fleet had nine ships in 2101.\r\nA ship is named for a bird.\r\n"
+      "@The hush front\r\nA front of hush moved inward.\r\nThe hush fronts came seven times.\r\n"
+      "@Runner signs\r\nRunners painted signs; a runner\r\ncarried the hush\r\nfront news.\r\n"
+      "^Sealed orders\r\nHadley sealed the orders.\r\n"
+      "\x9C"
+      "Harbours\r\n"
+      "@Dock\r\nThe dock is far from the ship.\r\n"
+      "@End\r\n";
+  return catalogueOf(bytes);
+}
+
+struct Hit {
+  std::string name;
+  MatchKind match;
+  friend bool operator==(const Hit&, const Hit&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Hit& hit) {
+    return out << hit.name << "/" << static_cast<int>(hit.match);
+  }
+};
+
+std::vector<Hit> hitsOf(const catalogue::SearchResult& result) {
+  std::vector<Hit> hits;
+  for (const auto& hit : result.hits) hits.push_back({catalogue::utf8Of(hit.entry->name), hit.match});
+  return hits;
 }
 
 TEST(QueryWords, FoldsCaseAndTheAccentsOfCodePage437) {
@@ -36,53 +69,127 @@ TEST(QueryWords, FoldsCaseAndTheAccentsOfCodePage437) {
   EXPECT_TRUE(catalogue::queryWords(" !? \xFF\xFE").empty());
 }
 
-TEST(SearchIndex, FindsWholeWordsAndRanksNamesFirst) {
-  const catalogue::Catalogue volumes = smallCatalogue();
+TEST(ParseQuery, ReadsWordsPhrasesAndPrefixes) {
+  using catalogue::QueryPhrase;
+  const auto phrases = [](std::string_view typed, bool lastWordPrefix = false) {
+    return catalogue::parseQuery(typed, lastWordPrefix).phrases;
+  };
+  EXPECT_EQ(phrases("Hush fronts"), (std::vector<QueryPhrase>{{{{"hush"}}, false}, {{{"fronts"}}, false}}));
+  EXPECT_EQ(phrases("\"hush front\" ship"),
+            (std::vector<QueryPhrase>{{{{"hush"}, {"front"}}, true}, {{{"ship"}}, false}}));
+  EXPECT_EQ(phrases("\"hush front"), (std::vector<QueryPhrase>{{{{"hush"}, {"front"}}, true}}));
+  EXPECT_EQ(phrases("hammerfal* ship"),
+            (std::vector<QueryPhrase>{{{{"hammerfal", true}}, false}, {{{"ship"}}, false}}));
+  EXPECT_EQ(phrases("ship ship", true), (std::vector<QueryPhrase>{{{{"ship", true}}, false}}));
+  EXPECT_TRUE(phrases("\"\" * \"").empty());
+}
+
+TEST(SearchIndex, FindsWordsThenStemsThenSuggestionsAndHeadingsAsSections) {
+  const catalogue::Catalogue volumes = loreCatalogue();
+  const catalogue::SearchIndex index(volumes);
+  struct Case {
+    std::string query;
+    std::vector<Hit> hits;
+  };
+  const std::vector<Case> cases{
+      // As written first, then by stem: "ships" is one of the forms of "ship".
+      {"ship", {{"Ships of the line", MatchKind::exact}, {"Dock", MatchKind::exact}}},
+      {"ships", {{"Ships of the line", MatchKind::exact}, {"Dock", MatchKind::stemmed}}},
+      {"hush fronts", {{"The hush front", MatchKind::exact}, {"Runner signs", MatchKind::stemmed}}},
+      {"runners", {{"Runner signs", MatchKind::exact}}},
+      // A phrase: together, in order, as written, across a line break.
+      {"\"hush front\"", {{"The hush front", MatchKind::exact}, {"Runner signs", MatchKind::exact}}},
+      {"\"front hush\"", {}},
+      {"\"hush fronts\"", {{"The hush front", MatchKind::exact}}},
+      // A word the volumes do not hold: the nearest they do.
+      {"Hadly", {{"Sealed orders", MatchKind::suggested}}},
+      {"hadley orderz", {{"Sealed orders", MatchKind::suggested}}},
+      {"quasar", {}},
+      // A prefix.
+      {"runn*", {{"Runner signs", MatchKind::exact}}},
+      // Headings are sections; the closing line is never a hit.
+      {"fleet", {{"The Fleet", MatchKind::exact}, {"Ships of the line", MatchKind::exact}}},
+      {"harbours", {{"Harbours", MatchKind::exact}}},
+      {"end", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(hitsOf(index.search(c.query)), c.hits);
+  }
+  const catalogue::SearchResult suggested = index.search("Hadly");
+  ASSERT_EQ(suggested.suggestions.size(), 1U);
+  EXPECT_EQ(suggested.suggestions[0].typed, "hadly");
+  EXPECT_EQ(suggested.suggestions[0].words, (std::vector<std::string>{"hadley"}));
+  EXPECT_TRUE(index.search("fleet").hits[0].section);
+  // Hidden entries are marked, and can be left out.
+  EXPECT_TRUE(index.search("sealed").hits[0].hidden());
+  EXPECT_TRUE(index.search("sealed", {.hidden = false}).hits.empty());
+}
+
+TEST(SearchIndex, AddressesTheLineThatHoldsTheMostOfTheWords) {
+  const catalogue::Catalogue volumes = loreCatalogue();
+  const catalogue::SearchIndex index(volumes);
+  const auto lineOf = [&](std::string_view query) {
+    const catalogue::SearchResult result = index.search(query);
+    return result.hits.empty() ? std::string() : catalogue::findLine(result.hits[0]);
+  };
+  EXPECT_EQ(lineOf("runner carried"), "small/Runner%20signs@1\tRunner signs\t[Runners] painted signs; a [runner]");
+  EXPECT_EQ(lineOf("bird ship"), "small/Ships%20of%20the%20line@2\tShips of the line\tA [ship] is named for a [bird].");
+  EXPECT_EQ(lineOf("\"hush front\" news"), "small/Runner%20signs@3\tRunner signs\t[front] [news].");
+  EXPECT_EQ(lineOf("fleet"),
+            "small/The%20Fleet\tThe Fleet\tShips of the line; The hush front; Runner signs; Sealed orders\tsection");
+  EXPECT_EQ(lineOf("hadley"), "small/Sealed%20orders@1\tSealed orders\t[Hadley] sealed the orders.\thidden");
+  // The words of a phrase broken over two lines, for marking them on the screen.
+  const catalogue::Entry& runners = volumes.volumes()[0].entries[3];
+  EXPECT_EQ(index.wordsIn(runners, "\"hush front\""), (std::vector<catalogue::TextSpan>{{2, 12, 4}, {3, 0, 5}}));
+}
+
+TEST(SearchIndex, FoldsAccentsAndRanksNamesFirst) {
+  const catalogue::Catalogue volumes = accentsCatalogue();
   const catalogue::SearchIndex index(volumes);
   struct Case {
     std::string query;
     std::vector<std::string> names;
   };
   const std::vector<Case> cases{
-      // The name first, then more occurrences; headings and the closing line are never hits.
       {"cafe", {"Caf\xC3\xA9 Ossa", "Dock", "Sealed"}},
       {"CAFÉ", {"Caf\xC3\xA9 Ossa", "Dock", "Sealed"}},
       {"dock", {"Dock", "Caf\xC3\xA9 Ossa"}},
       {"ossa cafe", {"Caf\xC3\xA9 Ossa", "Sealed"}},
       {"strasse", {"Caf\xC3\xA9 Ossa"}},
-      {"caf", {}},
-      {"food", {}},
-      {"end", {}},
       {"dock sealed", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
-    EXPECT_EQ(namesOf(index.find(c.query)), c.names);
+    std::vector<std::string> names;
+    for (const Hit& hit : hitsOf(index.search(c.query))) names.push_back(hit.name);
+    EXPECT_EQ(names, c.names);
   }
-  EXPECT_EQ(namesOf(index.find("caf", true)), (std::vector<std::string>{"Caf\xC3\xA9 Ossa", "Dock", "Sealed"}));
-}
-
-TEST(SearchIndex, MarksTheWordsInTheFirstLineThatHoldsThem) {
-  const catalogue::Catalogue volumes = smallCatalogue();
-  const catalogue::SearchIndex index(volumes);
-  const auto hits = index.find("dock cafe");
+  const auto hits = index.search("dock cafe").hits;
   ASSERT_EQ(hits.size(), 2U);
-  EXPECT_EQ(catalogue::findLine(hits[0]), "small/Dock\tDock\tA [dock]; the [dock] is far from the [cafe].");
-  EXPECT_EQ(catalogue::findLine(hits[1]), "small/Caf%C3%A9%20Ossa\tCaf\xC3\xA9 Ossa\tThe [caf\xC3\xA9] by the [dock].");
-  EXPECT_TRUE(index.find("cafe ossa")[0].inName);
+  EXPECT_EQ(catalogue::findLine(hits[1]),
+            "small/Caf%C3%A9%20Ossa@1\tCaf\xC3\xA9 Ossa\tThe [caf\xC3\xA9] by the [dock].");
+  EXPECT_TRUE(index.search("cafe ossa").hits[0].inName);
+  EXPECT_EQ(index.search("cafe", {.most = 1}).hits.size(), 1U);
+  EXPECT_EQ(index.search("cafe", {.most = 1}).total, 3U);
 }
 
-TEST(FindCommand, ExitsWithWhatItFound) {
-  const catalogue::Catalogue volumes = smallCatalogue();
+TEST(FindCommand, ExitsWithWhatItFoundAndSaysWhatItSuggests) {
+  const catalogue::Catalogue volumes = loreCatalogue();
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(catalogue::findCommand(volumes, "sealed", out, err), 0);
-  EXPECT_EQ(out.str(), "small/Sealed\tSealed\tCafe ossa, word for word.\n");
-  EXPECT_EQ(catalogue::findCommand(volumes, "nowhere", out, err), 1);
+  EXPECT_EQ(catalogue::findCommand(volumes, "hadly", out, err), 0);
+  EXPECT_EQ(out.str(), "small/Sealed%20orders@1\tSealed orders\t[Hadley] sealed the orders.\thidden\n");
+  EXPECT_EQ(err.str(), "vxlorva: no entry holds \"hadly\"; did you mean \"hadley\"?\n");
+  out.str("");
+  err.str("");
+  EXPECT_EQ(catalogue::findCommand(volumes, "hadley", out, err, false), 1);
+  EXPECT_EQ(catalogue::findCommand(volumes, "quasar", out, err), 1);
   EXPECT_EQ(catalogue::findCommand(volumes, "--", out, err), 2);
+  EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
-            "vxlorva: no entry holds all of \"nowhere\"\nvxlorva: --find wants at least one word (letters or digits): "
-            "\"--\"\n");
+            "vxlorva: no entry holds all of \"hadley\"\nvxlorva: no entry holds all of \"quasar\"\n"
+            "vxlorva: --find wants at least one word (letters or digits): \"--\"\n");
 }
 
 }  // namespace

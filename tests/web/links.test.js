@@ -103,7 +103,7 @@ test('the address follows the reader: pushed a level down, replaced within it, B
   await context.close();
 });
 
-test('the search field lists hits as links as one types, and a hit opens its entry', async () => {
+test('the search field lists hits as links as one types, and a hit opens its entry at the line', async () => {
   const { context, page, errors } = await openPage(desktop, '?P=3');
   await page.locator('#screen').focus();
   await page.keyboard.press('/');
@@ -114,7 +114,7 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   const first = page.locator('#search-results li a').first();
   await first.waitFor({ timeout: 30000 });
   assert.equal(await first.textContent(), 'The Lance drive');
-  assert.equal(await first.getAttribute('href'), '#/vx4lorva/The%20Lance%20drive');
+  assert.equal(await first.getAttribute('href'), '#/vx4lorva/The%20Lance%20drive@1');
   assert.equal(await page.locator('#search-results li').first().locator('mark').first().textContent(), 'Lance');
   // The time of one query once the index is built (the first query builds it): the median of 15.
   const ms = await page.evaluate(() => {
@@ -144,7 +144,7 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   await page.keyboard.press('ArrowDown');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'The Lance drive');
   await page.keyboard.press('Enter');
-  await waitForScreen(page, headlessScreen('vx4lorva/The%20Lance%20drive'), 'the entry the hit names');
+  await waitForScreen(page, headlessScreen('vx4lorva/The%20Lance%20drive@1'), 'the entry the hit names');
   await page.waitForFunction(() => location.hash === '#/vx4lorva/The%20Lance%20drive');
   // From the viewer to an entry of another volume.
   await page.keyboard.press('/');

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/address.h"
 #include "catalogue/catalogue.h"
 #include "support/file_contents.h"
 #include "support/run_binary.h"
@@ -72,7 +73,8 @@ TEST(EveryAddress, EachEntryOfTheHardestNamesIsFoundPrintedAndOpenedByItsAddress
     };
     const auto found = run({"--find", wordOf(i)});
     EXPECT_EQ(found.exitCode, 0) << found.err;
-    EXPECT_EQ(found.out.substr(0, found.out.find('\t')), entry.address);
+    // At the line that holds the word.
+    EXPECT_EQ(found.out.substr(0, found.out.find('\t')), catalogue::lineAddress(entry, 1));
 
     const auto printed = run({"--print", entry.address});
     EXPECT_EQ(printed.exitCode, 0) << printed.err;

@@ -40,7 +40,7 @@ TEST(FindCommand, EveryHitOverTheDataPackOpensAnEntryHoldingTheWords) {
     for (std::string line; std::getline(lines, line); first = false) {
       const std::string address = line.substr(0, line.find('\t'));
       if (first && !c.firstAddress.empty()) {
-        EXPECT_EQ(address, c.firstAddress);
+        EXPECT_EQ(address.substr(0, address.find('@')), c.firstAddress);
       }
       volumes.insert(address.substr(0, address.find('/')));
       const auto printed = testing_support::runBinary(VXL_BINARY, {"--print", address}, VXL_RUN_DIR);

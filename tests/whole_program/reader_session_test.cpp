@@ -62,7 +62,7 @@ class ReaderSession : public ::testing::Test {
   }
   static std::string firstHit(const std::string& query) {
     const catalogue::SearchIndex index(volumes());
-    return index.find(query, true, 1).at(0).entry->address;
+    return index.search(query, {.lastWordPrefix = true, .most = 1}).hits.at(0).address;
   }
 
   testing_support::ScratchFolder scratch{"session", {"home"}};

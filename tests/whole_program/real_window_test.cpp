@@ -195,7 +195,7 @@ TEST_F(RealWindow, CtrlShiftCCopiesTheWholeEntryInTheViewer) {
 TEST_F(RealWindow, SearchTypedAndAHitOpenedThenBackAndForward) {
   const catalogue::Catalogue volumes = catalogue::Catalogue::read(runFolder);
   const catalogue::SearchIndex index(volumes);
-  const std::string hit = index.find("lance drive", true, 1).at(0).entry->address;
+  const std::string hit = index.search("lance drive", {.lastWordPrefix = true, .most = 1}).hits.at(0).address;
   const std::vector<std::string> picture{"/P", "3", "/NOSOUND"};
   const auto panel = headlessShot("ctrl+f l a n c e Space d r i v e", picture, "Esc Esc", "view");
   const auto opened = headlessShot("", {"--open", hit, "/P", "3", "/NOSOUND"}, "Esc Esc Esc");

@@ -4,8 +4,8 @@
 # the first frame and vxlorva-rest.wasm after it, the data pack under data/, the icons, the
 # manifest, the service worker, and a .br and .gz beside each file) and the headless host for
 # Node, build/wasm/vxlorva-node.js; with --site only the site. Needs the native build's data pack
-# in build/run/ (scripts/setup.sh makes it). zlib and libpng are compiled from Debian's sources of
-# the versions the native build links, fetched once into build/web-tools/debian-sources/.
+# in build/run/ (scripts/setup.sh makes it). zlib, libpng and Snowball's stemmer are compiled from Debian's
+# sources of the versions the native build links, fetched once into build/web-tools/debian-sources/.
 #   web/tools/web_build.sh [--site] [--from DIR]
 # --from DIR takes the data pack from DIR/run/ and builds into DIR/wasm/ and DIR/web/ instead
 # (./bench builds its site from its own release build in build-bench/ this way).
@@ -18,7 +18,12 @@ tools=$PWD/build/web-tools
 sources=$tools/debian-sources
 
 vxl_debian_sources() {
-  compgen -G "$sources/zlib-*/deflate.c" >/dev/null && compgen -G "$sources/libpng1.6-*/png.c" >/dev/null && return 0
+  # The development packages whose sources the build compiles, for those not yet fetched.
+  local packages=()
+  compgen -G "$sources/zlib-*/deflate.c" >/dev/null || packages+=(zlib1g-dev)
+  compgen -G "$sources/libpng1.6-*/png.c" >/dev/null || packages+=(libpng-dev)
+  compgen -G "$sources/snowball-*/algorithms/english.sbl" >/dev/null || packages+=(libstemmer-dev)
+  [[ ${#packages[@]} -eq 0 ]] && return 0
   # A private list of Debian's source packages, so the machine's apt set-up is left as it is: the
   # machine's own sources (its mirror, its suites, its keys), each as deb-src.
   local apt=$tools/apt file
@@ -32,12 +37,12 @@ vxl_debian_sources() {
   done
   local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
                  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
-  echo "Fetching Debian's zlib and libpng sources into $sources" >&2
+  echo "Fetching Debian's sources of ${packages[*]} into $sources" >&2
   apt-get "${options[@]}" -qq update >&2
   # The very versions the native build links where the sources still hold them, else the newest
   # they hold that can be fetched (a mirror may list a source it does not serve).
   local wanted package versions version
-  for wanted in $(dpkg-query -W -f='${source:Package}=${source:Version}\n' zlib1g-dev libpng-dev); do
+  for wanted in $(dpkg-query -W -f='${source:Package}=${source:Version}\n' "${packages[@]}"); do
     package=${wanted%%=*}
     versions=$(apt-cache "${options[@]}" showsrc "$package" | sed -n 's/^Version: //p' | sort -Vru)
     for version in "${wanted#*=}" $versions; do

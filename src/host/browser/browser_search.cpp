@@ -1,5 +1,5 @@
-// The page's search (web/search.js) calls vxl_links_search with what the user typed and reads the
-// hits as JSON. The index is built at the first query once every volume is in the program's file
+// The page's search (web/search.js) calls vxl_links_search with what the user typed and reads
+// every hit as JSON. The index is built at the first query once every volume is in the program's file
 // system (the page fetches the data pack a file at a time after the first frame); until then the
 // answer says it is still loading.
 #include "host/browser/browser_search.h"
@@ -15,8 +15,6 @@
 #include "platform/dos_files.h"
 
 namespace {
-
-constexpr std::size_t kMostHits = 50;
 
 void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
@@ -36,6 +34,17 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void appendField(std::string& out, std::string_view before, std::string_view text) {
+  out += before;
+  appendJsonString(out, text);
+}
+
+void appendPart(std::string& out, std::string_view text, bool marked) {
+  if (out.back() != '[') out += ',';
+  appendField(out, "[", text);
+  out += marked ? ",true]" : ",false]";
+}
+
 struct Search {
   catalogue::Catalogue volumes;
   catalogue::SearchIndex index;
@@ -47,10 +56,11 @@ struct Search {
 namespace host {
 
 // The hits of `query` over every volume as JSON: {"hits":[{"address", "name", "volume", "parts":
-// [[text, marked], ...]}, ...], "missing": [title, ...], "total": N}, or {"loading": true} while a
-// volume is not yet here. Once the page has asked for every file of the data pack (`settled`), the
-// volumes that are here are searched and "missing" names the others (by their menu row); the index
-// is made again when one of them has come.
+// [[text, marked], ...], "kind": "entry" | "hidden" | "section", "match": "exact" | "stemmed" |
+// "suggested"}, ...], "suggestions": [[typed, [word, ...]], ...], "missing": [title, ...], "total":
+// N}, or {"loading": true} while a volume is not yet here. Once the page has asked for every file of
+// the data pack (`settled`), the volumes that are here are searched and "missing" names the others
+// (by their menu row); the index is made again when one of them has come.
 std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled) {
   static std::optional<Search> search;
   static std::size_t missingWhenMade = 0;
@@ -70,42 +80,46 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     appendJsonString(out, tooLong);
     return out + "}";
   }
-  std::size_t total = 0;
-  const std::vector<catalogue::SearchHit> hits = search->index.find(query, true, kMostHits, &total);
+  const catalogue::SearchResult result = search->index.search(query, catalogue::SearchOptions{.lastWordPrefix = true});
   std::string out = R"({"hits":[)";
-  for (std::size_t i = 0; i < hits.size(); ++i) {
-    const catalogue::SearchHit& hit = hits[i];
-    if (i > 0) out += ',';
-    out += R"({"address":)";
-    appendJsonString(out, hit.entry->address);
-    out += R"(,"name":)";
-    appendJsonString(out, catalogue::utf8Of(hit.entry->name));
-    out += R"(,"volume":)";
-    appendJsonString(out, catalogue::utf8Of(hit.volume->title));
+  for (const catalogue::SearchHit& hit : result.hits) {
+    if (&hit != &result.hits.front()) out += ',';
+    const std::string_view kind = hit.section ? "section" : hit.hidden() ? "hidden" : "entry";
+    const std::string_view match = hit.match == catalogue::MatchKind::exact     ? "exact"
+                                   : hit.match == catalogue::MatchKind::stemmed ? "stemmed"
+                                                                                : "suggested";
+    appendField(out, "{\"address\":", hit.address);
+    appendField(out, ",\"name\":", catalogue::utf8Of(hit.entry->name));
+    appendField(out, ",\"volume\":", catalogue::utf8Of(hit.volume->title));
+    appendField(out, ",\"kind\":", kind);
+    appendField(out, ",\"match\":", match);
     out += R"(,"parts":[)";
+    // The snippet cut at the marks: [text, marked] for each part.
     std::size_t at = 0;
-    bool first = true;
-    const auto part = [&](std::size_t from, std::size_t length, bool marked) {
-      if (length == 0) return;
-      out += first ? "[" : ",[";
-      first = false;
-      appendJsonString(out, std::string_view(hit.snippet).substr(from, length));
-      out += marked ? ",true]" : ",false]";
-    };
-    for (const auto& [offset, length] : hit.marks) {
-      part(at, offset - at, false);
-      part(offset, length, true);
-      at = offset + length;
+    for (std::size_t m = 0; m <= hit.marks.size(); ++m) {
+      const std::size_t from = m < hit.marks.size() ? hit.marks[m].first : hit.snippet.size();
+      if (from > at) appendPart(out, std::string_view(hit.snippet).substr(at, from - at), false);
+      if (m == hit.marks.size()) break;
+      appendPart(out, std::string_view(hit.snippet).substr(from, hit.marks[m].second), true);
+      at = from + hit.marks[m].second;
     }
-    part(at, hit.snippet.size() - at, false);
     out += "]}";
+  }
+  out += R"(],"suggestions":[)";
+  for (const catalogue::Suggestion& suggestion : result.suggestions) {
+    if (&suggestion != &result.suggestions.front()) out += ',';
+    appendField(out, "[", suggestion.typed);
+    out += ",[";
+    for (const std::string& word : suggestion.words)
+      appendField(out, &word == &suggestion.words.front() ? "" : ",", word);
+    out += "]]";
   }
   out += R"(],"missing":[)";
   for (std::size_t i = 0; i < missing.size(); ++i) {
     if (i > 0) out += ',';
     appendJsonString(out, missing[i]);
   }
-  out += R"(],"total":)" + std::to_string(total) + "}";
+  out += R"(],"total":)" + std::to_string(result.total) + "}";
   return out;
 }
 

@@ -161,12 +161,12 @@ void SearchPanel::choose(std::ptrdiff_t by) {
 
 void SearchPanel::makeMoreHits() {
   made_ = std::min(total_, made_ + kHitsAtOnce);
-  std::size_t total = 0;
-  const std::vector<catalogue::SearchHit> hits = index_->find(queryUtf8(), true, made_, &total);
+  const std::vector<catalogue::SearchHit> hits =
+      index_->search(queryUtf8(), {.lastWordPrefix = true, .most = made_}).hits;
   for (std::size_t i = rows_.size(); i < hits.size(); ++i) {
     const catalogue::SearchHit& hit = hits[i];
     Row row;
-    row.address = hit.entry->address;
+    row.address = hit.address;
     row.name = hit.entry->name;
     row.marks = hit.marks;
     row.detail = cp437Of(hit.snippet, &row.marks);
@@ -190,14 +190,17 @@ void SearchPanel::search() {
     status_ = "type a word to find";
     return;
   }
-  std::size_t total = 0;
-  index_->find(queryUtf8(), true, 0, &total);
-  total_ = total;
+  const catalogue::SearchResult counted = index_->search(queryUtf8(), {.lastWordPrefix = true, .most = 0});
+  total_ = counted.total;
   makeMoreHits();
   if (!rows_.empty()) chosen_ = 0;
   status_ = total_ == 0   ? "no entry holds all of these words"
             : total_ == 1 ? "1 entry"
                           : std::to_string(total_) + " entries";
+  // A word the volumes hold in no form: the words found in its place.
+  for (const catalogue::Suggestion& suggestion : counted.suggestions) {
+    status_ += "; \"" + suggestion.typed + "\": did you mean \"" + suggestion.words.front() + "\"?";
+  }
 }
 
 void SearchPanel::showLists() {

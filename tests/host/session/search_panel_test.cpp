@@ -39,12 +39,13 @@ catalogue::SearchIndex* SearchPanelTest::index = nullptr;
 TEST_F(SearchPanelTest, ShowsTheSearchsHitsAsOneTypesAndOpensTheChosenOne) {
   panel.open(*volumes, *index, {}, {});
   EXPECT_EQ(type("lance dr"), Outcome::changed);
-  std::size_t total = 0;
-  const auto hits = index->find("lance dr", true, 100, &total);
+  const catalogue::SearchResult found = index->search("lance dr", {.lastWordPrefix = true, .most = 100});
+  const auto& hits = found.hits;
+  const std::size_t total = found.total;
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(panel.total(), total);
   ASSERT_EQ(panel.rows().size(), hits.size());
-  for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(panel.rows()[i].address, hits[i].entry->address);
+  for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(panel.rows()[i].address, hits[i].address);
   EXPECT_EQ(panel.chosen(), 0U);
   for (const auto& [offset, length] : panel.rows()[0].marks) {
     EXPECT_LE(offset + length, panel.rows()[0].detail.size());
@@ -56,7 +57,7 @@ TEST_F(SearchPanelTest, ShowsTheSearchsHitsAsOneTypesAndOpensTheChosenOne) {
     EXPECT_EQ(panel.chosen(), 1U);
   }
   EXPECT_EQ(panel.key(key("Enter")), Outcome::opening);
-  EXPECT_EQ(panel.chosenRow()->address, hits[hits.size() > 1 ? 1 : 0].entry->address);
+  EXPECT_EQ(panel.chosenRow()->address, hits[hits.size() > 1 ? 1 : 0].address);
   EXPECT_EQ(panel.queryUtf8(), "lance dr");
 
   EXPECT_EQ(panel.key(key("Backspace")), Outcome::changed);

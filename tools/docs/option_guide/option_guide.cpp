@@ -43,15 +43,22 @@ const std::vector<GuideRow>& guideRows() {
        "that fits, with one line saying so"},
       {"fullscreen", "window: start in full screen"},
       {"open",
-       "start at an entry or a volume's index by its address (see Addresses), as the keys a user would type "
-       "take the reader there, with nothing shown or heard on the way; a bad address ends with exit code 2"},
+       "start at an entry, a line of an entry or a volume's index by its address (see Addresses), as the keys a "
+       "user would type take the reader there, with nothing shown or heard on the way; a bad address ends with "
+       "exit code 2"},
       {"find",
-       "write every entry of every volume that holds all the words, one line each: address, name and snippet "
-       "separated by tabs, best first; exit code 0 with results, 1 without, 3 when a volume could not be read "
-       "(each named on stderr; the others are searched)"},
+       "write every entry of every volume that holds all the words (see Search), one line each: its address at "
+       "the snippet's line, name and snippet separated by tabs, and \"hidden\" or \"section\" after a fourth tab "
+       "for a hidden entry or a heading, best first; exit code 0 with results, 1 without, 3 when a volume could "
+       "not be read (each named on stderr; the others are searched)"},
+      {"no-hidden", "with `--find`: list no hidden entry"},
       {"print",
        "write an entry's name and then its lines as the volume holds them, in UTF-8; a bad address ends with "
        "exit code 2"},
+      {"links",
+       "write an entry's cross-references, one a line: its line number (0 for the name), the words as written "
+       "and the address it opens, or \"names nothing\" or \"fits equally: ...\", separated by tabs; for a "
+       "volume's address, every entry's, each line's address first; a bad address ends with exit code 2"},
       {"resume",
        "start at the address read last (kept in the state file, see \"Where I was\"), as `--open` would; with no "
        "address kept, or one that leads nowhere now, one line says so and the reader starts at the topic menu"},

@@ -143,11 +143,17 @@ std::vector<HostOption> makeTable() {
          return std::string();
        }},
       {"fullscreen", "", "window: start in full screen (Alt+Enter toggles)", switchOn(&HostOptions::fullscreen)},
-      {"open", "ADDRESS", "start at an entry (vx4lorva/The Lance drive) or an index (vx4lorva)",
+      {"open", "ADDRESS",
+       "start at an entry (vx4lorva/The Lance drive), a line of one\n(vx1lorva/The Ninety-Seven Days@65) or an "
+       "index (vx4lorva)",
        keptAsGiven(&HostOptions::openAddress)},
-      {"find", "\"WORDS\"", "list the entries that hold all the words: address, name, snippet",
+      {"find", "\"WORDS\"",
+       "list the entries that hold all the words: address (at the line),\nname, snippet (see Search)",
        keptAsGiven(&HostOptions::findWords)},
+      {"no-hidden", "", "with --find: list no hidden entry", switchOn(&HostOptions::noHidden)},
       {"print", "ADDRESS", "write an entry's name and lines as UTF-8 text", keptAsGiven(&HostOptions::printAddress)},
+      {"links", "ADDRESS", "write an entry's cross-references: line, words, address",
+       keptAsGiven(&HostOptions::linksAddress)},
       {"resume", "", "start where the last run left: its last entry or index", switchOn(&HostOptions::resume)},
       {"state-dir", "DIR",
        "keep the reader's state (last address, reading list) in DIR\n"
@@ -208,13 +214,15 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
     }
     if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
     if (!option->value.empty() && value->empty() &&
-        (name == "open" || name == "find" || name == "print" || name == "state-dir")) {
+        (name == "open" || name == "find" || name == "print" || name == "links" || name == "state-dir")) {
       return {options, "--" + name + " wants " + option->value};
     }
   }
   const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
-                       static_cast<int>(!options.printAddress.empty()) + static_cast<int>(options.resume);
-  if (commands > 1) return {options, "give one of --open, --find, --print and --resume"};
+                       static_cast<int>(!options.printAddress.empty()) +
+                       static_cast<int>(!options.linksAddress.empty()) + static_cast<int>(options.resume);
+  if (commands > 1) return {options, "give one of --open, --find, --print, --links and --resume"};
+  if (options.noHidden && options.findWords.empty()) return {options, "--no-hidden goes with --find"};
   if (options.resume && options.headless && options.stateDir.empty()) {
     return {options, "--resume in a headless run needs --state-dir DIR (a headless run keeps no state without it)"};
   }

@@ -34,6 +34,8 @@ struct HostOptions {
   std::string openAddress;                   // --open ADDRESS: start at that entry or index
   std::string findWords;                     // --find "WORDS": list the entries that hold them
   std::string printAddress;                  // --print ADDRESS: write that entry's text
+  std::string linksAddress;                  // --links ADDRESS: write that entry's cross-references
+  bool noHidden = false;                     // --no-hidden: --find lists no hidden entry
   bool resume = false;                       // --resume: start at the last address read
   std::string stateDir;                      // --state-dir DIR: where the reader's state is kept
   // The keys that take the program to --open's address, found by the reader's entry from the
