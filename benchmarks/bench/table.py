@@ -173,7 +173,7 @@ def format_figure(value, unit, spread=None):
     if unit == "KB":
         return f"{value:,.1f} KB"
     if unit == "x":
-        return f"{value:.2f}×"
+        return format_ratio(value)
     return str(value)
 
 

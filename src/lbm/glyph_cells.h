@@ -1,7 +1,7 @@
 // Each glyph of the font sheet as the drawer paints it: its eight rows of eight sheet values, the
 // columns past its width cleared, and the mask of the pixels it draws (its values that are not 0).
-// Made once from the sheet when text is first drawn after the sheet was loaded; only loadfont
-// writes the sheet, and it lets the cells go.
+// Each cell is made from the sheet when its glyph is first drawn after the sheet was loaded; only
+// loadfont writes the sheet, and it lets the cells go.
 #pragma once
 
 #include <array>
@@ -18,11 +18,17 @@ class GlyphCells {
     bool inSheet = false;                   // every row lies in the sheet with eight bytes to spare
   };
 
-  explicit GlyphCells(std::span<const std::uint8_t> sheet);
-  const Cell& operator[](std::uint8_t character) const { return cells_[character]; }
+  // The cell of `character` in `sheet`, the one the cells are made from while it is held.
+  const Cell& of(std::uint8_t character, std::span<const std::uint8_t> sheet) {
+    if (!made_[character]) make(character, sheet);
+    return cells_[character];
+  }
 
  private:
+  void make(std::uint8_t character, std::span<const std::uint8_t> sheet);
+
   std::array<Cell, 256> cells_{};
+  std::array<bool, 256> made_{};
 };
 
 }  // namespace lbm

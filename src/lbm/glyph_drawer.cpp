@@ -29,7 +29,7 @@ GlyphDrawer::GlyphDrawer() {
   sheet_ = platform::memoryBytes(font, kFontSheetBytes);
   frame_ = platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0}, kShownBytes);
   text_ = &platform::screenText();
-  if (!glyphCells) glyphCells = std::make_unique<GlyphCells>(sheet_);
+  if (!glyphCells) glyphCells = std::make_unique<GlyphCells>();
   cells_ = glyphCells.get();
 }
 
@@ -107,7 +107,7 @@ void GlyphDrawer::paint(std::uint8_t character, std::uint16_t x, std::uint16_t y
   std::uint8_t* const frame = frame_.data();
   const std::uint32_t cell = fx[character] + std::uint32_t{kScreenWidth} * fy[character];
   const std::uint32_t lastTo = x + std::uint32_t{kScreenWidth} * (y + kGlyphHeight - 1U);
-  const GlyphCells::Cell& rows = (*cells_)[character];
+  const GlyphCells::Cell& rows = cells_->of(character, sheet_);
   if (y + kGlyphHeight - 1U < kScreenHeight && rows.inSheet && lastTo + kRowBytes <= kShownBytes) {
     // Every row lies inside the sheet and the shown screen with eight bytes to spare, and no row
     // wraps: the glyph is drawn eight bytes a row, two rows at a time, from its cell. The bytes

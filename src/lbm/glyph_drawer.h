@@ -42,7 +42,7 @@ class GlyphDrawer {
   std::span<const std::uint8_t> sheet_;  // empty without a sheet: every pixel is transparent
   std::span<std::uint8_t> frame_;
   platform::TextLayer* text_ = nullptr;
-  const GlyphCells* cells_ = nullptr;
+  GlyphCells* cells_ = nullptr;
 };
 
 }  // namespace lbm
