@@ -11,7 +11,7 @@ namespace catalogue {
 
 // The longest entry name a volume can hold: the whole volume but its marker and line end and the
 // two other entry lines a volume needs ("@" CR LF each).
-inline constexpr std::size_t kLongestEntryName = vxlorva::kMaxVolumeBytes - 3 - 2 * 3;
+inline constexpr std::size_t kLongestEntryName = vxlorva::kMaxVolumeBytes - 3 - std::size_t{2} * 3;
 // The longest address of an entry: a volume's name, the slash, that name with every byte as the
 // escapes of a three-byte character ("%E2%96%91"), then "~65535" and a line mark "@65535".
 inline constexpr std::size_t kLongestAddress = 8 + 1 + 9 * kLongestEntryName + 6 + 6;

@@ -103,7 +103,8 @@ void addVolumeName(std::vector<VolumeName>& names, std::vector<std::string> word
 
 // The names of a volume from a title ("VEXL: Starlance, Part 1, Year 2159") or a heading ("The
 // Tides of Silence"): without the work's own name before a colon, without what follows a slash
-// or ", Year", without a leading "The"; "X, Part N" is also "X N", and "X" names the series.
+// or ", Year", without a leading "The"; "X, Part N" is also "X N", and "X" names the series;
+// "X of Y" and "X and Y" are also "X".
 void addVolumeNames(std::vector<VolumeName>& names, std::string_view text, const Volume* volume) {
   std::vector<std::string> words = wordsOf(text);
   if (words.size() > 2 && words[1] == ":") words.erase(words.begin(), words.begin() + 2);
@@ -121,6 +122,14 @@ void addVolumeNames(std::vector<VolumeName>& names, std::string_view text, const
     numbered.push_back(words[n - 1]);
     addVolumeName(names, std::move(numbered), volume, false);
     addVolumeName(names, std::move(series), volume, true);
+  }
+  // "The history of VEXL" is also "History", "First Contact and the Orbital Siege" "First Contact".
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (words[k] == "of" || words[k] == "and") {
+      addVolumeName(names, std::vector<std::string>(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(k)),
+                    volume, false);
+      break;
+    }
   }
   addVolumeName(names, std::move(words), volume, false);
 }

@@ -57,3 +57,28 @@ TEST(KeyPath, ReachesEveryOpenableEntryOfTheDataPack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line address brings its line into the viewer's page, by keys that walk forward where they can.
+TEST(KeyPath, BringsTheLineIntoViewAndWalksForwardFromTheTop) {
+  const auto catalogue = catalogue::Catalogue::read(VXL_RUN_DIR);
+  const std::string entry = "vx1lorva/The%20Ninety-Seven%20Days";
+  const catalogue::Destination whole = catalogue::findAddress(catalogue, entry);
+  ASSERT_TRUE(whole.found()) << whole.error;
+  const auto lines = static_cast<std::int32_t>(whole.entry->lines.size());
+  for (const std::int32_t line : {1, 22, 23, 32, 33, 65, lines}) {
+    SCOPED_TRACE(line);
+    const catalogue::Destination destination = catalogue::findAddress(catalogue, entry + "@" + std::to_string(line));
+    ASSERT_TRUE(destination.found()) << destination.error;
+    const formats::ReaderPlace place = placeAfter(catalogue::keyPath(destination));
+    EXPECT_EQ(place.entry, whole.entry->number);
+    EXPECT_LE(place.firstLine, line);
+    EXPECT_GE(std::min(place.lastLine, lines), line);
+  }
+  // Entry 9 is in the index's first window: walked down to, not reached from the end.
+  EXPECT_EQ(catalogue::keyScript(catalogue::keyPath(catalogue::findAddress(catalogue, "vx1lorva/Lightspeech"))),
+            "Enter PgDn Up Up Up Up Enter");
+}
+
+}  // namespace

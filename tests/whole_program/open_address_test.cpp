@@ -115,6 +115,10 @@ TEST(OpenAddress, ShowsWhatTheTypedKeyPathShowsInEveryVolume) {
   }
   // A heading opens the entry after it.
   expectOpenMatchesTyped(data, volumes, "vx4lorva/The%20Ship");
+  // A line: by End past the middle, by PgDn and Down before it, and one on the first page.
+  for (const char* line : {"@65", "@30", "@23", "@5"}) {
+    expectOpenMatchesTyped(data, volumes, std::string("vx1lorva/The%20Ninety-Seven%20Days") + line);
+  }
 }
 
 // The data pack with its readme volume replaced: two headings side by side, a hidden entry, a name

@@ -57,7 +57,7 @@ TEST(KeyScript, TokensAndErrors) {
 TEST(KeyScript, AFileGivesTheTokensTheScriptGivesWholeReadABlockAtATime) {
   const testing_support::ScratchFolder folder("key-stream");
   std::string script;
-  for (int i = 0; script.size() < 3 * 65536; ++i)
+  for (int i = 0; script.size() < std::size_t{3} * 65536; ++i)
     script += (i % 3 == 0 ? "Down" : i % 3 == 1 ? "wait:20" : "char:65") + std::string(i % 7 == 0 ? "\n\t" : " ");
   folder.write("keys.txt", script + "shot:last.png");
   std::string error;

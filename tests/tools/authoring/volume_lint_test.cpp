@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "authoring/volume_tools/reference_lint.h"
+#include "support/file_contents.h"
+#include "support/run_binary.h"
+#include "support/scratch_folder.h"
 #include "volume_fixture.h"
 
 namespace {
@@ -174,3 +178,32 @@ TEST(VolumeLint, StrictCheckReportsEntriesThatOpenOnAnEmptyPage) {
 }
 
 }  // namespace
+
+// Cross-references are checked against the data pack the volume is in: one naming nothing and one
+// that two other volumes fit equally are findings on their lines; the shipped volumes have none.
+TEST(VolumeLint, ReportsCrossReferencesThatNameNothingOrTwoEqually) {
+  const testing_support::ScratchFolder pack("lint-references", {"DATA"});
+  testing_support::writeFile(pack / "DATA" / "VX2LORVA.TXT", "@Ossa\r\none\r\n@Keel\r\nthe station\r\n@End\r\n");
+  testing_support::writeFile(pack / "DATA" / "VX4LORVA.TXT", "@Ossa\r\ntwo\r\n@Tarn\r\nthree\r\n@End\r\n");
+  const std::string volume = "@First\r\nSee Keel.\r\nSee the Mirror\r\nof Tarn. See Ossa.\r\n@Second\r\nx\r\n@End\r\n";
+  testing_support::writeFile(pack / "DATA" / "VX1LORVA.TXT", volume);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(volume.data());
+  const std::vector<volume_tools::Problem> problems =
+      volume_tools::referenceProblems({bytes, volume.size()}, pack / "DATA" / "VX1LORVA.TXT");
+  ASSERT_EQ(problems.size(), 2U);
+  EXPECT_EQ(problems[0].line, 3U);
+  EXPECT_EQ(problems[0].message, "cross-reference \"the Mirror of Tarn\" names no entry and no volume");
+  EXPECT_EQ(problems[1].line, 4U);
+  EXPECT_NE(problems[1].message.find("\"Ossa\" fits 2 entries equally (vx2lorva/Ossa, vx4lorva/Ossa)"),
+            std::string::npos)
+      << problems[1].message;
+  const auto lint =
+      testing_support::runBinary(LORVA_LINT_BINARY, {(pack / "DATA" / "VX1LORVA.TXT").string()}, pack.path());
+  EXPECT_EQ(lint.exitCode, 1);
+  EXPECT_NE(lint.out.find("VX1LORVA.TXT:3: cross-reference"), std::string::npos) << lint.out;
+  for (const char* shipped : {"HIST", "VX1LORVA", "VX2LORVA", "VX3LORVA", "VX3LORVB", "VX4LORVA", "VX4LORVB"}) {
+    const auto clean = testing_support::runBinary(
+        LORVA_LINT_BINARY, {std::string(VXL_SOURCE_DIR) + "/assets/volumes/DATA/" + shipped + ".TXT"}, pack.path());
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+  }
+}

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/volume_tools/reference_lint.h"
 #include "authoring/volume_tools/volume_lint.h"
 #include "formats/line_table.h"
 #include "formats/quoted.h"
@@ -23,7 +24,9 @@ constexpr std::string_view kTool = "lorva-lint";
 constexpr std::string_view kUsage =
     "usage: lorva-lint [--strict] [--] FILE...\n"
     "Checks each volume and prints its size, lines, entry lines by kind and the number of its\n"
-    "closing entry, then every problem as FILE:LINE: MESSAGE.\n"
+    "closing entry, then every problem as FILE:LINE: MESSAGE; a volume without other problems also\n"
+    "has its cross-references checked against the data pack it is in (a reference that names no\n"
+    "entry, or that two fit equally).\n"
     "  --strict   also report every entry the reader can open that has no line of text\n"
     "  --version  the version\n"
     "A FILE of - is standard input.\n"
@@ -37,7 +40,11 @@ bool lintFile(const std::string& name, volume_tools::LintOptions options) {
     std::fprintf(stderr, "lorva-lint: %s: cannot read: %s\n", formats::quoted(name).c_str(), file.error.c_str());
     return false;
   }
-  const volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, file.size, options);
+  volume_tools::LintReport report = volume_tools::lintVolume(file.bytes, file.size, options);
+  // Cross-references only of a volume the reader can read; standard input has no pack beside it.
+  if (report.summary && report.problems.empty() && name != "-") {
+    report.problems = volume_tools::referenceProblems(file.bytes, name);
+  }
   std::printf("%s\n", volume_tools::formatSummary(name, report).c_str());
   for (const volume_tools::Problem& problem : report.problems) {
     std::printf("%s\n", volume_tools::formatProblem(name, problem).c_str());
