@@ -13,7 +13,13 @@ const CACHE = 'vxlorva-' + SITE.build;
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
     .then((cache) => Promise.allSettled(SITE.files.map((file) => cache.add(new Request(file, { cache: 'no-cache' })))))
-    .then(() => self.skipWaiting()));
+    .then(() => self.registration.active ? undefined : self.skipWaiting()));
+});
+
+// A new build's worker waits while an older one serves a page, until the page says it may take
+// over (at once where the reader has not started yet, else when the person chooses Reload).
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {

@@ -155,21 +155,10 @@
   }
   reader.on('firstframe', () => setTimeout(afterFirstFrame, 0));
 
-  // Once the data pack is in (the worker no longer busy with the page's requests), a visit asks
-  // for the worker again: a new build's worker then replaces the old one's cache.
+  // Once the data pack is in (the worker no longer busy with the page's requests), the site is kept
+  // for a visit without the network (site_worker.js).
   function keepSite() {
-    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
-    navigator.serviceWorker.getRegistration()
-      .then((known) => (known ? known.update() : navigator.serviceWorker.register('service-worker.js')))
-      .catch((error) => console.warn('the service worker:', error.message));
-  }
-  // A new build's service worker takes over: a page that has not started yet starts again with
-  // the new build, so that the files of two builds are never mixed.
-  if ('serviceWorker' in navigator) {
-    const hadController = navigator.serviceWorker.controller !== null;
-    navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (hadController && !reader.running && !reader.ended) reload();
-    });
+    if (reader.siteWorker) reader.siteWorker.keep();
   }
 
   Object.assign(reader.pageCalls, {

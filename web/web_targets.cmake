@@ -68,7 +68,7 @@ set(vxl_page_files
   index.html manifest.webmanifest page.css search.css reading.css
   # the page's modules
   page.js page_storage.js query_words.js message_dialog.js sound_clips.js sound_settings.js
-  steady_selection.js reader_keys.js screen_canvas.js page_layout.js site_files.js reader_end.js
+  steady_selection.js reader_keys.js screen_canvas.js page_layout.js site_files.js site_worker.js reader_end.js
   program_rest.js program_start.js
   # the features
   links.js search.js text_layer.js live_region.js copy_article.js reading_list.js page_title.js
@@ -81,6 +81,15 @@ foreach(file IN LISTS vxl_page_files)
     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${VXL_SITE_DIR}/${name}
     DEPENDS ${file})
   list(APPEND vxl_page_copies ${VXL_SITE_DIR}/${name})
+endforeach()
+# The installed app's screenshots (the manifest's) are the user guide's pictures of the page.
+foreach(shot IN ITEMS "page.png;screenshot-wide.png" "page-phone.png;screenshot-narrow.png")
+  list(GET shot 0 from)
+  list(GET shot 1 to)
+  add_custom_command(OUTPUT ${VXL_SITE_DIR}/${to}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/web/${from} ${VXL_SITE_DIR}/${to}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/web/${from})
+  list(APPEND vxl_page_copies ${VXL_SITE_DIR}/${to})
 endforeach()
 set(vxl_site_script ${PROJECT_SOURCE_DIR}/web/tools/web_site.js)
 # The title pictures by their number, for a page opened with ?P=N.

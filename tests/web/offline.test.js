@@ -1,6 +1,7 @@
 // The site kept for use without the network: after one visit the page starts offline with the same
-// first screen and opens a volume; a second build with one file changed replaces the cache, and
-// the page then runs the new build, also offline. And the first frame comes after at most 200 KB.
+// first screen and opens a volume, and says it is ready offline; a second build with one file
+// changed waits until the page is reloaded by the notice's Reload, replaces the cache, and the page
+// then runs the new build, also offline. And the first frame comes after at most 200 KB.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -31,6 +32,9 @@ test('after one visit the page starts offline with the same first screen, and a 
     await controlled(page);
     const build = await page.evaluate(() => window.reader.build);
     assert.deepEqual(await cacheNames(page), ['vxlorva-' + build]);
+    // The page has said so.
+    await page.waitForFunction(() => document.getElementById('notice-text').textContent ===
+                               'The reader is ready for use without the network.', null, { timeout: SCREEN_TIMEOUT_MS });
 
     await context.setOffline(true);
     await page.reload();
@@ -59,10 +63,15 @@ test('a second build with one file changed replaces the cache at the next visit'
     const second = /"build":"([0-9a-f]+)"/.exec(fs.readFileSync(path.join(folder, 'site.js'), 'utf8'))[1];
     assert.notEqual(second, first, 'a new build\'s name');
 
-    // The next visit finds the new worker; it fills its cache and removes the old one. (The page
-    // asks for the worker once its data pack is in; Chromium may hold that check back for a minute
-    // after a reload.)
+    // The next visit finds the new worker, which fills its cache and waits while the old build
+    // reads; the page says so, and Reload lets it take over and remove the old cache. (The page asks
+    // for the worker once its data pack is in; Chromium may hold that check back for a minute after
+    // a reload.)
     await page.reload();
+    await page.locator('#notice-button').waitFor({ state: 'visible', timeout: 3 * SCREEN_TIMEOUT_MS });
+    assert.equal(await page.locator('#notice-text').textContent(), 'A new version of the reader is ready.');
+    assert.equal(await page.evaluate(() => window.reader.build), first, 'the old build reads on meanwhile');
+    await Promise.all([page.waitForNavigation(), page.locator('#notice-button').click()]);
     const deadline = Date.now() + 3 * SCREEN_TIMEOUT_MS;
     let names = [];
     while (Date.now() < deadline) {

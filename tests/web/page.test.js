@@ -356,16 +356,23 @@ test('the page says what it is, with the package\'s icon as favicon and app icon
     const answer = await fetch(link.href);
     const text = await answer.json();
     const sizes = [];
-    for (const icon of text.icons) {
+    for (const icon of [...text.icons, ...text.screenshots]) {
       const response = await fetch(new URL(icon.src, link.href));
       const bytes = new DataView(await response.arrayBuffer());
       sizes.push([icon.sizes, bytes.getUint32(16) + 'x' + bytes.getUint32(20)]);
     }
-    return { display: text.display, theme: text.theme_color, start: text.start_url, sizes };
+    const shortcuts = [];
+    for (const shortcut of text.shortcuts) shortcuts.push(new URL(shortcut.url, link.href).hash);
+    return { display: text.display, theme: text.theme_color, start: text.start_url, sizes, id: text.id, lang: text.lang,
+             forms: text.screenshots.map((shot) => shot.form_factor), shortcuts };
   });
   assert.equal(manifest.display, 'standalone');
   assert.ok(manifest.theme);
   assert.doesNotMatch(manifest.start, /^\//, 'no absolute path');
+  assert.equal(manifest.id, './');
+  assert.equal(manifest.lang, 'en');
+  assert.deepEqual(manifest.forms, ['wide', 'narrow'], 'a screenshot for a wide screen and one for a phone');
+  assert.deepEqual(manifest.shortcuts, ['#/vx1lorva', '#/hist', '#/readme']);
   for (const [said, real] of manifest.sizes) assert.equal(said, real);
   assert.ok(manifest.sizes.some(([s]) => s === '192x192') && manifest.sizes.some(([s]) => s === '512x512'));
   await context.close();

@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -40,24 +40,17 @@ bool forEachWord(std::string_view block, std::string& partial, bool last, Take&&
   return true;
 }
 
-// An unnamed file to write and read back: in memory, or, where the C library has no memfd_create
-// (emscripten's, for the reader under Node), a temporary file removed at once.
-int unnamedFile() {
-#if defined(__EMSCRIPTEN__)
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return -1;
-  const int copy = ::dup(::fileno(file));
-  std::fclose(file);
-  return copy;
-#else
-  return ::memfd_create("key script", MFD_CLOEXEC);
-#endif
-}
-
 // Standard input copied into an unnamed file in memory (up to one byte past the largest key script),
 // so that the script is read twice as a named file is: once to check it, then as the run goes.
 int standardInputCopy(std::string& error) {
-  const int copy = unnamedFile();
+#if defined(__EMSCRIPTEN__)
+  // The WebAssembly build under Node has no memfd_create: an unlinked temporary file does as well.
+  std::string name = "/tmp/vxlorva-key-script-XXXXXX";
+  const int copy = ::mkstemp(name.data());
+  if (copy >= 0) ::unlink(name.c_str());
+#else
+  const int copy = ::memfd_create("key script", MFD_CLOEXEC);
+#endif
   if (copy < 0) {
     error = std::strerror(errno);
     return -1;
