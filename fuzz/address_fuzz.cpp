@@ -1,6 +1,7 @@
 // Addresses of the volumes and their entries. The first byte picks what the rest is: (even) any
 // bytes as an address, parsed; (odd) any bytes as a volume, read into a catalogue the way the
-// program reads it, then every entry's address parsed again, found again and walked to as keys.
+// program reads it, then every entry's address parsed again, found again and walked to as keys,
+// and so the addresses of its first and last lines.
 // A parsed address is either its parts or one line saying why not; an entry's own address gives
 // back its volume, name and occurrence, leads to it (or, for one the index cannot open, to another
 // with a note), and its keys are a key script the headless host reads.
@@ -35,6 +36,28 @@ void parseAny(std::string_view address) {
   }
 }
 
+// Addresses that name a line: the first and the last body line of an entry are its own with the
+// line, lead there with that line, and walk there by keys a script holds; one past the last
+// leads nowhere.
+void walkToLines(const catalogue::Catalogue& catalogue, const catalogue::Entry& entry) {
+  if (!entry.openable || entry.lines.empty() || entry.lines.size() > 65535) return;
+  const auto last = static_cast<std::uint16_t>(entry.lines.size());
+  for (const std::uint16_t line : {std::uint16_t{1}, last}) {
+    const std::string address = catalogue::lineAddress(entry, line);
+    const catalogue::ParsedAddress parsed = catalogue::parseAddress(address);
+    if (!parsed.parts || parsed.parts->line != line || parsed.parts->occurrence != entry.occurrence) {
+      fuzzing::broken("a line's address does not give back its line");
+    }
+    const catalogue::Destination destination = catalogue::findAddress(catalogue, address);
+    if (destination.entry != &entry || destination.line != line) fuzzing::broken("a line's address leads elsewhere");
+    const std::string script = catalogue::keyScript(catalogue::keyPath(destination));
+    if (!host::parseKeyScript(script).error.empty()) fuzzing::broken("the keys to a line are no key script");
+  }
+  if (last < 65535 && catalogue::findAddress(catalogue, catalogue::lineAddress(entry, last + 1)).found()) {
+    fuzzing::broken("a line past the last leads somewhere");
+  }
+}
+
 void walkEveryEntry(std::span<const std::uint8_t> bytes) {
   std::vector<catalogue::Volume> volumes{catalogue::readVolume(bytes, "vol", "DATA\\V.TXT", 1, "A volume")};
   const catalogue::Catalogue catalogue(std::move(volumes));
@@ -59,6 +82,7 @@ void walkEveryEntry(std::span<const std::uint8_t> bytes) {
     if (destination.entry != nullptr && !destination.entry->openable) fuzzing::broken("led to one that never opens");
     const std::string script = catalogue::keyScript(catalogue::keyPath(destination));
     if (!host::parseKeyScript(script).error.empty()) fuzzing::broken("the keys to an entry are no key script");
+    walkToLines(catalogue, entry);
   }
 }
 

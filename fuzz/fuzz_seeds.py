@@ -219,6 +219,23 @@ def search_seeds(pack, limits):
     return seeds
 
 
+def links_seeds(pack):
+    """The volumes' own cross-references (their first 4 KB, as the target reads them) and the forms by hand."""
+    seeds = {f"volume-{v.stem}": v.read_bytes()[:4096] for v in sorted(pack.glob("DATA/*.TXT"))}
+    seeds["forms"] = (b"@Lightspeech\r\nSee Ninefold Patience; The Lantern debate.\r\n@Ninefold Patience\r\n"
+                      b"see also: Lightspeech, and The Lantern\r\ndebate\r\n@The Lantern debate\r\nSee the History volume."
+                      b"\r\n@Noor Hadley: see First Contact\r\n\r\n@Twice\r\n@Twice\r\nSee Twice.\r\n@End\r\n")
+    return seeds
+
+
+def words_seeds(pack):
+    """Typed words against the volumes' words, near and far."""
+    known = b"\n".join(sorted({w.lower() for v in sorted(pack.glob("DATA/*.TXT"))
+                                for w in v.read_bytes().split() if w.isalpha()}))[:4000]
+    return {f"typed-{n}": t + b"\0" + known for n, t in enumerate(
+        [b"hadly", b"hammerfal", b"marche", b"ships", b"running", b"", b"\xc3\xa9t\xc3\xa9", b"a" * 300])}
+
+
 def state_file_seeds():
     """State files as the window writes them, one at each limit and one just past it."""
     header = b"# vxlorva state\nvxlorva-state 1\n"
@@ -253,6 +270,8 @@ def main() -> None:
         "search": search_seeds(options.pack, limits),
         "page_search": {f"typed-{n}": q for n, q in enumerate(QUERIES + [b'"\\\n\t\x01', b"fle", b"the f"])},
         "state_file": state_file_seeds(),
+        "links": links_seeds(options.pack),
+        "words": words_seeds(options.pack),
     }
     for target, seeds in targets.items():
         folder = options.out / target
