@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/search.h"
+#include "host/core/overlay/overlay_text.h"
 #include "support/file_contents.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
@@ -97,6 +99,71 @@ TEST_F(ReaderSession, AClickOnAHitOpensItAndAClickBesideThePanelClosesIt) {
   ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
   EXPECT_EQ(clicked.shots.at("first"), opened(firstHit("lance")));
   EXPECT_EQ(clicked.shots.at("closed"), clicked.shots.at("first"));
+}
+
+// The first cross-reference of the first volume that stands on its entry's first page and opens
+// something: the entry's address, the reference's line, its words and what it opens (--links).
+struct FirstReference {
+  std::string entry;
+  int line = 0;
+  std::string words;
+  std::string target;
+};
+FirstReference firstReferenceOnAFirstPage() {
+  const auto links = testing_support::runBinary(VXL_BINARY, {"--links", "vx1lorva"}, VXL_RUN_DIR);
+  std::istringstream lines(links.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    if (fields.size() != 4 || fields[3].find(' ') != std::string::npos) continue;
+    const int number = std::stoi(fields[1]);
+    if (number < 1 || number > 22) continue;
+    return {fields[0].substr(0, fields[0].rfind('@')), number, fields[2], fields[3]};
+  }
+  return {};
+}
+
+// A cross-reference of the page opens what it names: chosen with Tab (outlined, with a short line
+// saying where it leads) and opened with Enter, or clicked. The viewer acts on neither key.
+TEST_F(ReaderSession, ACrossReferenceOpensByTabAndEnterOrByAClick) {
+  const FirstReference reference = firstReferenceOnAFirstPage();
+  ASSERT_FALSE(reference.entry.empty());
+  const std::vector<std::string> open{"--open", reference.entry};
+  const SessionRun keyed = run("shot:@page Tab view:@chosen shot:@under Enter shot:@opened Esc Esc Esc", open);
+  ASSERT_EQ(keyed.exitCode, 0) << keyed.err;
+  EXPECT_EQ(keyed.shots.at("under"), keyed.shots.at("page"));
+  EXPECT_NE(keyed.shots.at("chosen"), keyed.shots.at("page"));
+  const std::vector<std::uint8_t> target = opened(reference.target);
+  EXPECT_EQ(keyed.shots.at("opened"), target);
+
+  // The reference's first word where the page's text layer says its line is drawn.
+  const fs::path text = scratch.path() / "page.txt";
+  std::vector<std::string> textRun{"--headless", "--keys", "text:" + text.string() + " Esc Esc Esc"};
+  textRun.insert(textRun.end(), open.begin(), open.end());
+  ASSERT_EQ(testing_support::runBinary(VXL_BINARY, textRun, VXL_RUN_DIR).exitCode, 0);
+  const std::string firstWord = reference.words.substr(0, reference.words.find(' '));
+  int x = -1;
+  int y = -1;
+  for (const std::string& line : testing_support::fileLines(text)) {
+    std::istringstream fields(line);
+    int runX = 0;
+    int runY = 0;
+    std::string pair;
+    fields >> runX >> runY >> pair;
+    std::string words;
+    std::getline(fields, words);
+    words = words.substr(1);
+    if (runY != 15 + 8 * (reference.line - 1)) continue;
+    const std::size_t at = words.find(firstWord);
+    ASSERT_NE(at, std::string::npos) << line;
+    x = runX + host::textWidth(words.substr(0, at)) + 2;
+    y = runY + 4;
+  }
+  ASSERT_GE(x, 0) << "no run for line " << reference.line;
+  const SessionRun clicked =
+      run("click:" + std::to_string(x) + "," + std::to_string(y) + " shot:@opened Esc Esc Esc", open);
+  EXPECT_EQ(clicked.shots.at("opened"), target);
 }
 
 // The program waits where the panel opened, its time standing still; after Esc it goes on as after

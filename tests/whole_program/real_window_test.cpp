@@ -223,6 +223,46 @@ TEST_F(RealWindow, SearchTypedAndAHitOpenedThenBackAndForward) {
   EXPECT_EQ(program.waitForExit(20s), 0);
 }
 
+// A click on a cross-reference in the viewer opens what it names, as the headless run's click does.
+TEST_F(RealWindow, AClickOnACrossReferenceOpensIt) {
+  const std::vector<std::string> open{"--open", "vx1lorva/Noor Hadley", "/P", "3", "/NOSOUND"};
+  const auto links = testing_support::runBinary(VXL_BINARY, {"--links", "vx1lorva/Noor Hadley"}, runFolder);
+  const std::string first = links.out.substr(0, links.out.find('\n'));
+  const std::string target = first.substr(first.rfind('\t') + 1);
+  ASSERT_EQ(target.find(' '), std::string::npos) << links.out;
+  const auto page = headlessShot("", open, "Esc Esc Esc");
+  const auto opened = headlessShot("", {"--open", target, "/P", "3", "/NOSOUND"}, "Esc Esc Esc");
+  // Tab chooses the first reference: where the headless view outlines it (above the short line at
+  // the foot that says where it leads) is where to click.
+  const auto chosen = headlessShot("Tab", open, "Esc Esc Esc", "view");
+  int left = 320;
+  int right = -1;
+  int top = 200;
+  int bottom = -1;
+  for (int row = 0; row < 180; ++row) {
+    for (int column = 0; column < 320; ++column) {
+      const std::size_t at = (static_cast<std::size_t>(row) * 320 + column) * 3;
+      if (chosen[at] == page[at] && chosen[at + 1] == page[at + 1] && chosen[at + 2] == page[at + 2]) continue;
+      left = std::min(left, column);
+      right = std::max(right, column);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+    }
+  }
+  ASSERT_GE(right, left) << "Tab outlined nothing";
+  ASSERT_NO_FATAL_FAILURE(startProgram(open));
+  expectWindowShows(page);
+  // The window is 960 x 720: frame pixel (x, y) is shown from window pixel (3x, 3.6y).
+  const int x = (left + right) / 2 * 3 + 1;
+  const int y = ((top + bottom) / 2 * 36 + 5) / 10;
+  sendKeys("mousemove", {std::to_string(x), std::to_string(y)});
+  sendKeys("click", {"1"});
+  expectWindowShows(opened);
+  typeKeys({"Escape", "Escape"});
+  pressLastKey("Escape");
+  EXPECT_EQ(program.waitForExit(20s), 0);
+}
+
 // Ctrl+D keeps the entry read on the reading list, with a short line saying so; the next run's
 // panel shows it before anything is typed, and Enter opens it. A damaged state file is named once
 // on stderr, moved aside, and the window opens as ever.

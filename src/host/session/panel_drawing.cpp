@@ -71,8 +71,12 @@ void drawRow(Overlay& overlay, const OverlayText& text, const SearchPanel::Row& 
     overlay.fill(kTextLeft + textWidth(row.name) + 4, y + 11, kRight - kTextLeft - textWidth(row.name) - 4, 1, kEdge);
     return;
   }
-  const int nameWidth = kRight - kTextLeft - (row.kept ? 10 : 0);
+  const int tagWidth = row.tag.empty() ? 0 : textWidth(row.tag) + 6;
+  const int nameWidth = kRight - kTextLeft - (row.kept ? 10 : 0) - tagWidth;
   text.draw(overlay, fittedText(row.name, nameWidth), kTextLeft, y + 2, kText, kShadow);
+  if (!row.tag.empty()) {
+    text.draw(overlay, row.tag, kRight - (row.kept ? 10 : 0) - textWidth(row.tag), y + 2, kDim, kShadow);
+  }
   if (row.kept) text.draw(overlay, "*", kRight - 6, y + 2, kMark, kShadow);
   drawDetail(overlay, text, row, kTextLeft + 6, y + 11, kRight - kTextLeft - 6);
 }

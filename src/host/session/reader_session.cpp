@@ -8,6 +8,7 @@
 #include "formats/key_table.h"
 #include "formats/quoted.h"
 #include "host/core/travel/travel_to.h"
+#include "host/session/page_spans.h"
 
 namespace host {
 
@@ -26,6 +27,16 @@ std::string cp437Line(std::string_view utf8) {
   std::string line;
   for (const platform::KeyStroke& stroke : textKeyStrokes(utf8)) line += static_cast<char>(stroke.character);
   return line;
+}
+
+// An address without the line it may name: the entry's own.
+std::string entryPart(const std::string& address) {
+  const std::size_t at = address.rfind('@');
+  if (at == std::string::npos || at + 1 == address.size()) return address;
+  for (std::size_t i = at + 1; i < address.size(); ++i) {
+    if (address[i] < '0' || address[i] > '9') return address;
+  }
+  return address.substr(0, at);
 }
 
 // The font sheet the program holds, read once: it never changes while the program runs.
@@ -64,6 +75,13 @@ const catalogue::SearchIndex* ReaderSession::searchIndex() {
   return index_.get();
 }
 
+const catalogue::Entry* ReaderSession::entryShown() {
+  if (!place_ || place_->screen != Screen::viewer || volumes() == nullptr) return nullptr;
+  const catalogue::Volume* volume = catalogue_->volumeAtRow(place_->menuRow);
+  if (volume == nullptr || place_->entry >= volume->entries.size()) return nullptr;
+  return &volume->entries[place_->entry];
+}
+
 std::string ReaderSession::addressOf(const formats::ReaderPlace& place) {
   if (place.screen == Screen::menu) return {};
   const catalogue::Catalogue* catalogue = volumes();
@@ -71,23 +89,35 @@ std::string ReaderSession::addressOf(const formats::ReaderPlace& place) {
   if (volume == nullptr) return {};
   if (place.screen == Screen::index) return catalogue::volumeAddress(*volume);
   if (place.entry >= volume->entries.size()) return {};
-  return volume->entries[place.entry].address;
+  const catalogue::Entry& entry = volume->entries[place.entry];
+  // A page past the first is named by its last line, which opening the address brings into view at
+  // the page's foot: the same page the reader left.
+  if (place.firstLine <= 1 || entry.lines.empty()) return entry.address;
+  const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(1, place.lastLine)), entry.lines.size());
+  return catalogue::lineAddress(entry, static_cast<std::uint16_t>(last));
 }
 
 void ReaderSession::readerAt(const formats::ReaderPlace& place) {
   travel_.readerAt(place);
+  if (place_ != place) {
+    pageLinksStale_ = true;
+    if (chosenLink_) chooseLink(std::nullopt);
+  }
   place_ = place;
   if (travel_.travelling()) return;
   const std::string address = addressOf(place);
   if (address.empty()) return;
-  history_.visit(address);
+  // Another page of the entry shown is the same place of the history, now at that page.
+  const std::optional<std::string> current = history_.current();
+  if (current && entryPart(*current) == entryPart(address)) history_.arrivedAt(address);
+  else history_.visit(address);
   remember(place, address);
 }
 
 // Where the reader was: the entry read last, kept while the reader only steps back from it to its
 // volume's index (as on the way out of the program); any other place takes its place.
 void ReaderSession::remember(const formats::ReaderPlace& place, const std::string& address) {
-  if (place.screen == Screen::viewer) readLast_.read(address);
+  if (place.screen == Screen::viewer) readLast_.read(entryPart(address));
   const bool backInItsIndex = place.screen == Screen::index && lastAddress_.starts_with(address + "/");
   if (!backInItsIndex) lastAddress_ = address;
 }
@@ -113,6 +143,14 @@ bool ReaderSession::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
   }
   if (travel_.onTheWay(pc, point)) return true;
   if (travel_.takeArrival()) arrived(pc);
+  // The page's cross-references, once the viewer has drawn it and told where it is.
+  if (pageLinksStale_ && place_ && pc.vga.graphics()) {
+    pageLinksStale_ = false;
+    pageLinks_.clear();
+    if (place_->screen == Screen::viewer && volumes() != nullptr) {
+      pageLinks_ = pageLinks(*volumes(), *place_, pc.screenText.runs());
+    }
+  }
   return false;
 }
 
@@ -129,7 +167,15 @@ void ReaderSession::arrived(platform::Pc& pc) {
   }
   travelWhy_ = Why::open;
   if (!outlineQuery_.empty()) {
-    marks_ = pc.vga.graphics() ? wordBoxes(pc.screenText.runs(), outlineQuery_) : std::vector<ScreenBox>{};
+    marks_.clear();
+    const catalogue::Entry* entry = entryShown();
+    if (entry != nullptr && pc.vga.graphics() && searchIndex() != nullptr) {
+      std::vector<EntrySpan> spans;
+      for (const catalogue::TextSpan& span : index_->wordsIn(*entry, outlineQuery_, true)) {
+        spans.push_back({span.line, span.offset, span.length});
+      }
+      marks_ = spanBoxes(pc.screenText.runs(), *place_, *entry, spans);
+    }
     outlineQuery_.clear();
     changed();
   }
@@ -174,10 +220,12 @@ void ReaderSession::forward(platform::Pc& pc) {
 }
 
 // A click on a row of the panel opens it, as Enter does; a click beside the panel closes it, as Esc
-// does.
+// does. Without the panel, a click on a cross-reference opens what it names.
 void ReaderSession::click(platform::Pc& /*pc*/, int x, int y) {
+  if (travel_.travelling()) return;
   if (!panel_.isOpen()) {
     clearMarks();
+    if (const PageLink* link = linkAt(pageLinks_, x, y)) goTo(link->address, Why::open);
     return;
   }
   const PanelSpot spot = panelSpotAt(panel_, x, y);
@@ -218,7 +266,8 @@ bool ReaderSession::takeKey(platform::Pc& pc, platform::KeyStroke key) {
     return true;
   }
   if (is(key, "ctrl+d")) {
-    const std::string address = place_ && place_->screen == Screen::viewer ? addressOf(*place_) : std::string();
+    const std::string address =
+        place_ && place_->screen == Screen::viewer ? entryPart(addressOf(*place_)) : std::string();
     if (address.empty()) say("Ctrl+D keeps the entry being read: open one first");
     else toggleReadingList(address);
     return true;
@@ -227,7 +276,38 @@ bool ReaderSession::takeKey(platform::Pc& pc, platform::KeyStroke key) {
     goThroughHistory(is(key, "alt+right"));
     return true;
   }
-  return false;
+  return linkKey(key);
+}
+
+bool ReaderSession::linkKey(platform::KeyStroke key) {
+  const bool tab = key.character == 9;
+  const bool shiftTab = key.character == 0 && key.scan == 15;
+  const bool enter = key.character == 13;
+  if (pageLinks_.empty() || !place_ || place_->screen != Screen::viewer ||
+      !(tab || shiftTab || (enter && chosenLink_))) {
+    if (chosenLink_) chooseLink(std::nullopt);
+    return false;
+  }
+  if (enter) {
+    const std::string address = pageLinks_[*chosenLink_].address;
+    chooseLink(std::nullopt);
+    goTo(address, Why::open);
+    return true;
+  }
+  const std::size_t count = pageLinks_.size();
+  if (!chosenLink_) chooseLink(tab ? 0 : count - 1);
+  else chooseLink(tab ? (*chosenLink_ + 1) % count : (*chosenLink_ + count - 1) % count);
+  return true;
+}
+
+// The chosen reference is outlined, and the short line says where Enter takes the reader.
+void ReaderSession::chooseLink(std::optional<std::size_t> link) {
+  chosenLink_ = link;
+  if (link) {
+    const PageLink& chosen = pageLinks_[*link];
+    say(cp437Line("Enter opens " + chosen.words + " (" + chosen.address.substr(0, chosen.address.find('/')) + ")"));
+  }
+  changed();
 }
 
 void ReaderSession::panelKey(platform::KeyStroke key) {
@@ -277,13 +357,16 @@ void ReaderSession::clearMarks() {
 }
 
 const Overlay* ReaderSession::overlay(const platform::Pc& pc) {
-  if (!panel_.isOpen() && note_.empty() && marks_.empty()) return nullptr;
+  if (!panel_.isOpen() && note_.empty() && marks_.empty() && !chosenLink_) return nullptr;
   if (drawn_ == version_) return &overlay_;
   if (!font_) {
     font_.emplace(fontSheetOf(pc));
   }
   overlay_.clear();
   drawOutlines(overlay_, marks_);
+  if (chosenLink_ && *chosenLink_ < pageLinks_.size()) {
+    for (const ScreenBox& box : pageLinks_[*chosenLink_].boxes) drawChosenBox(overlay_, box);
+  }
   if (panel_.isOpen()) drawPanel(overlay_, *font_, panel_);
   if (!note_.empty()) drawNote(overlay_, *font_, note_);
   drawn_ = version_;
@@ -299,26 +382,5 @@ void ReaderSession::save() {
 }
 
 void ReaderSession::programEnded() { save(); }
-
-std::vector<ScreenBox> wordBoxes(const std::vector<platform::TextRun>& runs, std::string_view query) {
-  const std::vector<std::string> words = catalogue::queryWords(query);
-  std::vector<ScreenBox> boxes;
-  if (words.empty()) return boxes;
-  for (const platform::TextRun& run : runs) {
-    for (const catalogue::FoldedWord& word : catalogue::foldedWords(run.text)) {
-      const bool found = std::any_of(words.begin(), words.end(), [&](const std::string& wanted) {
-        return word.folded == wanted || (&wanted == &words.back() && word.folded.starts_with(wanted));
-      });
-      if (!found) continue;
-      // The pen where the word's first glyph starts: each glyph before it moves it one column
-      // less than its width.
-      int pen = run.x;
-      for (std::size_t i = 0; i < word.offset; ++i) pen += lbm::fbredde[static_cast<std::uint8_t>(run.text[i])] - 1;
-      const int width = textWidth(std::string_view(run.text).substr(word.offset, word.length));
-      boxes.push_back(ScreenBox{pen, run.y, width, lbm::kGlyphHeight});
-    }
-  }
-  return boxes;
-}
 
 }  // namespace host

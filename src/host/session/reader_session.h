@@ -24,6 +24,7 @@
 #include "host/core/overlay/overlay.h"
 #include "host/core/overlay/overlay_text.h"
 #include "host/core/travel/travel.h"
+#include "host/session/page_links.h"
 #include "host/session/panel_drawing.h"
 #include "host/session/reader_history.h"
 #include "host/session/reading_list.h"
@@ -64,6 +65,8 @@ class ReaderSession {
   void back(platform::Pc& pc);
   void forward(platform::Pc& pc);
   void click(platform::Pc& pc, int x, int y);
+  // The mouse is over a cross-reference of the page (the window shows a hand there).
+  bool overLink(int x, int y) const { return !panel_.isOpen() && linkAt(pageLinks_, x, y) != nullptr; }
 
   // The panel is open: the host holds the program at this wait point and gives every key here.
   bool holdsProgram() const { return panel_.isOpen(); }
@@ -87,12 +90,18 @@ class ReaderSession {
   const catalogue::Catalogue* volumes();
   const catalogue::SearchIndex* searchIndex();
   std::string addressOf(const formats::ReaderPlace& place);
+  // The entry the viewer shows, or nothing on the other screens.
+  const catalogue::Entry* entryShown();
   void remember(const formats::ReaderPlace& place, const std::string& address);
   // Sets out for `address` from wherever the reader is; false, with a note, when it names nothing.
   enum class Why { open, history };
   bool goTo(const std::string& address, Why why, const std::string& outlineQuery = {});
   void goThroughHistory(bool forwards);
   void toggleReadingList(const std::string& address);
+  // Tab and Shift+Tab choose among the page's cross-references, Enter opens the one chosen; true when
+  // the key was one of these (the viewer acts on none of them).
+  bool linkKey(platform::KeyStroke key);
+  void chooseLink(std::optional<std::size_t> link);
   void openPanel(platform::Pc& pc);
   void panelKey(platform::KeyStroke key);
   void arrived(platform::Pc& pc);
@@ -121,16 +130,15 @@ class ReaderSession {
   EntriesReadLast readLast_;
   SearchPanel panel_;
 
-  std::string note_;              // code page 437
-  std::vector<ScreenBox> marks_;  // the found words on the screen
+  std::string note_;                 // code page 437
+  std::vector<ScreenBox> marks_;     // the found words on the screen
+  std::vector<PageLink> pageLinks_;  // the cross-references on the viewer's page
+  bool pageLinksStale_ = true;       // the place changed since they were found
+  std::optional<std::size_t> chosenLink_;
   std::optional<OverlayText> font_;
   Overlay overlay_;
   std::uint64_t version_ = 0;
   std::uint64_t drawn_ = ~std::uint64_t{0};
 };
-
-// The boxes around the words of `query` (UTF-8) among the text runs: each word folded as the search
-// folds it, the query's last word also as the start of a word.
-std::vector<ScreenBox> wordBoxes(const std::vector<platform::TextRun>& runs, std::string_view query);
 
 }  // namespace host

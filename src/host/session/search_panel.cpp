@@ -168,6 +168,7 @@ void SearchPanel::makeMoreHits() {
     Row row;
     row.address = hit.address;
     row.name = hit.entry->name;
+    row.tag = hit.section ? "section" : hit.hidden() ? "hidden" : "";
     row.marks = hit.marks;
     row.detail = cp437Of(hit.snippet, &row.marks);
     row.kept = std::find(readingList_.begin(), readingList_.end(), row.address) != readingList_.end();
@@ -216,6 +217,7 @@ void SearchPanel::showLists() {
     if (found.found() && found.entry != nullptr) {
       row.name = found.entry->name;
       row.detail = found.volume->title;
+      if (found.entry->kind == catalogue::EntryKind::hidden) row.tag = "hidden";
     } else if (found.found()) {
       row.name = found.volume->title;
       row.detail = "the volume's index";

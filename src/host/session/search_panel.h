@@ -31,6 +31,7 @@ class SearchPanel {
     std::string detail;                                      // code page 437: the snippet, or the volume's title
     std::vector<std::pair<std::size_t, std::size_t>> marks;  // the query's words in detail: offset, length
     bool kept = false;                                       // on the reading list
+    std::string tag;  // "hidden" for a hidden entry, "section" for a heading that opens the entry under it
   };
 
   // What a key did to the panel.

@@ -33,7 +33,16 @@ std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int scale, 
   return std::make_unique<SdlWindow>(window);
 }
 
+void SdlWindow::pointAsHand(bool hand) {
+  if (hand == showsHand_) return;
+  if (hand && hand_ == nullptr) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  if (hand && hand_ == nullptr) return;
+  SDL_SetCursor(hand ? hand_ : SDL_GetDefaultCursor());
+  showsHand_ = hand;
+}
+
 SdlWindow::~SdlWindow() {
+  if (hand_ != nullptr) SDL_FreeCursor(hand_);
   if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
   SDL_DestroyWindow(window_);
 }

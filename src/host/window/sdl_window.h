@@ -3,6 +3,7 @@
 // present draws and pushes only the frame rows that changed since the last one.
 #pragma once
 
+#include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_video.h>
 
 #include <array>
@@ -45,6 +46,8 @@ class SdlWindow {
   // The window system lost what the window showed: push it all again at the next present.
   void exposed() { pushAll_ = true; }
   void toggleFullscreen();
+  // The pointer as a hand (over a cross-reference) or as the usual arrow.
+  void pointAsHand(bool hand);
   // The frame pixel under the window pixel (x, y); nothing outside the picture.
   std::optional<std::pair<int, int>> framePixelAt(int x, int y) const;
   // How many times the window was pushed to the screen, and how many window rows went with it.
@@ -74,6 +77,8 @@ class SdlWindow {
   std::optional<std::array<std::uint8_t, 768>> mappedDac_;
   std::uint32_t colours_[256]{};
   bool pushAll_ = true;
+  SDL_Cursor* hand_ = nullptr;  // made at its first use
+  bool showsHand_ = false;
   std::uint64_t pushes_ = 0;
   std::uint64_t pushedRows_ = 0;
 };

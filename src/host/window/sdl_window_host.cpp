@@ -139,6 +139,11 @@ void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
     case SDL_TEXTINPUT:
       for (const platform::KeyStroke& key : textKeyStrokes(event.text.text)) typeKey(pc, key);
       break;
+    case SDL_MOUSEMOTION: {
+      const auto at = window_->framePixelAt(event.motion.x, event.motion.y);
+      window_->pointAsHand(at && session_.overLink(at->first, at->second));
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
       // The mouse's back and forward buttons, as in a browser; a click on the screen.
       if (event.button.button == SDL_BUTTON_X1) session_.back(pc);

@@ -108,19 +108,4 @@ TEST_F(SearchPanelTest, WithNothingTypedShowsTheReadingListAndTheEntriesReadLast
   EXPECT_EQ(panel.chosenRow()->address, "vx9lorva/Gone");
 }
 
-TEST(WordBoxes, OutlineTheQuerysWordsWhereTheRunsDrawThem) {
-  platform::TextRun run;
-  run.x = 5;
-  run.y = 15;
-  run.text = "The Lance, and Lancers";
-  const std::vector<host::ScreenBox> boxes = host::wordBoxes({run}, "lance");
-  // "Lance" whole and, as the last word of the query, the start of "Lancers".
-  ASSERT_EQ(boxes.size(), 2U);
-  EXPECT_EQ(boxes[0].x, 5 + host::textWidth("The ") - 1);
-  EXPECT_EQ(boxes[0].width, host::textWidth("Lance"));
-  EXPECT_EQ(boxes[1].width, host::textWidth("Lancers"));
-  EXPECT_EQ(boxes[0].y, 15);
-  EXPECT_TRUE(host::wordBoxes({run}, "").empty());
-}
-
 }  // namespace
