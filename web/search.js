@@ -31,8 +31,20 @@
     reader.canvas.focus();
   }
 
+  // A hit opens at the line that holds the words, and they are marked on that screen until the
+  // next key.
   function choose(address) {
     backToReader();
+    const program = window.Module;
+    const query = field.value.trim();
+    if (program && program._vxl_links_mark_words) {
+      const queryBytes = program.lengthBytesUTF8(query) + 1;
+      const addressBytes = program.lengthBytesUTF8(address) + 1;
+      const buffer = program._vxl_links_query_buffer(queryBytes + addressBytes);
+      program.stringToUTF8(query, buffer, queryBytes);
+      program.stringToUTF8(address, buffer + queryBytes, addressBytes);
+      program._vxl_links_mark_words(buffer, buffer + queryBytes);
+    }
     if (reader.links) reader.links.open(address);
   }
 
@@ -52,6 +64,13 @@
     volume.textContent = hit.volume;
     const snippet = document.createElement('span');
     snippet.className = 'search-snippet';
+    // A heading is listed as a section (it opens the first entry under it), a hidden entry as such.
+    const kind = document.createElement('span');
+    if (hit.kind === 'section' || hit.kind === 'hidden') {
+      kind.className = 'search-kind';
+      kind.textContent = hit.kind;
+      item.dataset.kind = hit.kind;
+    }
     for (const [text, marked] of hit.parts) {
       if (marked) {
         const mark = document.createElement('mark');
@@ -61,7 +80,7 @@
         snippet.append(text);
       }
     }
-    item.append(link, ' ', volume, snippet);
+    item.append(link, ' ', volume, ...(kind.textContent ? [' ', kind] : []), snippet);
     return item;
   }
 
@@ -89,9 +108,12 @@
       retry = setTimeout(search, RETRY_MS);
       return;
     }
+    // A word the volumes hold in no form: the words found in its place.
+    const meant = (answer.suggestions || []).map(([typed, words]) => '\u201c' + typed + '\u201d: did you mean ' +
+      words.map((w) => '\u201c' + w + '\u201d').join(' or ') + '?').join(' ');
     count.textContent = (answer.total === 0 ? 'No entry holds these words.'
       : answer.total === 1 ? '1 entry' : answer.total + ' entries' + (answer.total > answer.hits.length
-        ? ', the first ' + answer.hits.length + ' shown' : '')) +
+        ? ', the first ' + answer.hits.length + ' shown' : '')) + (meant ? ' ' + meant : '') +
       // Volumes that could not be loaded yet (asked for again in the background) are named.
       (answer.missing && answer.missing.length > 0 ? ' Not searched, not loaded yet: ' + answer.missing.join('; ') + '.' : '');
     list.replaceChildren(...answer.hits.map(resultItem));

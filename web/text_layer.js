@@ -3,7 +3,9 @@
 // stretched over its own pixels, as document viewers lay a text layer over a rendered page. A
 // person can select and copy it with the mouse or a long press, and the browser's Find finds and
 // marks it on the screen shown. Ctrl+C copies a selection; without one it is the reader's
-// Ctrl-Break (page.js decides that).
+// Ctrl-Break (page.js decides that). In the viewer each cross-reference is a real link over its
+// words (Tab reaches it, Enter or a click opens it by the reader's own keys, and the history keeps
+// it), and the words of the search an entry was opened from are marked until the next key.
 'use strict';
 
 (function () {
@@ -40,12 +42,60 @@
     }
   }
 
+  // A run's text cut at the links and marks on it: each character's link (or none) and mark.
+  function decorate(run, decorations) {
+    if (decorations.length === 0) return;
+    const links = new Array(run.text.length).fill(null);
+    const marks = new Array(run.text.length).fill(false);
+    for (const d of decorations) {
+      for (let i = d.from; i < Math.min(d.from + d.length, run.text.length); ++i) {
+        if (d.kind === 'link') links[i] = d.address;
+        else marks[i] = true;
+      }
+    }
+    const parts = [];
+    for (let at = 0; at < run.text.length;) {
+      let end = at + 1;
+      while (end < run.text.length && links[end] === links[at] && marks[end] === marks[at]) ++end;
+      const text = run.text.slice(at, end);
+      let node = document.createTextNode(text);
+      if (marks[at]) {
+        const mark = document.createElement('mark');
+        mark.className = 'query-word';
+        mark.append(node);
+        node = mark;
+      }
+      if (links[at] !== null) {
+        const link = document.createElement('a');
+        const address = links[at];
+        link.href = '#/' + address;
+        link.className = 'cross-reference';
+        link.addEventListener('click', (event) => {
+          event.preventDefault();
+          if (reader.links) reader.links.open(address);
+        });
+        link.append(node);
+        node = link;
+      }
+      parts.push(node);
+      at = end;
+    }
+    run.span.replaceChildren(...parts);
+  }
+
   function showText(lines) {
     if (fontFamily === null) fontFamily = getComputedStyle(layer).fontFamily;
     measure.font = MEASURE_PX + 'px ' + fontFamily;
     const fragment = document.createDocumentFragment();
     runs = [];
+    const decorations = [];
     for (const line of lines.split('\n')) {
+      const decoration = /^(link|mark) (\d+) (\d+) (\d+) ?(.*)$/.exec(line);
+      if (decoration) {
+        decorations.push({ kind: decoration[1], y: Number(decoration[2]), from: Number(decoration[3]),
+                           length: Number(decoration[4]), address: decoration[5] });
+        continue;
+      }
       const found = /^(\d+) (\d+) (\d+) (.*)$/.exec(line);
       if (!found) continue;
       const span = document.createElement('span');
@@ -58,11 +108,18 @@
       runs.push({ x: Number(found[1]), y: Number(found[2]), width: Number(found[3]), text, span,
                   natural: measure.measureText(text).width });
     }
+    // The viewer's title and lines start at column 5.
+    for (const run of runs) decorate(run, decorations.filter((d) => run.x === 5 && d.y === run.y));
+    layer.classList.toggle('marking', decorations.some((d) => d.kind === 'mark'));
     layer.replaceChildren(fragment);
     place();
     reader.screenText = runs.map((run) => run.text);
+    if (reader.links) reader.links.onScreen = decorations.filter((d) => d.kind === 'link').map((d) => d.address);
     reader.emit('screentext', reader.screenText);
   }
+
+  // The marks stay until the next key.
+  document.addEventListener('keydown', () => layer.classList.remove('marking'), true);
 
   reader.pageCalls.showText = showText;
   reader.screenText = [];

@@ -46,7 +46,7 @@ target_link_options(vxlorva-browser PRIVATE
   "-sINCOMING_MODULE_JS_API=['arguments','print','printErr','onExit','onAbort','preRun','onRuntimeInitialized','instantiateWasm']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   # The page's search calls the program's (src/host/browser/browser_search.cpp).
-  "-sEXPORTED_FUNCTIONS=['_main','_vxl_links_query_buffer','_vxl_links_search']")
+  "-sEXPORTED_FUNCTIONS=['_main','_vxl_links_query_buffer','_vxl_links_search','_vxl_links_mark_words']")
 # The site's program in two: vxlorva.wasm with every function that runs from the start to the title
 # screen's first key read, which the first frame waits for, and vxlorva-rest.wasm with the rest,
 # which the page loads after the first frame (web/tools/web_split.js says how).

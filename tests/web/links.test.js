@@ -158,7 +158,7 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   await page.keyboard.press('/');
   await page.keyboard.press('Control+a');
   await page.keyboard.type('zebra quasar');
-  await page.waitForFunction(() => document.getElementById('search-count').textContent === 'No entry holds these words.');
+  await page.waitForFunction(() => document.getElementById('search-count').textContent.startsWith('No entry holds these words.'));
   assert.deepEqual(errors, []);
   await context.close();
 });

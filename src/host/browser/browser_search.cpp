@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "catalogue/address.h"
 #include "catalogue/input_limits.h"
 #include "catalogue/search.h"
 #include "formats/menu_rows.h"
@@ -61,8 +63,32 @@ namespace host {
 // N}, or {"loading": true} while a volume is not yet here. Once the page has asked for every file of
 // the data pack (`settled`), the volumes that are here are searched and "missing" names the others
 // (by their menu row); the index is made again when one of them has come.
-std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled) {
+std::optional<Search>& theSearch() {
   static std::optional<Search> search;
+  return search;
+}
+
+WantedMarks& wantedMarks() {
+  static WantedMarks wanted;
+  return wanted;
+}
+
+void wantMarks(std::string_view query, std::string_view address) {
+  wantedMarks() = {std::string(query), std::string(address.substr(0, address.find_last_of('@')))};
+}
+
+WantedMarks takeWantedMarks() { return std::exchange(wantedMarks(), WantedMarks{}); }
+
+std::vector<catalogue::TextSpan> searchedWords(std::string_view address, std::string_view query) {
+  const std::optional<Search>& search = theSearch();
+  if (!search) return {};
+  const catalogue::Destination destination = catalogue::findAddress(search->volumes, address);
+  if (destination.entry == nullptr) return {};
+  return search->index.wordsIn(*destination.entry, query, true);
+}
+
+std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled) {
+  std::optional<Search>& search = theSearch();
   static std::size_t missingWhenMade = 0;
   const platform::DosFiles files(folder);
   std::vector<std::string_view> missing;
@@ -138,6 +164,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* vxl_links_query_buffer(int bytes) {
 }
 
 // `settled` is 1 once the page has asked for every file of the data pack (some may have failed).
+// The page opens a hit: the query's words are marked on the entry's screen when it shows.
+extern "C" EMSCRIPTEN_KEEPALIVE void vxl_links_mark_words(const char* query, const char* address) {
+  host::wantMarks(query, address);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vxl_links_search(const char* query, int settled) {
   static std::string answer;
   answer = host::searchJson(query, "/", settled != 0);

@@ -4,9 +4,24 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "catalogue/text_span.h"
 
 namespace host {
 
 std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled = false);
+
+// The query whose words the page wants marked on the screen of the entry it opens (at `address`),
+// once: the page sets it when it opens a hit, the page's reading takes it when that entry is shown.
+void wantMarks(std::string_view query, std::string_view address);
+struct WantedMarks {
+  std::string query;
+  std::string address;  // the entry's, without a line
+};
+WantedMarks takeWantedMarks();
+// Where the query's words stand in the entry at `address`, as search matched them; none before the
+// page's first search (which makes the index).
+std::vector<catalogue::TextSpan> searchedWords(std::string_view address, std::string_view query);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "host/browser/browser_search.h"
 #include "host/reading/reader_news.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -21,6 +22,7 @@ class PageReading {
 
  private:
   void readVolumesWhenOpened(platform::Pc& pc);
+  std::string viewerLines(const formats::ReaderPlace& place, const catalogue::Entry& entry);
 
   std::optional<formats::ReaderPlace> place_;
   catalogue::Catalogue catalogue_;  // empty until a volume is first opened
@@ -28,6 +30,8 @@ class PageReading {
   ReaderNews news_{catalogue_};
   std::vector<platform::TextRun> shownRuns_;  // what the page's text layer shows
   std::string shownArticle_;
+  WantedMarks marks_;        // the search whose words are marked on its entry's screen
+  bool marksShown_ = false;  // marked once: the next screen shows none
 };
 
 // The page's lines of the text runs: "X Y WIDTH TEXT", the text in UTF-8.

@@ -42,26 +42,24 @@ std::size_t detailStart(const SearchPanel::Row& row, int width) {
   return start;
 }
 
-// The row's detail with its marked words in the mark colour, cut to `width`.
+// The row's detail with its marked words in the mark colour, within `width`: "..." before it when
+// it starts past its beginning, and after it when it is cut.
 void drawDetail(Overlay& overlay, const OverlayText& text, const SearchPanel::Row& row, int x, int y, int width) {
   const std::size_t start = detailStart(row, width);
-  std::string shown = (start > 0 ? "..." : "") + row.detail.substr(start);
-  const std::size_t shift = start > 0 ? 3 : 0;  // what "..." adds before the detail's bytes
-  shown = fittedText(shown, width);
-  const std::size_t kept = shown.size() >= 3 && shown.size() < row.detail.size() - start + shift &&
-                                   shown.compare(shown.size() - 3, 3, "...") == 0
-                               ? shown.size() - 3
-                               : shown.size();
-  std::vector<bool> marked(shown.size(), false);
-  for (const auto& [offset, length] : row.marks) {
-    for (std::size_t i = offset; i < offset + length; ++i) {
-      if (i >= start && i - start + shift < kept) marked[i - start + shift] = true;
-    }
+  const std::string_view detail = std::string_view(row.detail).substr(start);
+  const bool cut = textWidth((start > 0 ? "..." : "") + std::string(detail)) > width;
+  const int end = x + width - (cut ? textWidth("...") - 1 : 0);
+  const auto marked = [&](std::size_t at) {
+    return std::any_of(row.marks.begin(), row.marks.end(),
+                       [&](const auto& mark) { return at >= mark.first && at < mark.first + mark.second; });
+  };
+  int pen = start > 0 ? text.draw(overlay, "...", x, y, kDim, kShadow) : x;
+  for (std::size_t i = 0; i < detail.size(); ++i) {
+    const std::string_view glyph = detail.substr(i, 1);
+    if (cut && pen + textWidth(glyph) > end) break;
+    pen = text.draw(overlay, glyph, pen, y, marked(start + i) ? kMark : kDim, kShadow);
   }
-  int pen = x;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    pen = text.draw(overlay, shown.substr(i, 1), pen, y, marked[i] ? kMark : kDim, kShadow);
-  }
+  if (cut) text.draw(overlay, "...", pen, y, kDim, kShadow);
 }
 
 void drawRow(Overlay& overlay, const OverlayText& text, const SearchPanel::Row& row, int y, bool chosen) {
