@@ -145,7 +145,7 @@
   }
 
   function imports(given) {
-    given.placeholder = placeholders;
+    given.p = placeholders;
     keepTheirCalls();
     wakeOnlyWhole();
     return given;
