@@ -107,7 +107,7 @@
   const told = new Map();
   const keepers = new Map();
   function keepTheirCalls() {
-    for (const name of ['showText', 'announce', 'showArticle']) {
+    for (const name of ['showText', 'announce', 'showArticle', 'showList']) {
       if (reader.pageCalls[name]) continue;
       const keep = (...args) => told.set(name, args);
       keepers.set(name, keep);
@@ -145,7 +145,7 @@
   }
 
   function imports(given) {
-    given.placeholder = placeholders;
+    given.p = placeholders;
     keepTheirCalls();
     wakeOnlyWhole();
     return given;

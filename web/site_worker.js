@@ -37,7 +37,7 @@
     const worker = registration.waiting;
     if (!worker || !hadController) return;
     if (!reader.running && !reader.ended) takeOver(worker);
-    else say('A new version of the reader is ready.', { text: 'Reload', action: () => takeOver(worker) });
+    else say('A new version is ready.', { text: 'Reload', action: () => takeOver(worker) });
   }
   function follow(registration) {
     whenWaiting(registration);
@@ -46,7 +46,7 @@
       worker.addEventListener('statechange', () => {
         if (worker.state === 'installed') whenWaiting(registration);
         if (worker.state === 'activated' && !hadController) {
-          say('The reader is ready for use without the network.');
+          say('Ready for use offline.');
           if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
         }
       });

@@ -89,6 +89,7 @@
     const fragment = document.createDocumentFragment();
     runs = [];
     const decorations = [];
+    const parsed = [];
     for (const line of lines.split('\n')) {
       const decoration = /^(link|mark) (\d+) (\d+) (\d+) ?(.*)$/.exec(line);
       if (decoration) {
@@ -97,7 +98,21 @@
         continue;
       }
       const found = /^(\d+) (\d+) (\d+) (.*)$/.exec(line);
-      if (!found) continue;
+      if (found) parsed.push(found);
+    }
+    // The screen's line height: the step down from one run to the next met most often. A blank line
+    // between two runs is a line end more, so that a selection over it keeps the paragraph break.
+    const steps = new Map();
+    for (let i = 1; i < parsed.length; ++i) {
+      const step = Number(parsed[i][2]) - Number(parsed[i - 1][2]);
+      if (step > 0) steps.set(step, (steps.get(step) || 0) + 1);
+    }
+    const lineHeight = [...steps].sort((a, b) => b[1] - a[1]).map(([step]) => step)[0] || 0;
+    for (const [index, found] of parsed.entries()) {
+      if (index > 0 && lineHeight > 0) {
+        const skipped = Math.round((Number(found[2]) - Number(parsed[index - 1][2])) / lineHeight) - 1;
+        if (skipped > 0) fragment.appendChild(document.createTextNode('\n'.repeat(skipped)));
+      }
       const span = document.createElement('span');
       const text = found[4];
       span.textContent = text;

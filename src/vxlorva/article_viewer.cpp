@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "formats/line_table.h"
+#include "formats/viewer_page.h"
 #include "lbm/font.h"
 #include "platform/services.h"
 #include "platform/text_rules.h"
@@ -21,8 +22,24 @@ constexpr std::uint16_t kTextColumn = 5;
 constexpr std::uint16_t kTitleRow = 5;
 constexpr std::uint16_t kFirstPageRow = 15;
 constexpr std::uint16_t kRowHeight = 8;
-constexpr std::int32_t kPageRows = 22;
-constexpr std::int32_t kPageJump = 10;
+constexpr std::int32_t kPageRows = kViewerPageRows;
+
+constexpr PageKey pageKeyOf(std::uint16_t code) {
+  switch (code) {
+    case key::kUp:
+      return PageKey::up;
+    case key::kDown:
+      return PageKey::down;
+    case key::kPgUp:
+      return PageKey::pageUp;
+    case key::kPgDn:
+      return PageKey::pageDown;
+    case key::kHome:
+      return PageKey::home;
+    default:
+      return PageKey::end;
+  }
+}
 constexpr std::uint16_t kTitleColour = 91;
 constexpr std::uint16_t kTitleColour2 = 90;
 
@@ -86,52 +103,20 @@ void ArticleView::prevthingue() {
 bool ArticleView::actOn(std::uint16_t code) {
   switch (code) {
     case key::kUp:
-      if (x <= 1) return true;
-      --x;
-      --y;
-      Playdot();
-      break;
     case key::kDown:
-      if (c1 <= y) return true;
-      ++x;
-      ++y;
-      Playdot();
-      break;
     case key::kPgUp:
-      if (x <= 1) return true;
-      x -= kPageJump;
-      y -= kPageJump;
-      if (x < 1) {
-        // Only a page stopped at the top is heard.
-        x = 1;
-        y = kPageRows;
-        Playdot();
-        if (c1 < kPageRows) y = c1;
-      }
-      break;
     case key::kPgDn:
-      if (c1 <= y) return true;
-      x += kPageJump;
-      y += kPageJump;
-      Playdot();
-      if (c1 < y) {
-        y = c1;
-        x = c1 - (kPageRows - 1);
-        if (x < 1) x = 1;
-      }
-      break;
     case key::kHome:
-      x = 1;
-      y = kPageRows;
-      Playdot();
-      if (c1 < kPageRows) y = c1;
+    case key::kEnd: {
+      // The page's steps are the shared rule's (formats/viewer_page.h), which the catalogue's
+      // key paths to a line take too.
+      const PageStep step = pageAfter(pageKeyOf(code), ViewerPage{x, y}, c1);
+      if (!step.acts) return true;
+      x = step.page.first;
+      y = step.page.last;
+      if (step.sound) Playdot();
       break;
-    case key::kEnd:
-      y = c1;
-      x = c1 - (kPageRows - 1);
-      Playdot();
-      if (x < 1) x = 1;
-      break;
+    }
     case key::kLeft:
       if (choose == 0) return true;
       prevthingue();

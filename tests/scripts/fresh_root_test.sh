@@ -221,7 +221,7 @@ if ((run_only == 0)); then
   after=$(installed_count)
   printf '%-8s %5d s, %d packages installed (%d MB), exit %d: ./test\n' ./test "$seconds" "$((after - before))" \
     "$(($(installed_mb) - before_mb))" "$status"
-  grep -E '^[0-9]+% tests passed|tests passed, ' "$logs/test.log" | sed 's/^/  ctest: /' || true
+  grep -E '^[0-9]+% tests passed' "$logs/test.log" || true
   if ((status != 0)); then
     fail "./test ended with $status"
     show_tail "$logs/test.log"

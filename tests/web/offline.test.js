@@ -34,7 +34,7 @@ test('after one visit the page starts offline with the same first screen, and a 
     assert.deepEqual(await cacheNames(page), ['vxlorva-' + build]);
     // The page has said so.
     await page.waitForFunction(() => document.getElementById('notice-text').textContent ===
-                               'The reader is ready for use without the network.', null, { timeout: SCREEN_TIMEOUT_MS });
+                               'Ready for use offline.', null, { timeout: SCREEN_TIMEOUT_MS });
 
     await context.setOffline(true);
     await page.reload();
@@ -69,7 +69,7 @@ test('a second build with one file changed replaces the cache at the next visit'
     // a reload.)
     await page.reload();
     await page.locator('#notice-button').waitFor({ state: 'visible', timeout: 3 * SCREEN_TIMEOUT_MS });
-    assert.equal(await page.locator('#notice-text').textContent(), 'A new version of the reader is ready.');
+    assert.equal(await page.locator('#notice-text').textContent(), 'A new version is ready.');
     assert.equal(await page.evaluate(() => window.reader.build), first, 'the old build reads on meanwhile');
     await Promise.all([page.waitForNavigation(), page.locator('#notice-button').click()]);
     const deadline = Date.now() + 3 * SCREEN_TIMEOUT_MS;

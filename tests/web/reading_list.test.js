@@ -103,7 +103,8 @@ test('what else the browser holds under the page\'s names is left out, and nothi
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(site + 'index.html?P=3&nosound');
-  await page.waitForFunction(() => window.reader && window.reader.firstFrameMs !== null, null, { timeout: SCREEN_TIMEOUT_MS });
+  // The reading list's script comes after the first frame.
+  await page.waitForFunction(() => window.reader && window.reader.readingList, null, { timeout: SCREEN_TIMEOUT_MS });
   assert.deepEqual(await page.evaluate(() => window.reader.readingList.list.map((e) => e.address)), ['vx4lorva/The%20Lance%20drive']);
   assert.deepEqual(await page.evaluate(() => window.reader.readingList.recent), []);
   assert.equal(await page.evaluate(() => window.reader.readingList.lastAddress), null);

@@ -2,7 +2,7 @@
 // hardest names (empty, twice empty, 255 bytes, longer than the index shows and alike in what it
 // shows, only spaces, a slash, control bytes, code page 437's upper half, the same name twice, the
 // marks an address uses) and, for each entry, --find printing its address, --print writing its
-// whole name and --open taking the reader there.
+// whole name, --links taking it and --open taking the reader there.
 #include <gtest/gtest.h>
 
 #include <filesystem>

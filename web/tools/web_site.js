@@ -134,8 +134,12 @@ const bundles = [
     join: scriptBundle, minify: true },
   { name: 'page-bundle.css', tag: /<link rel="stylesheet" href="([\w-]+\.css)"(?: data-of="([^"]*)")?>\n/g,
     make: (of) => `<link rel="stylesheet" href="page-bundle.css" data-of="${of}">\n`,
-    join: (files, text) => files.map((file) => `/* ${file} */\n${text(file)}\n`).join('') },
+    join: (files, text) => files.map((file) => compactLines(text(file).replace(/\/\*[\s\S]*?\*\//g, ''))).join('') },
 ];
+// Without its comments, each line without the spaces around it, and without empty lines: the same
+// page or style sheet (a line end is as much a space as the indentation was).
+const compactLines = (text) => text.split('\n').map((line) => line.trim()).filter(Boolean).map((line) => line + '\n')
+  .join('');
 const minifier = '/usr/share/emscripten/tools/acorn-optimizer.js';
 function minified(file) {
   if (!fs.existsSync(minifier)) return fs.readFileSync(file, 'utf8');
@@ -169,7 +173,8 @@ function bundlePage(site) {
     }
     html = html.slice(0, first) + bundle.make(files.join(' ')) + html.slice(first);
   }
-  writeIfChanged(index, html);
+  // index.html has no <pre> or <textarea> with text of its own, whose lines would keep their spaces.
+  writeIfChanged(index, compactLines(html.replace(/<!--[\s\S]*?-->/g, '')));
 }
 
 function main() {

@@ -10,8 +10,9 @@
 // wasm-split records which functions ran and splits the module: SITE/vxlorva.wasm holds those,
 // SITE/vxlorva-rest.wasm all the others (the catalogue, search, the command line's commands, the
 // number and stream formatting they use), which the page loads after the first frame
-// (web/program_start.js). A call into the rest before it is there goes to a placeholder import
-// that the page answers. SITE/vxlorva.js is the program's JavaScript, unchanged.
+// (web/program_rest.js). A call into the rest before it is there goes to a placeholder import
+// that the page answers. SITE/vxlorva.js is the program's JavaScript, without the parts of the
+// file system the page never uses.
 'use strict';
 
 const { execFileSync } = require('node:child_process');
@@ -134,6 +135,28 @@ function profileOneStart(glue, instrumented, pack, files, args) {
   });
 }
 
+// The parts of emscripten's file system the page never uses: files fetched a chunk at a time by
+// synchronous requests (which only a worker may make), files preloaded through the browser's
+// decoders, and file systems kept in IndexedDB. The page writes every file of the data pack
+// itself (web/site_files.js). They go from the program's JavaScript, which the first frame waits for.
+const unusedFileSystem = ['createLazyFile', 'forceLoadFile', 'createPreloadedFile', 'indexedDB', 'DB_NAME',
+                          'DB_VERSION', 'DB_STORE_NAME', 'saveFilesToDB', 'loadFilesFromDB'];
+function withoutUnusedFileSystem(glue) {
+  const acorn = require('/usr/share/nodejs/acorn');
+  const fileSystem = acorn.parse(glue, { ecmaVersion: 2020 }).body.find((node) =>
+    node.type === 'VariableDeclaration' && node.declarations[0].id.name === 'FS');
+  if (!fileSystem) throw new Error('the program\'s JavaScript has no "var FS"');
+  const members = fileSystem.declarations[0].init.properties;
+  const cuts = [];
+  members.forEach((member, i) => {
+    if (!unusedFileSystem.includes(member.key.name)) return;
+    cuts.push([member.start, i + 1 < members.length ? members[i + 1].start : member.end]);
+  });
+  let pruned = glue;
+  for (const [from, to] of cuts.reverse()) pruned = pruned.slice(0, from) + pruned.slice(to);
+  return pruned;
+}
+
 const wasmSplit = (...args) => execFileSync('wasm-split', args, { stdio: ['ignore', 'ignore', 'inherit'] });
 
 async function main() {
@@ -145,7 +168,7 @@ async function main() {
   fs.mkdirSync(work, { recursive: true });
   const instrumented = path.join(work, 'instrumented.wasm');
   wasmSplit('--instrument', wholeWasm, '-o', instrumented);
-  const glue = fs.readFileSync(whole, 'utf8');
+  const glue = withoutUnusedFileSystem(fs.readFileSync(whole, 'utf8'));
   const files = packFiles(options.pack);
   const profiles = [];
   for (const [i, args] of starts.entries()) {
@@ -159,9 +182,18 @@ async function main() {
   // Written beside the site and then renamed, so that a failed split leaves no half of a pair.
   const primary = path.join(work, 'vxlorva.wasm');
   const rest = path.join(work, 'vxlorva-rest.wasm');
-  wasmSplit('--split', '--enable-mutable-globals', `--profile=${merged}`, wholeWasm, '-o1', primary, '-o2', rest,
-            '--export-prefix=%', '--placeholder-namespace=placeholder', '--import-namespace=primary');
-  for (const [from, name] of [[primary, 'vxlorva.wasm'], [rest, 'vxlorva-rest.wasm'], [whole, 'vxlorva.js']]) {
+  // The first part imports a placeholder for each of its table's slots the rest fills, under "p" (a
+  // short name, since it is said once for every slot); the rest imports the first part's exports.
+  const split = path.join(work, 'split.wasm');
+  wasmSplit('--split', '--enable-mutable-globals', `--profile=${merged}`, wholeWasm, '-o1', split, '-o2', rest,
+            '--export-prefix=%', '--placeholder-namespace=p', '--import-namespace=primary');
+  // Once split, the first part is optimised for size again on its own (its exports, imports and
+  // table stay as they are, which the rest relies on).
+  execFileSync('wasm-opt', ['-Oz', '--enable-mutable-globals', '--enable-sign-ext', split, '-o', primary],
+               { stdio: ['ignore', 'ignore', 'inherit'] });
+  const prunedGlue = path.join(work, 'vxlorva.js');
+  fs.writeFileSync(prunedGlue, glue);
+  for (const [from, name] of [[primary, 'vxlorva.wasm'], [rest, 'vxlorva-rest.wasm'], [prunedGlue, 'vxlorva.js']]) {
     fs.copyFileSync(from, path.join(site, name + '.new'));
     fs.renameSync(path.join(site, name + '.new'), path.join(site, name));
   }

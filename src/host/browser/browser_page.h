@@ -29,6 +29,9 @@ void ended(int exitCode, const std::string& message);
 // The screen's text, for the page to lay over the canvas: one line for each run, "X Y WIDTH TEXT",
 // in the screen's pixels, the text in UTF-8; empty when the screen shows none.
 void showText(const std::string& lines);
+// The menu's or the index's rows as a list for a screen reader: a name line, then a line for each
+// row, "*" before the selected one and " " before the others; empty outside a list.
+void showList(const std::string& list);
 // Whether the page asks for a steady selection (the index's pulse held).
 bool steadySelection();
 // A few words for the page's live region: what changed on the screen.

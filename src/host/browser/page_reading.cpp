@@ -109,6 +109,39 @@ void PageReading::atWait(platform::Pc& pc) {
     page::showArticle(entry != nullptr ? articleBody(*entry) : std::string(), address);
     shownArticle_ = address;
   }
+  const std::string list = screenList(*place_, runs);
+  if (list != shownList_) {
+    page::showList(list);
+    shownList_ = list;
+  }
+}
+
+// The rows of the menu or of the index as a list for the page, with the selected one: its name,
+// then one line for each row, "*" before the selected one's text and " " before the others';
+// empty in the viewer.
+std::string PageReading::screenList(const formats::ReaderPlace& place,
+                                    const std::vector<platform::TextRun>& runs) const {
+  using Screen = formats::ReaderPlace::Screen;
+  std::string list;
+  if (place.screen == Screen::menu) {
+    list = "Topic menu\n";
+    for (std::uint16_t row = 1; row <= formats::noptions; ++row)
+      list += (row == place.menuRow ? '*' : ' ') + std::string(formats::options[row]) + '\n';
+    return list;
+  }
+  if (place.screen != Screen::index) return list;
+  const catalogue::Volume* volume = catalogue_.volumeAtRow(place.menuRow);
+  const bool named = volume != nullptr && place.entry < volume->entries.size();
+  const std::string selected = named ? catalogue::utf8Of(volume->entries[place.entry].name) : std::string();
+  list = (volume != nullptr ? catalogue::utf8Of(volume->title) : std::string("The index")) + ", subject index\n";
+  bool marked = false;
+  for (const platform::TextRun& run : runs) {
+    const std::string text = runTextUtf8(run);
+    const bool isSelected = !marked && named && text == selected;
+    marked = marked || isSelected;
+    list += (isSelected ? '*' : ' ') + text + '\n';
+  }
+  return list;
 }
 
 }  // namespace host

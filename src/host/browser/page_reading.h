@@ -1,6 +1,7 @@
 // What the page offers beside the canvas for reading, told at the program's wait points: the
 // screen's text to lay over the canvas (only when its words or places change, never for the pulse
-// of a colour), the news for its live region, and the entry in the viewer for "Copy article".
+// of a colour), the news for its live region, the entry in the viewer for "Copy article", and the
+// menu's or the index's rows as a list with the selected one.
 #pragma once
 
 #include <optional>
@@ -22,6 +23,7 @@ class PageReading {
 
  private:
   void readVolumesWhenOpened(platform::Pc& pc);
+  std::string screenList(const formats::ReaderPlace& place, const std::vector<platform::TextRun>& runs) const;
   std::string viewerLines(const formats::ReaderPlace& place, const catalogue::Entry& entry);
 
   std::optional<formats::ReaderPlace> place_;
@@ -30,6 +32,7 @@ class PageReading {
   ReaderNews news_{catalogue_};
   std::vector<platform::TextRun> shownRuns_;  // what the page's text layer shows
   std::string shownArticle_;
+  std::string shownList_;    // the menu's or the index's rows as the page has them
   WantedMarks marks_;        // the search whose words are marked on its entry's screen
   bool marksShown_ = false;  // marked once: the next screen shows none
 };

@@ -279,6 +279,11 @@ bool ReaderSession::takeKey(platform::Pc& pc, platform::KeyStroke key) {
   return linkKey(key);
 }
 
+bool ReaderSession::mayTakeKey(platform::KeyStroke key) {
+  return is(key, "ctrl+f") || key.character == kSlash || is(key, "ctrl+d") || is(key, "alt+left") ||
+         is(key, "alt+right") || key.character == 9 || (key.character == 0 && key.scan == 15);
+}
+
 bool ReaderSession::linkKey(platform::KeyStroke key) {
   const bool tab = key.character == 9;
   const bool shiftTab = key.character == 0 && key.scan == 15;

@@ -61,6 +61,9 @@ class ReaderSession {
   // A key the user typed; true when the session took it, else the program gets it. Any key takes
   // the short line and the outlines away.
   bool takeKey(platform::Pc& pc, platform::KeyStroke key);
+  // A key that takeKey may take, whatever the screen: the panel's, the reading list's, history's
+  // and the cross-references' keys.
+  static bool mayTakeKey(platform::KeyStroke key);
   // The mouse's back and forward buttons; a click on the screen at frame pixel (x, y).
   void back(platform::Pc& pc);
   void forward(platform::Pc& pc);

@@ -52,6 +52,8 @@ void SdlWindowHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint3
       while (!pc.keyboard.keyWaiting()) {
         // The panel may have set out for an address: the way's keys come at this same read.
         if (session_.onTheWay(pc, point)) return;
+        releaseHeldKeys(pc);
+        if (pc.keyboard.keyWaiting()) return;
         present(pc);
         if (events_.sleep(kLongestSleepMilliseconds)) takeEvents(pc);
       }
@@ -97,6 +99,7 @@ void SdlWindowHost::present(platform::Pc& pc) {
 // While the panel is open the program waits here, at the wait point it opened at: its time stands
 // still (the index's pulse stops, as while the viewer is open) and every key is the panel's.
 void SdlWindowHost::takeEvents(platform::Pc& pc) {
+  releaseHeldKeys(pc);
   pollEvents(pc);
   while (session_.holdsProgram()) {
     present(pc);
@@ -111,7 +114,28 @@ void SdlWindowHost::pollEvents(platform::Pc& pc) {
 }
 
 void SdlWindowHost::typeKey(platform::Pc& pc, platform::KeyStroke key) {
+  const bool early = !session_.holdsProgram() && pc.keyboard.keyWaiting() && ReaderSession::mayTakeKey(key);
+  if (heldKeys_.empty() && !early) {
+    giveKey(pc, key);
+    return;
+  }
+  heldKeys_.push_back(key);
+  releaseHeldKeys(pc);
+}
+
+void SdlWindowHost::giveKey(platform::Pc& pc, platform::KeyStroke key) {
   if (!session_.takeKey(pc, key)) pc.keyboard.type(key);
+}
+
+// A held key for the session waits for the program to read what was typed before it; one for the
+// program goes into the keyboard's buffer behind them. Nothing goes while the reader travels.
+void SdlWindowHost::releaseHeldKeys(platform::Pc& pc) {
+  while (!heldKeys_.empty() && !session_.travelling()) {
+    const platform::KeyStroke key = heldKeys_.front();
+    if (pc.keyboard.keyWaiting() && ReaderSession::mayTakeKey(key) && !session_.holdsProgram()) return;
+    heldKeys_.pop_front();
+    giveKey(pc, key);
+  }
 }
 
 void SdlWindowHost::breakPressed(platform::Pc& pc) {

@@ -6,6 +6,7 @@
 // program sees them and draws over the screen in the window only.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -53,7 +54,12 @@ class SdlWindowHost final : public platform::Host {
   void takeEvents(platform::Pc& pc);
   void pollEvents(platform::Pc& pc);
   void handle(platform::Pc& pc, const SDL_Event& event);
+  // A key for the session that comes while the program has not yet read every key typed before
+  // it is held back, with every key after it, until the program has read them: Ctrl+D after a
+  // quick Enter then keeps the entry that Enter opened, as it does for a slower hand.
   void typeKey(platform::Pc& pc, platform::KeyStroke key);
+  void giveKey(platform::Pc& pc, platform::KeyStroke key);
+  void releaseHeldKeys(platform::Pc& pc);
   void breakPressed(platform::Pc& pc);
   // Ctrl+Shift+C: the entry in the viewer, whole, with its address, onto the clipboard.
   void copyArticle(const platform::Pc& pc);
@@ -65,6 +71,7 @@ class SdlWindowHost final : public platform::Host {
   SdlEventWait events_;
   ReaderSession session_;
   std::optional<formats::ReaderPlace> place_;
+  std::deque<platform::KeyStroke> heldKeys_;
 };
 
 // An SDL window host from the options, its window titled `title` (made hidden; it appears at the

@@ -34,6 +34,7 @@ struct StandInPage {
   std::vector<std::string> news;      // every announcement
   std::vector<std::string> articles;  // every article shown: its address, then its text
   bool steady = false;                // the page's "steady selection"
+  std::vector<std::string> lists;     // every list of rows shown
   bool whole = true;                  // the rest of the program in the page
   bool wholeAfterASleep = true;       // what the page has once the program has slept
 };
@@ -69,6 +70,7 @@ void ended(int exitCode, const std::string& message) {
 void showText(const std::string& lines) { standIn.texts.push_back(lines); }
 void announce(const std::string& news) { standIn.news.push_back(news); }
 bool steadySelection() { return standIn.steady; }
+void showList(const std::string& list) { standIn.lists.push_back(list); }
 void showArticle(const std::string& text, const std::string& address) {
   standIn.articles.push_back(address + "|" + text);
 }
