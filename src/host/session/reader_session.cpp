@@ -143,15 +143,20 @@ bool ReaderSession::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
   }
   if (travel_.onTheWay(pc, point)) return true;
   if (travel_.takeArrival()) arrived(pc);
-  // The page's cross-references, once the viewer has drawn it and told where it is.
-  if (pageLinksStale_ && place_ && pc.vga.graphics()) {
+  return false;
+}
+
+// The viewer has drawn its page and told where it is before it waits, so the screen's text is the
+// page's until the place changes.
+const std::vector<PageLink>& ReaderSession::linksOnPage(const platform::Pc& pc) {
+  if (pageLinksStale_ && place_ && !travel_.travelling() && pc.vga.graphics()) {
     pageLinksStale_ = false;
     pageLinks_.clear();
     if (place_->screen == Screen::viewer && volumes() != nullptr) {
       pageLinks_ = pageLinks(*volumes(), *place_, pc.screenText.runs());
     }
   }
-  return false;
+  return pageLinks_;
 }
 
 // Where a way has led: the place told before this wait. History remembers it (a way back or
@@ -221,11 +226,11 @@ void ReaderSession::forward(platform::Pc& pc) {
 
 // A click on a row of the panel opens it, as Enter does; a click beside the panel closes it, as Esc
 // does. Without the panel, a click on a cross-reference opens what it names.
-void ReaderSession::click(platform::Pc& /*pc*/, int x, int y) {
+void ReaderSession::click(platform::Pc& pc, int x, int y) {
   if (travel_.travelling()) return;
   if (!panel_.isOpen()) {
     clearMarks();
-    if (const PageLink* link = linkAt(pageLinks_, x, y)) goTo(link->address, Why::open);
+    if (const PageLink* link = linkAt(linksOnPage(pc), x, y)) goTo(link->address, Why::open);
     return;
   }
   const PanelSpot spot = panelSpotAt(panel_, x, y);
@@ -276,7 +281,7 @@ bool ReaderSession::takeKey(platform::Pc& pc, platform::KeyStroke key) {
     goThroughHistory(is(key, "alt+right"));
     return true;
   }
-  return linkKey(key);
+  return linkKey(pc, key);
 }
 
 bool ReaderSession::mayTakeKey(platform::KeyStroke key) {
@@ -284,12 +289,13 @@ bool ReaderSession::mayTakeKey(platform::KeyStroke key) {
          is(key, "alt+right") || key.character == 9 || (key.character == 0 && key.scan == 15);
 }
 
-bool ReaderSession::linkKey(platform::KeyStroke key) {
+bool ReaderSession::linkKey(const platform::Pc& pc, platform::KeyStroke key) {
   const bool tab = key.character == 9;
   const bool shiftTab = key.character == 0 && key.scan == 15;
   const bool enter = key.character == 13;
-  if (pageLinks_.empty() || !place_ || place_->screen != Screen::viewer ||
-      !(tab || shiftTab || (enter && chosenLink_))) {
+  // Only these keys ask for the page's cross-references, so the others never make them.
+  if (!(tab || shiftTab || (enter && chosenLink_)) || !place_ || place_->screen != Screen::viewer ||
+      linksOnPage(pc).empty()) {
     if (chosenLink_) chooseLink(std::nullopt);
     return false;
   }

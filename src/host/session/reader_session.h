@@ -69,7 +69,9 @@ class ReaderSession {
   void forward(platform::Pc& pc);
   void click(platform::Pc& pc, int x, int y);
   // The mouse is over a cross-reference of the page (the window shows a hand there).
-  bool overLink(int x, int y) const { return !panel_.isOpen() && linkAt(pageLinks_, x, y) != nullptr; }
+  bool overLink(const platform::Pc& pc, int x, int y) {
+    return !panel_.isOpen() && linkAt(linksOnPage(pc), x, y) != nullptr;
+  }
 
   // The panel is open: the host holds the program at this wait point and gives every key here.
   bool holdsProgram() const { return panel_.isOpen(); }
@@ -103,7 +105,10 @@ class ReaderSession {
   void toggleReadingList(const std::string& address);
   // Tab and Shift+Tab choose among the page's cross-references, Enter opens the one chosen; true when
   // the key was one of these (the viewer acts on none of them).
-  bool linkKey(platform::KeyStroke key);
+  bool linkKey(const platform::Pc& pc, platform::KeyStroke key);
+  // The cross-references of the viewer's page, found when first asked for after the page changed
+  // (a run that never asks, as a headless walk, never pays for them).
+  const std::vector<PageLink>& linksOnPage(const platform::Pc& pc);
   void chooseLink(std::optional<std::size_t> link);
   void openPanel(platform::Pc& pc);
   void panelKey(platform::KeyStroke key);

@@ -165,7 +165,7 @@ void SdlWindowHost::handle(platform::Pc& pc, const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION: {
       const auto at = window_->framePixelAt(event.motion.x, event.motion.y);
-      window_->pointAsHand(at && session_.overLink(at->first, at->second));
+      window_->pointAsHand(at && session_.overLink(pc, at->first, at->second));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
