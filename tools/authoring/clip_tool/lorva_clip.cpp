@@ -22,6 +22,7 @@
 #include "shared/clip_file/clip_format.h"
 #include "shared/clip_file/clip_writer.h"
 #include "shared/tool_files/input_file.h"
+#include "shared/tool_usage/guarded_main.h"
 #include "shared/tool_usage/tool_command_line.h"
 #include "shared/tool_usage/usage_error.h"
 
@@ -159,14 +160,4 @@ int runTool(int argc, char** argv) {
 
 }  // namespace
 
-// Whatever escapes the tool's work (a library's exception, memory running out) is one line and 1.
-int main(int argc, char** argv) {
-  try {
-    return runTool(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", kTool.data(), e.what());
-  } catch (...) {
-    std::fprintf(stderr, "%s: an unexpected failure\n", kTool.data());
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return tool_usage::runGuarded(kTool, runTool, argc, argv); }
