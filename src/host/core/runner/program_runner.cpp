@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/quoted.h"
 #include "formats/thousands.h"
 #include "host/core/runner/host_failure.h"
 #include "platform/program_exit.h"
@@ -50,24 +51,25 @@ int runProgram(platform::Pc& pc, const std::function<void()>& body) {
   // A fatal report right after an open that found nothing: say where the program looked, since
   // its own message names no file.
   if (code == kFatalReport && pc.files.lastNotFound()) {
-    std::cerr << "vxlorva: " << *pc.files.lastNotFound() << " was not found in " << pc.files.currentDirectory().string()
+    std::cerr << "vxlorva: " << *pc.files.lastNotFound() << " was not found in "
+              << formats::quoted(pc.files.currentDirectory().string())
               << " (--data DIR names the data pack's folder)\n";
   } else if (code == kFatalReport && pc.files.lastRefusal()) {
     // The program's message says "not found" for a file that is there but cannot be read; say why.
     const platform::OpenRefusal& refusal = *pc.files.lastRefusal();
-    std::cerr << "vxlorva: " << refusal.dosName << " (" << refusal.hostPath.string()
+    std::cerr << "vxlorva: " << refusal.dosName << " (" << formats::quoted(refusal.hostPath.string())
               << ") cannot be read: " << refusal.reason << '\n';
   } else if (code == kFatalReport && pc.files.lastSized() && pc.files.lastSized()->size > kLargestDosFile) {
     // A volume too large to take: the program's report names no file.
     const platform::SizedFile& file = *pc.files.lastSized();
-    std::cerr << "vxlorva: " << file.dosName << " (" << file.hostPath.string() << ") holds "
+    std::cerr << "vxlorva: " << file.dosName << " (" << formats::quoted(file.hostPath.string()) << ") holds "
               << formats::withThousands(static_cast<std::uint64_t>(file.size))
               << " bytes, more than the 65,535 a volume may hold\n";
   }
   // The program passes over an empty picture, font sheet or clip without a word, and an empty
   // volume is only "too few entries" to it.
   for (const platform::SizedFile& file : pc.files.emptyFiles()) {
-    std::cerr << "vxlorva: " << file.dosName << " (" << file.hostPath.string() << ") is empty\n";
+    std::cerr << "vxlorva: " << file.dosName << " (" << formats::quoted(file.hostPath.string()) << ") is empty\n";
   }
   return code;
 }
