@@ -8,7 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <iterator>
-#include <map>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 
 #include "catalogue/address.h"
 #include "catalogue/forward_walk.h"
@@ -25,15 +27,6 @@ namespace catalogue {
 namespace {
 
 constexpr std::uint16_t kIndexNameBytes = 75;  // an index row shows this much of the entry line
-
-// The text of line k from its byte `skip` on, at most `limit` bytes, as the program's reader takes it.
-std::string lineText(std::span<const std::uint8_t> bytes, const vxlorva::LineTable& ltab, std::uint16_t k,
-                     std::size_t skip, std::size_t limit) {
-  const std::size_t start = ltab[k] + skip;
-  if (start >= bytes.size()) return {};
-  const std::size_t length = std::min(limit, vxlorva::textLength(bytes, start));
-  return std::string(reinterpret_cast<const char*>(bytes.data()) + start, length);
-}
 
 EntryKind kindOf(std::uint8_t marker) {
   if (marker == vxlorva::kHiddenMarker) return EntryKind::hidden;
@@ -202,24 +195,17 @@ std::string volumeNameOf(std::string_view dosPath) {
 
 namespace {
 
-// An entry's address from its name already in UTF-8 (entryAddress).
-std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence) {
-  // The bytes an address holds as they are; every other byte is percent-encoded (a '~' and an '@'
-  // too, which only ever start the occurrence and the line).
-  static const std::array<bool, 256> kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (unsigned byte = 0; byte < plain.size(); ++byte) {
-      plain[byte] = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                    std::string_view("-._!$&'()*+,;=:/").find(static_cast<char>(byte)) != std::string_view::npos;
-    }
-    return plain;
-  }();
-  std::string address(volume);
-  address.reserve(volume.size() + 1 + 3 * utf8Name.size());
-  address += '/';
-  for (const char c : utf8Name) {
+// The bytes an address holds as they are; every other byte is percent-encoded (a '~' and an '@'
+// too, which only ever start the occurrence and the line).
+bool plainInAddress(unsigned byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+         std::string_view("-._!$&'()*+,;=:/").find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+void appendEscaped(std::string& address, std::string_view utf8) {
+  for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
-    if (kPlain[byte]) {
+    if (plainInAddress(byte)) {
       address += c;
     } else {
       address += '%';
@@ -227,6 +213,42 @@ std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, st
       address += hexDigit(byte);
     }
   }
+}
+
+std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence) {
+  std::string address(volume);
+  address.reserve(volume.size() + 1 + 3 * utf8Name.size());
+  address += '/';
+  appendEscaped(address, utf8Name);
+  if (occurrence > 1) address += "~" + std::to_string(occurrence);
+  return address;
+}
+
+// The same from the name in code page 437: each code's escaped UTF-8 (at most three bytes, nine
+// characters) is made once.
+std::string addressOfCp437(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
+  struct Escaped {
+    std::array<char, 9> text{};
+    std::uint8_t length = 0;
+  };
+  static const std::array<Escaped, 256> kEscaped = [] {
+    std::array<Escaped, 256> table{};
+    for (std::size_t code = 0; code < table.size(); ++code) {
+      std::string escaped;
+      appendEscaped(escaped, host::cp437ToUtf8(static_cast<std::uint8_t>(code)));
+      table[code].length = static_cast<std::uint8_t>(std::min(escaped.size(), table[code].text.size()));
+      std::copy_n(escaped.begin(), table[code].length, table[code].text.begin());
+    }
+    return table;
+  }();
+  std::string address(volume.size() + 1 + cp437Name.size() * kEscaped[0].text.size(), '\0');
+  char* at = std::copy(volume.begin(), volume.end(), address.data());
+  *at++ = '/';
+  for (const char byte : cp437Name) {
+    const Escaped& escaped = kEscaped[static_cast<std::uint8_t>(byte)];
+    at = std::copy_n(escaped.text.data(), escaped.length, at);
+  }
+  address.resize(static_cast<std::size_t>(at - address.data()));
   if (occurrence > 1) address += "~" + std::to_string(occurrence);
   return address;
 }
@@ -237,7 +259,11 @@ std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, st
 // digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence, and a
 // '@', which only ever starts the line).
 std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
-  return addressOfUtf8(volume, utf8Of(cp437Name), occurrence);
+  return addressOfCp437(volume, cp437Name, occurrence);
+}
+
+std::string utf8EntryAddress(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence) {
+  return addressOfUtf8(volume, utf8Name, occurrence);
 }
 
 std::string lineAddress(const Entry& entry, std::uint16_t line) {
@@ -269,25 +295,46 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
     return volume;
   }
   volume.subjects = static_cast<std::uint16_t>(count - 1);
-  std::map<std::string, std::uint16_t> seen;
+  volume.entries.reserve(count);
+  // The text of line k from its byte `skip` on: up to its first CR or its line feed.
+  const auto textOf = [&](std::uint16_t k, std::size_t skip) -> std::string_view {
+    const std::size_t start = ltab[k] + skip;
+    const std::size_t end = std::min<std::size_t>(k < maxln ? ltab[k + 1] - 1u : bytes.size(), bytes.size());
+    if (start >= end) return {};
+    const auto* first = reinterpret_cast<const char*>(bytes.data()) + start;
+    const void* cr = std::memchr(first, vxlorva::kCarriageReturn, end - start);
+    return {first, cr == nullptr ? end - start : static_cast<std::size_t>(static_cast<const char*>(cr) - first)};
+  };
+  const auto isEntryLine = [&](std::uint16_t k) { return ltab[k] < bytes.size() && vxlorva::isEntryMarker(bytes[ltab[k]]); };
+  // Occurrences are counted by the name as its address holds it: two names that differ only in
+  // bytes shown alike (a NUL and a blank, the one pair code page 437's UTF-8 shares) are two
+  // occurrences of one address, not two entries with the same one.
+  std::unordered_map<std::string_view, std::uint16_t> seen;
+  seen.reserve(count);
+  std::deque<std::string> blanked;  // the names holding a NUL, with blanks in its place
   for (std::uint16_t k = 0; k < maxln; ++k) {
-    if (ltab[k] >= bytes.size() || !vxlorva::isEntryMarker(bytes[ltab[k]])) continue;
+    if (!isEntryLine(k)) continue;
     Entry entry;
     entry.number = static_cast<std::uint16_t>(volume.entries.size());
     entry.line = k;
     entry.kind = kindOf(bytes[ltab[k]]);
-    entry.name = lineText(bytes, ltab, k, 1, kIndexNameBytes);
-    entry.wholeName = lineText(bytes, ltab, k, 1, vxlorva::kMaxVolumeBytes);
-    // Counted by the name as its address holds it: two names that differ only in bytes shown alike
-    // (a NUL and a blank) are two occurrences of one address, not two entries with the same one.
-    std::string utf8Name = utf8Of(entry.wholeName);
-    entry.occurrence = ++seen[utf8Name];
-    entry.address = addressOfUtf8(volume.name, utf8Name, entry.occurrence);
-    entry.closing = entry.number == volume.subjects;
-    for (auto body = static_cast<std::uint16_t>(k + 1);
-         body < maxln && !(ltab[body] < bytes.size() && vxlorva::isEntryMarker(bytes[ltab[body]])); ++body) {
-      entry.lines.push_back(lineText(bytes, ltab, body, 0, vxlorva::kMaxVolumeBytes));
+    const std::string_view wholeName = textOf(k, 1);
+    entry.name = wholeName.substr(0, kIndexNameBytes);
+    entry.wholeName = wholeName;
+    std::string_view counted = wholeName;
+    if (counted.find('\0') != std::string_view::npos) {
+      std::string& copy = blanked.emplace_back(wholeName);
+      std::replace(copy.begin(), copy.end(), '\0', ' ');
+      counted = copy;
     }
+    entry.occurrence = ++seen[counted];
+    entry.address = addressOfCp437(volume.name, wholeName, entry.occurrence);
+    entry.closing = entry.number == volume.subjects;
+    auto body = static_cast<std::uint16_t>(k + 1);
+    std::uint16_t next = body;
+    while (next < maxln && !isEntryLine(next)) ++next;
+    entry.lines.reserve(next - body);
+    for (; body < next; ++body) entry.lines.emplace_back(textOf(body, 0));
     volume.entries.push_back(std::move(entry));
   }
   markReach(volume);
@@ -295,41 +342,57 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
 }
 
 Catalogue Catalogue::read(const std::filesystem::path& dataFolder) {
-  const platform::DosFiles files(dataFolder);
-  std::vector<Volume> volumes;
+  Catalogue catalogue;
+  catalogue.folder_ = dataFolder;
   for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
     const std::string_view dosPath = formats::volumeFiles[row];
-    const std::string name = volumeNameOf(dosPath);
-    const std::string_view title = formats::options[row];
-    const auto path = files.resolve(dosPath);
-    const VolumeFile file = path ? readVolumeFile(*path) : VolumeFile{{}, 0, "no such file"};
-    if (!file.why.empty()) {
-      Volume missing{name, std::string(dosPath), row, std::string(title)};
-      missing.error = "Bloody, lorva file not found!";
-      missing.why = file.why;
-      volumes.push_back(std::move(missing));
-      continue;
-    }
-    Volume volume = readVolume(file.bytes, name, dosPath, row, title);
-    // Read only one byte past the limit: the reason says the whole size.
-    if (file.size > vxlorva::kMaxVolumeBytes) {
-      volume.why = formats::withThousands(file.size) + " bytes, more than the " +
-                   formats::withThousands(vxlorva::kMaxVolumeBytes) + " a volume may hold";
-    }
-    volumes.push_back(std::move(volume));
+    catalogue.volumes_.push_back(Volume{volumeNameOf(dosPath), std::string(dosPath), row, std::string(formats::options[row])});
   }
-  return Catalogue(std::move(volumes));
+  catalogue.unread_.assign(catalogue.volumes_.size(), 1);
+  return catalogue;
+}
+
+const Volume& Catalogue::readIfUnread(std::size_t at) const {
+  Volume& volume = volumes_[at];
+  if (unread_[at] == 0) return volume;
+  unread_[at] = 0;
+  const platform::DosFiles files(folder_);
+  const auto path = files.resolve(volume.dosPath);
+  const VolumeFile file = path ? readVolumeFile(*path) : VolumeFile{{}, 0, "no such file"};
+  if (!file.why.empty()) {
+    volume.error = "Bloody, lorva file not found!";
+    volume.why = file.why;
+    return volume;
+  }
+  volume = readVolume(file.bytes, volume.name, volume.dosPath, volume.menuRow, volume.title);
+  // Read only one byte past the limit: the reason says the whole size.
+  if (file.size > vxlorva::kMaxVolumeBytes) {
+    volume.why = formats::withThousands(file.size) + " bytes, more than the " +
+                 formats::withThousands(vxlorva::kMaxVolumeBytes) + " a volume may hold";
+  }
+  return volume;
+}
+
+std::span<const Volume> Catalogue::volumes() const {
+  for (std::size_t at = 0; at < volumes_.size(); ++at) readIfUnread(at);
+  return volumes_;
 }
 
 const Volume* Catalogue::volume(std::string_view name) const {
   const auto found = std::find_if(volumes_.begin(), volumes_.end(), [&](const Volume& v) { return v.name == name; });
-  return found == volumes_.end() ? nullptr : &*found;
+  return found == volumes_.end() ? nullptr : &readIfUnread(static_cast<std::size_t>(found - volumes_.begin()));
 }
 
 const Volume* Catalogue::volumeAtRow(std::uint16_t menuRow) const {
   const auto found =
       std::find_if(volumes_.begin(), volumes_.end(), [&](const Volume& v) { return v.menuRow == menuRow; });
-  return found == volumes_.end() ? nullptr : &*found;
+  return found == volumes_.end() ? nullptr : &readIfUnread(static_cast<std::size_t>(found - volumes_.begin()));
+}
+
+std::vector<std::string> Catalogue::volumeNames() const {
+  std::vector<std::string> names;
+  for (const Volume& volume : volumes_) names.push_back(volume.name);
+  return names;
 }
 
 }  // namespace catalogue
