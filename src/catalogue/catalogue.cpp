@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <iterator>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <unordered_map>
 
 #include "catalogue/address.h"
@@ -305,7 +305,9 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
     const void* cr = std::memchr(first, vxlorva::kCarriageReturn, end - start);
     return {first, cr == nullptr ? end - start : static_cast<std::size_t>(static_cast<const char*>(cr) - first)};
   };
-  const auto isEntryLine = [&](std::uint16_t k) { return ltab[k] < bytes.size() && vxlorva::isEntryMarker(bytes[ltab[k]]); };
+  const auto isEntryLine = [&](std::uint16_t k) {
+    return ltab[k] < bytes.size() && vxlorva::isEntryMarker(bytes[ltab[k]]);
+  };
   // Occurrences are counted by the name as its address holds it: two names that differ only in
   // bytes shown alike (a NUL and a blank, the one pair code page 437's UTF-8 shares) are two
   // occurrences of one address, not two entries with the same one.
@@ -346,7 +348,8 @@ Catalogue Catalogue::read(const std::filesystem::path& dataFolder) {
   catalogue.folder_ = dataFolder;
   for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
     const std::string_view dosPath = formats::volumeFiles[row];
-    catalogue.volumes_.push_back(Volume{volumeNameOf(dosPath), std::string(dosPath), row, std::string(formats::options[row])});
+    catalogue.volumes_.push_back(
+        Volume{volumeNameOf(dosPath), std::string(dosPath), row, std::string(formats::options[row])});
   }
   catalogue.unread_.assign(catalogue.volumes_.size(), 1);
   return catalogue;
