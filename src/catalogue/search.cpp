@@ -43,6 +43,7 @@ std::string sectionText(const Volume& volume, const Entry& heading) {
 }  // namespace
 
 SearchIndex::SearchIndex(const Catalogue& catalogue) {
+  std::string folded;  // each word as it is read, in one buffer for them all
   for (const Volume& volume : catalogue.volumes()) {
     for (const Entry& entry : volume.entries) {
       const bool section = entry.kind == EntryKind::heading && !entry.closing;
@@ -51,17 +52,18 @@ SearchIndex::SearchIndex(const Catalogue& catalogue) {
       entries_.push_back({&volume, &entry, section});
       std::uint32_t ordinal = 0;
       const auto add = [&](std::string_view text, std::uint16_t line) {
-        const std::vector<FoldedWord> words = foldedWords(text);
-        if (words.empty()) ordinal += kGap;
-        for (const FoldedWord& word : words) {
-          auto [at, isNew] = ids_.try_emplace(word.folded, static_cast<std::uint32_t>(words_.size()));
-          if (isNew) {
-            words_.push_back(word.folded);
+        const std::uint32_t before = ordinal;
+        forEachFoldedWord(text, folded, [&](std::string_view word, std::size_t offset, std::size_t length) {
+          auto at = ids_.find(word);
+          if (at == ids_.end()) {
+            at = ids_.emplace(std::string(word), static_cast<std::uint32_t>(words_.size())).first;
+            words_.emplace_back(word);
             postings_.emplace_back();
           }
           postings_[at->second].push_back(
-              {id, ordinal++, line, static_cast<std::uint16_t>(word.offset), static_cast<std::uint16_t>(word.length)});
-        }
+              {id, ordinal++, line, static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(length)});
+        });
+        if (ordinal == before) ordinal += kGap;
       };
       add(entry.name, 0);
       ordinal += kGap;

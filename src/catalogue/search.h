@@ -111,7 +111,12 @@ class SearchIndex {
                   const std::vector<MatchAt>& entryMatches) const;
 
   std::vector<Indexed> entries_;
-  std::unordered_map<std::string, std::uint32_t> ids_;
+  // Looked up by a word as read (a view), without making a string of it.
+  struct WordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+  };
+  std::unordered_map<std::string, std::uint32_t, WordHash, std::equal_to<>> ids_;
   std::vector<std::string> words_;                          // by id
   std::vector<std::vector<Posting>> postings_;              // by id
   std::unordered_map<std::string, std::uint32_t> stemIds_;  // a stem's place in wordsOfStem_
