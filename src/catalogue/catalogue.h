@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,8 @@ Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, st
 // The volume name of a DOS path: "DATA\VX4LORVA.TXT" gives "vx4lorva".
 std::string volumeNameOf(std::string_view dosPath);
 
+struct VolumeBytes;
+
 class Catalogue {
  public:
   Catalogue() = default;
@@ -79,6 +82,9 @@ class Catalogue {
   const Volume* volumeAtRow(std::uint16_t menuRow) const;
   // The volumes' names in the menu's order, none of them read for it.
   std::vector<std::string> volumeNames() const;
+  // Every volume's file read afresh for one pass over its words, none of its entries made
+  // (volume_text.h); none for a catalogue made of volumes, which has no files to read.
+  std::vector<std::unique_ptr<const VolumeBytes>> readBytes() const;
 
  private:
   const Volume& readIfUnread(std::size_t at) const;
