@@ -7,14 +7,9 @@
 #include "catalogue/commands.h"
 #include "formats/standard_output.h"
 #include "formats/version.h"
-#include "host/choice/host_choice.h"
 #include "host/core/data_folder/data_folder.h"
 #include "host/core/options/host_options.h"
-#include "host/core/options/ignored_words.h"
-#include "host/core/runner/program_runner.h"
-#include "platform/pc.h"
-#include "vxlorva/shell.h"
-#include "vxlorva/title_screen.h"
+#include "reader_start.h"
 
 namespace reader {
 
@@ -23,12 +18,7 @@ namespace {
 constexpr std::string_view kProgram = "vxlorva";
 
 int runReaderUnchecked(const std::vector<std::string>& arguments) {
-  constexpr int kUsageError = 2;
   const host::ParsedOptions parsed = host::parseHostOptions(arguments);
-  const auto usageError = [](const std::string& error) {
-    std::cerr << "vxlorva: " << error << "\nsee vxlorva --help\n";
-    return kUsageError;
-  };
   if (!parsed.error.empty()) return usageError(parsed.error);
   host::HostOptions options = parsed.options;
   if (options.help) {
@@ -65,22 +55,7 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
     }
     options.openingKeys = std::move(*keys);
   }
-  std::unique_ptr<platform::Host> chosen;
-  try {
-    chosen = host::chooseHost(options, arguments, formats::kTitleLine);
-  } catch (const host::OptionRefused& refused) {
-    return usageError(refused.error);
-  }
-  if (!chosen) return 1;
-  // Said once the host is up: a window run becomes the window program first, which says it itself.
-  std::cerr << openingNote.str();
-  if (const auto ignored = host::ignoredWordsNote(options.programArguments)) std::cerr << *ignored << '\n';
-  platform::PcConfig config{dataFolder, options.programArguments,
-                            options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
-  platform::Pc pc(*chosen, std::move(config));
-  // With --open the host starts the port log where the way there ends.
-  if (!options.portLog.empty() && options.openingKeys.empty()) pc.ports.startRecording();
-  return host::runProgram(pc, vxlorva::programBody);
+  return startReader(options, arguments, dataFolder, openingNote.str());
 }
 
 }  // namespace

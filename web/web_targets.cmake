@@ -9,7 +9,7 @@ set_target_properties(vxlorva-node PROPERTIES SUFFIX .js)
 target_link_options(vxlorva-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
 
 set(VXL_SITE_DIR ${PROJECT_BINARY_DIR}/../web CACHE PATH "Where the site is written")
-vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser)
+vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser ENTRY page_main.cpp)
 # Linked whole into browser/ of the build; the site gets it split in two (below).
 set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/browser)
