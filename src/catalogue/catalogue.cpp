@@ -65,28 +65,33 @@ std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, std::uint16_t su
   }
 }
 
-// Every selection the index's keys can reach from the one it opens with, each by the way a reader
-// walks there (forward_walk.h).
 const std::vector<PathKey>& indexKeys() {
   static const std::vector<PathKey> kKeys{PathKey::down,   PathKey::pageDown, PathKey::up,
                                           PathKey::pageUp, PathKey::home,     PathKey::end};
   return kKeys;
 }
 
-void markReach(Volume& volume) {
-  const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
-  volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
-  const std::vector<Reached> reached = walkFrom(
-      volume.openingSelection, static_cast<WalkPlace>(volume.entries.size()), indexKeys(),
-      [](const void* screen, WalkPlace from, PathKey key) -> std::optional<WalkPlace> {
+// Every selection the index's keys reach from `from`, each by the way a reader walks there
+// (forward_walk.h).
+std::vector<Reached> indexWalkFrom(const Volume& volume, std::uint16_t from) {
+  return walkFrom(
+      from, static_cast<WalkPlace>(volume.entries.size()), indexKeys(),
+      [](const void* screen, WalkPlace at, PathKey key) -> std::optional<WalkPlace> {
         const auto& volume = *static_cast<const Volume*>(screen);
         const std::uint16_t to =
-            selectionAfter(key, static_cast<std::uint16_t>(from), volume.subjects,
+            selectionAfter(key, static_cast<std::uint16_t>(at), volume.subjects,
                            [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; });
-        if (to == from) return std::nullopt;
+        if (to == at) return std::nullopt;
         return to;
       },
       &volume);
+}
+
+// Every selection the index's keys can reach from the one it opens with.
+void markReach(Volume& volume) {
+  const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
+  volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
+  const std::vector<Reached> reached = indexWalkFrom(volume, volume.openingSelection);
   for (std::size_t selection = 0; selection < reached.size(); ++selection) {
     if (!reached[selection].reached) continue;
     Entry& entry = volume.entries[selection];
@@ -195,6 +200,32 @@ std::string utf8Of(std::string_view cp437) {
   }
   text.resize(static_cast<std::size_t>(at - text.data()));
   return text;
+}
+
+std::optional<std::vector<PathKey>> indexKeysTowards(const Volume& volume, std::uint16_t from, std::uint16_t to) {
+  if (from >= volume.entries.size() || to >= volume.entries.size()) return std::nullopt;
+  struct Towards {
+    const Volume* volume;
+    std::uint16_t low;
+    std::uint16_t high;
+  };
+  const Towards towards{&volume, std::min(from, to), std::max(from, to)};
+  const bool down = to > from;
+  const std::vector<Reached> reached = walkFrom(
+      from, static_cast<WalkPlace>(volume.entries.size()),
+      {down ? PathKey::down : PathKey::up, down ? PathKey::pageDown : PathKey::pageUp},
+      [](const void* screen, WalkPlace at, PathKey key) -> std::optional<WalkPlace> {
+        const Towards& walk = *static_cast<const Towards*>(screen);
+        const Volume& volume = *walk.volume;
+        const std::uint16_t next =
+            selectionAfter(key, static_cast<std::uint16_t>(at), volume.subjects,
+                           [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; });
+        if (next == at || next < walk.low || next > walk.high) return std::nullopt;
+        return next;
+      },
+      &towards);
+  if (!reached[to].reached) return std::nullopt;
+  return wayTo(reached, to);
 }
 
 std::string volumeNameOf(std::string_view dosPath) {

@@ -391,6 +391,9 @@ SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions
   }
   std::sort(order.begin(), order.end());
   result.total = ranked.size();
+  // Only the hits asked for are made: making one (its snippet's line, snippet and address) is most of
+  // a query's work when it has hundreds.
+  order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(std::min(options.first, order.size())));
   if (order.size() > options.most) order.resize(options.most);
   result.hits.reserve(order.size());
   for (const auto& [rank, at] : order) {

@@ -52,12 +52,14 @@ struct Suggestion {
 struct SearchOptions {
   bool lastWordPrefix = false;  // the last word also matches the words it begins (results as one types)
   bool hidden = true;           // hidden entries are hits too
-  std::size_t most = static_cast<std::size_t>(-1);  // only the first this many hits are made
+  std::size_t first = 0;        // the hits ranked before this one are not made
+  std::size_t most = static_cast<std::size_t>(-1);  // only this many hits are made, from `first` on
 };
 
 struct SearchResult {
   std::vector<SearchHit> hits;  // best first: by match kind, then all words in the name, then more
-                                // of them in it, more occurrences, and the words closer on a line
+                                // of them in it, more occurrences, and the words closer on a line;
+                                // those ranked from SearchOptions::first on
   std::size_t total = 0;        // all hits, made or not
   std::vector<Suggestion> suggestions;
 };

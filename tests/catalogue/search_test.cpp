@@ -177,6 +177,32 @@ TEST(SearchIndex, FoldsAccentsAndRanksNamesFirst) {
   EXPECT_EQ(index.search("cafe", {.most = 1}).total, 3U);
 }
 
+// A window of the ranked hits (as the page asks for the ones it lists) is that part of the whole
+// result: windows taken in turn give every hit once, in the same order, with the same lines,
+// snippets, marks and addresses, and the total of the whole.
+TEST(SearchIndex, AWindowOfHitsIsThatPartOfTheWholeResult) {
+  const catalogue::Catalogue volumes = loreCatalogue();
+  const catalogue::SearchIndex index(volumes);
+  for (const std::string query : {"the", "hush fr", "ship", "hadly"}) {
+    SCOPED_TRACE(query);
+    const catalogue::SearchResult whole = index.search(query, {.lastWordPrefix = true});
+    ASSERT_GE(whole.hits.size(), 1U);
+    std::vector<std::string> wholeLines;
+    for (const auto& hit : whole.hits) wholeLines.push_back(catalogue::findLine(hit) + " " + std::to_string(hit.line));
+    for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+      std::vector<std::string> lines;
+      for (std::size_t first = 0; first <= whole.total; first += size) {
+        const catalogue::SearchResult window =
+            index.search(query, {.lastWordPrefix = true, .first = first, .most = size});
+        EXPECT_EQ(window.total, whole.total);
+        EXPECT_EQ(window.hits.size(), std::min(size, whole.total - first));
+        for (const auto& hit : window.hits) lines.push_back(catalogue::findLine(hit) + " " + std::to_string(hit.line));
+      }
+      EXPECT_EQ(lines, wholeLines);
+    }
+  }
+}
+
 TEST(FindCommand, ExitsWithWhatItFoundAndSaysWhatItSuggests) {
   const catalogue::Catalogue volumes = loreCatalogue();
   std::ostringstream out;

@@ -163,6 +163,45 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   await context.close();
 });
 
+// A common word's hits are listed a window at a time as the list scrolls; once it has been scrolled
+// to its end it holds every hit, in the order, with the addresses, snippets and marks, that
+// --find gives for the same words (the page takes the last word as a prefix: "the*").
+test('the hits of a common word come as the list scrolls, every one of them as --find gives it', async () => {
+  const { context, page, errors } = await openPage(desktop, '?P=3');
+  await page.waitForFunction(() => window.reader && window.reader.dataPackSettled && window.reader.dataPackHere, null,
+                             { timeout: 60000 });
+  const found = execFileSync(path.join(root, 'build', 'vxlorva'), ['--find', 'the*'],
+                             { cwd: path.join(root, 'build', 'run'), encoding: 'utf8' }).trimEnd().split('\n');
+  const expected = found.map((line) => {
+    const [address, name, snippet, kind] = line.split('\t');
+    return ['#/' + address, name, snippet, kind || ''].join('\t');
+  });
+  await page.locator('#screen').focus();
+  await page.keyboard.press('/');
+  await page.keyboard.type('the');
+  await page.locator('#search-results li a').first().waitFor({ timeout: 30000 });
+  const listed = () => page.locator('#search-results li').count();
+  const first = await listed();
+  assert.ok(first < expected.length, `the first window (${first}) is less than every hit (${expected.length})`);
+  assert.equal(await page.locator('#search-count').textContent(), `${expected.length} entries`);
+  for (let round = 0; round < expected.length && (await listed()) < expected.length; ++round) {
+    await page.evaluate(() => {
+      const results = document.getElementById('search-results');
+      results.scrollTop = results.scrollHeight;
+    });
+    await page.waitForTimeout(50);
+  }
+  const lines = await page.evaluate(() => [...document.querySelectorAll('#search-results li')].map((item) => {
+    const link = item.querySelector('a');
+    const snippet = [...item.querySelector('.search-snippet').childNodes]
+      .map((node) => (node.nodeName === 'MARK' ? '[' + node.textContent + ']' : node.textContent)).join('');
+    return [link.getAttribute('href'), link.textContent, snippet, item.dataset.kind || ''].join('\t');
+  }));
+  assert.deepEqual(lines, expected);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('on a phone the search field and its hits fit the screen beside the on-screen keys', async () => {
   const { context, page, errors } = await openPage(phone, '?P=3');
   const field = await page.locator('#search-field').boundingBox();
