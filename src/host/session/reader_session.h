@@ -144,7 +144,9 @@ class ReaderSession {
   bool pageLinksStale_ = true;       // the place changed since they were found
   std::optional<std::size_t> chosenLink_;
   std::optional<OverlayText> font_;
-  Overlay overlay_;
+  // Taken when something is first drawn: most runs never show a panel, a note or an outline, and
+  // the overlay's 256 KB would otherwise be cleared at every start.
+  std::unique_ptr<Overlay> overlay_;
   std::uint64_t version_ = 0;
   std::uint64_t drawn_ = ~std::uint64_t{0};
 };
