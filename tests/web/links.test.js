@@ -143,6 +143,15 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   await page.locator('#search-results li a').first().waitFor();
   await page.keyboard.press('ArrowDown');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'The Lance drive');
+  // Esc from a hit goes back to the reader too; Up from the first hit goes back to the field.
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.keyboard.press('/');
+  await page.locator('#search-results li a').first().waitFor();
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'search-field');
+  await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   await waitForScreen(page, headlessScreen('vx4lorva/The%20Lance%20drive@1'), 'the entry the hit names');
   await page.waitForFunction(() => location.hash === '#/vx4lorva/The%20Lance%20drive');
