@@ -2,19 +2,15 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "catalogue/commands.h"
 #include "formats/standard_output.h"
 #include "formats/version.h"
-#include "host/choice/host_choice.h"
 #include "host/core/data_folder/data_folder.h"
 #include "host/core/options/host_options.h"
-#include "host/core/options/ignored_words.h"
-#include "host/core/runner/program_runner.h"
-#include "platform/pc.h"
-#include "vxlorva/shell.h"
-#include "vxlorva/title_screen.h"
+#include "reader_start.h"
 
 namespace reader {
 
@@ -23,12 +19,7 @@ namespace {
 constexpr std::string_view kProgram = "vxlorva";
 
 int runReaderUnchecked(const std::vector<std::string>& arguments) {
-  constexpr int kUsageError = 2;
   const host::ParsedOptions parsed = host::parseHostOptions(arguments);
-  const auto usageError = [](const std::string& error) {
-    std::cerr << "vxlorva: " << error << "\nsee vxlorva --help\n";
-    return kUsageError;
-  };
   if (!parsed.error.empty()) return usageError(parsed.error);
   host::HostOptions options = parsed.options;
   if (options.help) {
@@ -48,7 +39,8 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
   std::ostringstream openingNote;  // --open's line on an entry shown in place of the one asked for
   if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty() ||
       !options.linksAddress.empty()) {
-    const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
+    const auto catalogue = std::make_shared<const catalogue::Catalogue>(catalogue::Catalogue::read(dataFolder));
+    const catalogue::Catalogue& volumes = *catalogue;
     if (!options.findWords.empty()) {
       return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr, !options.noHidden);
     }
@@ -64,23 +56,9 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
       return kUsageError;
     }
     options.openingKeys = std::move(*keys);
+    options.catalogue = catalogue;
   }
-  std::unique_ptr<platform::Host> chosen;
-  try {
-    chosen = host::chooseHost(options, arguments, formats::kTitleLine);
-  } catch (const host::OptionRefused& refused) {
-    return usageError(refused.error);
-  }
-  if (!chosen) return 1;
-  // Said once the host is up: a window run becomes the window program first, which says it itself.
-  std::cerr << openingNote.str();
-  if (const auto ignored = host::ignoredWordsNote(options.programArguments)) std::cerr << *ignored << '\n';
-  platform::PcConfig config{dataFolder, options.programArguments,
-                            options.heapBytes.value_or(platform::Heap::kDefaultBytes)};
-  platform::Pc pc(*chosen, std::move(config));
-  // With --open the host starts the port log where the way there ends.
-  if (!options.portLog.empty() && options.openingKeys.empty()) pc.ports.startRecording();
-  return host::runProgram(pc, vxlorva::programBody);
+  return startReader(options, arguments, dataFolder, openingNote.str());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The page's search across every volume: a field in the page's row of controls ("/" goes to it,
 // Esc in it goes back to the reader), with the hits listed as the user types, from the second
 // character on, as links to their addresses; choosing one opens that entry in the reader. The
-// search itself is the program's (vxl_links_search in src/host/browser/browser_search.cpp).
+// search itself is the program's (vxl_links_search in src/host/browser/browser_search.cpp), which
+// makes the hits a window at a time: the list asks for the next ones as it is scrolled or its
+// links are gone through to near its end.
 'use strict';
 
 (function () {
@@ -9,6 +11,7 @@
   if (!reader || !reader.tools) return;
   const MIN_CHARACTERS = 2;
   const RETRY_MS = 200;
+  const MORE_BEFORE_END_PX = 200;  // the next hits are asked for this near the list's end
 
   // The form is the page's own (index.html), so that the row of controls has its shape from the start.
   const form = document.getElementById('search');
@@ -84,21 +87,49 @@
     return item;
   }
 
+  // The hits the program makes from rank `from` on (a window of them), or {loading: true}.
+  function hitsFrom(program, query, from) {
+    const bytes = program.lengthBytesUTF8(query) + 1;
+    const buffer = program._vxl_links_query_buffer(bytes);
+    program.stringToUTF8(query, buffer, bytes);
+    return JSON.parse(program.UTF8ToString(program._vxl_links_search(buffer, reader.dataPackSettled ? 1 : 0, from)));
+  }
+
+  // What the list shows: the query, and how many of its hits are listed.
+  let listed = null;
+  function listMore() {
+    const program = window.Module;
+    if (!listed || listed.next >= listed.total || !program || !program._vxl_links_search) return;
+    const answer = hitsFrom(program, listed.query, listed.next);
+    // The index made again (a volume came) since the list began: the list is made again.
+    if (answer.loading || answer.index !== listed.index) {
+      search();
+      return;
+    }
+    if (answer.hits.length === 0) return;
+    listed.next += answer.hits.length;
+    list.append(...answer.hits.map(resultItem));
+  }
+  results.addEventListener('scroll', () => {
+    if (results.scrollTop + results.clientHeight >= results.scrollHeight - MORE_BEFORE_END_PX) listMore();
+  });
+  list.addEventListener('focusin', (event) => {
+    if (event.target.closest('li') && !event.target.closest('li').nextElementSibling) listMore();
+  });
+
   let retry = null;
   function search() {
     clearTimeout(retry);
     const query = field.value.trim();
     const program = window.Module;
+    listed = null;
     if (query.length < MIN_CHARACTERS || !program || !program._vxl_links_search || !reader.running) {
       results.hidden = true;
       list.replaceChildren();
       return;
     }
     const started = performance.now();
-    const bytes = program.lengthBytesUTF8(query) + 1;
-    const buffer = program._vxl_links_query_buffer(bytes);
-    program.stringToUTF8(query, buffer, bytes);
-    const answer = JSON.parse(program.UTF8ToString(program._vxl_links_search(buffer, reader.dataPackSettled ? 1 : 0)));
+    const answer = hitsFrom(program, query, 0);
     reader.lastSearchMs = performance.now() - started;
     results.hidden = false;
     place();
@@ -112,11 +143,12 @@
     const meant = (answer.suggestions || []).map(([typed, words]) => '\u201c' + typed + '\u201d: did you mean ' +
       words.map((w) => '\u201c' + w + '\u201d').join(' or ') + '?').join(' ');
     count.textContent = (answer.total === 0 ? 'No entry holds these words.'
-      : answer.total === 1 ? '1 entry' : answer.total + ' entries' + (answer.total > answer.hits.length
-        ? ', the first ' + answer.hits.length + ' shown' : '')) + (meant ? ' ' + meant : '') +
+      : answer.total === 1 ? '1 entry' : answer.total + ' entries') + (meant ? ' ' + meant : '') +
       // Volumes that could not be loaded yet (asked for again in the background) are named.
       (answer.missing && answer.missing.length > 0 ? ' Not searched, not loaded yet: ' + answer.missing.join('; ') + '.' : '');
     list.replaceChildren(...answer.hits.map(resultItem));
+    listed = { query, index: answer.index, next: answer.hits.length, total: answer.total };
+    results.scrollTop = 0;
   }
 
   field.addEventListener('input', search);
@@ -139,19 +171,7 @@
     if (first) first.click();
   });
   // In the list: Up and Down go from link to link (and back to the field), Esc back to the reader.
-  list.addEventListener('keydown', (event) => {
-    const links = [...list.querySelectorAll('a')];
-    const at = links.indexOf(document.activeElement);
-    if (at < 0) return;
-    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-      event.preventDefault();
-      const next = at + (event.key === 'ArrowDown' ? 1 : -1);
-      (next < 0 ? field : links[Math.min(next, links.length - 1)]).focus();
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      backToReader();
-    }
-  });
+  reader.linkListKeys(list, field, backToReader);
   // The list is the field's: keys aimed at it stay away from the reader.
   results.dataset.ownKeys = '';
 

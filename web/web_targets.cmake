@@ -9,7 +9,7 @@ set_target_properties(vxlorva-node PROPERTIES SUFFIX .js)
 target_link_options(vxlorva-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
 
 set(VXL_SITE_DIR ${PROJECT_BINARY_DIR}/../web CACHE PATH "Where the site is written")
-vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser)
+vxl_reader_executable(vxlorva-browser CHOICE vxl_host_choice_browser ENTRY page_main.cpp)
 # Linked whole into browser/ of the build; the site gets it split in two (below).
 set_target_properties(vxlorva-browser PROPERTIES OUTPUT_NAME vxlorva SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/browser)
@@ -71,8 +71,8 @@ set(vxl_page_files
   steady_selection.js reader_keys.js screen_canvas.js page_layout.js site_files.js site_worker.js reader_end.js
   program_rest.js program_start.js
   # the features
-  links.js search.js text_layer.js live_region.js copy_article.js reading_list.js page_title.js
-  share_entry.js screen_list.js)
+  links.js link_list_keys.js search.js text_layer.js live_region.js copy_article.js reading_list.js page_title.js
+  share_entry.js screen_list.js row_clicks.js)
 list(TRANSFORM vxl_page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
 set(vxl_page_copies)
 foreach(file IN LISTS vxl_page_files)

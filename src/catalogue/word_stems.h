@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct sb_stemmer;
+struct SN_env;
 
 namespace catalogue {
 
@@ -24,9 +24,9 @@ class WordStems {
 
  private:
   struct Close {
-    void operator()(sb_stemmer* stemmer) const;
+    void operator()(SN_env* stemmer) const;
   };
-  std::unique_ptr<sb_stemmer, Close> stemmer_;
+  std::unique_ptr<SN_env, Close> stemmer_;
 };
 
 }  // namespace catalogue

@@ -1,7 +1,7 @@
 // The page's search (web/search.js) calls vxl_links_search with what the user typed and reads
-// every hit as JSON. The index is built at the first query once every volume is in the program's file
-// system (the page fetches the data pack a file at a time after the first frame); until then the
-// answer says it is still loading.
+// the hits it lists as JSON, a window of them at a time (more as its list scrolls). The index is
+// built at the first query once every volume is in the program's file system (the page fetches the
+// data pack a file at a time after the first frame); until then the answer says it is still loading.
 #include "host/browser/browser_search.h"
 
 #include <cstdio>
@@ -57,10 +57,12 @@ struct Search {
 
 namespace host {
 
-// The hits of `query` over every volume as JSON: {"hits":[{"address", "name", "volume", "parts":
-// [[text, marked], ...], "kind": "entry" | "hidden" | "section", "match": "exact" | "stemmed" |
-// "suggested"}, ...], "suggestions": [[typed, [word, ...]], ...], "missing": [title, ...], "total":
-// N}, or {"loading": true} while a volume is not yet here. Once the page has asked for every file of
+// The hits of `query` over every volume ranked from `from` on, kHitsAtOnce of them, as JSON:
+// {"hits":[{"address", "name", "volume", "parts": [[text, marked], ...], "kind": "entry" | "hidden" |
+// "section", "match": "exact" | "stemmed" | "suggested"}, ...], "suggestions": [[typed, [word, ...]],
+// ...], "missing": [title, ...], "index": I, "from": FROM, "total": N} (N counts every hit; I is
+// the index's number, which changes when it is made again, so that windows of two are not joined),
+// or {"loading": true} while a volume is not yet here. Once the page has asked for every file of
 // the data pack (`settled`), the volumes that are here are searched and "missing" names the others
 // (by their menu row); the index is made again when one of them has come.
 std::optional<Search>& theSearch() {
@@ -87,9 +89,10 @@ std::vector<catalogue::TextSpan> searchedWords(std::string_view address, std::st
   return search->index.wordsIn(*destination.entry, query, true);
 }
 
-std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled) {
+std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled, std::size_t from) {
   std::optional<Search>& search = theSearch();
   static std::size_t missingWhenMade = 0;
+  static std::size_t indexesMade = 0;
   const platform::DosFiles files(folder);
   std::vector<std::string_view> missing;
   for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
@@ -99,6 +102,7 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     if (!missing.empty() && !settled) return R"({"loading":true})";
     search.emplace(catalogue::Catalogue::read(folder));
     missingWhenMade = missing.size();
+    ++indexesMade;
   }
   // A query past the limit is refused before any work that grows with it.
   if (const std::string tooLong = catalogue::queryLengthRefusal(query.size()); !tooLong.empty()) {
@@ -106,7 +110,8 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     appendJsonString(out, tooLong);
     return out + "}";
   }
-  const catalogue::SearchResult result = search->index.search(query, catalogue::SearchOptions{.lastWordPrefix = true});
+  const catalogue::SearchResult result =
+      search->index.search(query, catalogue::SearchOptions{.lastWordPrefix = true, .first = from, .most = kHitsAtOnce});
   std::string out = R"({"hits":[)";
   for (const catalogue::SearchHit& hit : result.hits) {
     if (&hit != &result.hits.front()) out += ',';
@@ -145,7 +150,8 @@ std::string searchJson(std::string_view query, const std::filesystem::path& fold
     if (i > 0) out += ',';
     appendJsonString(out, missing[i]);
   }
-  out += R"(],"total":)" + std::to_string(result.total) + "}";
+  out += R"(],"index":)" + std::to_string(indexesMade) + R"(,"from":)" + std::to_string(from) + R"(,"total":)" +
+         std::to_string(result.total) + "}";
   return out;
 }
 
@@ -163,15 +169,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* vxl_links_query_buffer(int bytes) {
   return query.data();
 }
 
-// `settled` is 1 once the page has asked for every file of the data pack (some may have failed).
 // The page opens a hit: the query's words are marked on the entry's screen when it shows.
 extern "C" EMSCRIPTEN_KEEPALIVE void vxl_links_mark_words(const char* query, const char* address) {
   host::wantMarks(query, address);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* vxl_links_search(const char* query, int settled) {
+// `settled` is 1 once the page has asked for every file of the data pack (some may have failed);
+// `from` is the rank of the first hit wanted (0 for the best).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vxl_links_search(const char* query, int settled, int from) {
   static std::string answer;
-  answer = host::searchJson(query, "/", settled != 0);
+  answer = host::searchJson(query, "/", settled != 0, from > 0 ? static_cast<std::size_t>(from) : 0);
   return answer.c_str();
 }
 #endif

@@ -1,6 +1,7 @@
 // The page's search over every volume, answered as JSON (see browser_search.cpp).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,7 +11,12 @@
 
 namespace host {
 
-std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled = false);
+// The hits a page lists at once: a few screens of its list. Making a hit (its snippet) is most of a
+// query's work, so the page asks for the next ones only as its list reaches them.
+inline constexpr std::size_t kHitsAtOnce = 30;
+
+std::string searchJson(std::string_view query, const std::filesystem::path& folder, bool settled = false,
+                       std::size_t from = 0);
 
 // The query whose words the page wants marked on the screen of the entry it opens (at `address`),
 // once: the page sets it when it opens a hit, the page's reading takes it when that entry is shown.

@@ -51,7 +51,7 @@ std::vector<std::uint8_t> fontSheetOf(const platform::Pc& pc) {
 }  // namespace
 
 ReaderSession::ReaderSession(SessionSettings settings, std::ostream& notes)
-    : notes_(notes), settings_(std::move(settings)) {
+    : notes_(notes), settings_(std::move(settings)), catalogue_(settings_.catalogue) {
   travel_.start(settings_.openingKeys);
   if (settings_.stateFile) {
     stateFile_.emplace(*settings_.stateFile, notes_);
@@ -64,8 +64,8 @@ ReaderSession::ReaderSession(SessionSettings settings, std::ostream& notes)
 
 const catalogue::Catalogue* ReaderSession::volumes() {
   if (folder_.empty()) return nullptr;
-  if (!catalogue_) catalogue_ = catalogue::Catalogue::read(folder_);
-  return &*catalogue_;
+  if (!catalogue_) catalogue_ = std::make_shared<const catalogue::Catalogue>(catalogue::Catalogue::read(folder_));
+  return catalogue_.get();
 }
 
 const catalogue::SearchIndex* ReaderSession::searchIndex() {
@@ -369,19 +369,24 @@ void ReaderSession::clearMarks() {
 
 const Overlay* ReaderSession::overlay(const platform::Pc& pc) {
   if (!panel_.isOpen() && note_.empty() && marks_.empty() && !chosenLink_) return nullptr;
-  if (drawn_ == version_) return &overlay_;
+  if (drawn_ == version_) return overlay_.get();
   if (!font_) {
     font_.emplace(fontSheetOf(pc));
   }
-  overlay_.clear();
-  drawOutlines(overlay_, marks_);
-  if (chosenLink_ && *chosenLink_ < pageLinks_.size()) {
-    for (const ScreenBox& box : pageLinks_[*chosenLink_].boxes) drawChosenBox(overlay_, box);
+  if (overlay_) {
+    overlay_->clear();
+  } else {
+    overlay_ = std::make_unique<Overlay>();
   }
-  if (panel_.isOpen()) drawPanel(overlay_, *font_, panel_);
-  if (!note_.empty()) drawNote(overlay_, *font_, note_);
+  Overlay& overlay = *overlay_;
+  drawOutlines(overlay, marks_);
+  if (chosenLink_ && *chosenLink_ < pageLinks_.size()) {
+    for (const ScreenBox& box : pageLinks_[*chosenLink_].boxes) drawChosenBox(overlay, box);
+  }
+  if (panel_.isOpen()) drawPanel(overlay, *font_, panel_);
+  if (!note_.empty()) drawNote(overlay, *font_, note_);
   drawn_ = version_;
-  return &overlay_;
+  return overlay_.get();
 }
 
 ReaderState ReaderSession::state() const {

@@ -45,6 +45,9 @@ struct SessionSettings {
   std::optional<std::filesystem::path> stateFile;
   bool resume = false;                           // --resume: set out for the last address at the start
   std::vector<platform::KeyStroke> openingKeys;  // --open's keys, typed from the start
+  // The data pack's volumes when they are read already (the ones --open's keys were found in);
+  // else the session reads them when it first needs them.
+  std::shared_ptr<const catalogue::Catalogue> catalogue;
 };
 
 class ReaderSession {
@@ -124,7 +127,7 @@ class ReaderSession {
   std::optional<StateFile> stateFile_;
   bool started_ = false;
   std::filesystem::path folder_;  // the data pack's, known from the first wait
-  std::optional<catalogue::Catalogue> catalogue_;
+  std::shared_ptr<const catalogue::Catalogue> catalogue_;
   std::unique_ptr<catalogue::SearchIndex> index_;
 
   Travel travel_;
@@ -144,7 +147,9 @@ class ReaderSession {
   bool pageLinksStale_ = true;       // the place changed since they were found
   std::optional<std::size_t> chosenLink_;
   std::optional<OverlayText> font_;
-  Overlay overlay_;
+  // Taken when something is first drawn: most runs never show a panel, a note or an outline, and
+  // the overlay's 256 KB would otherwise be cleared at every start.
+  std::unique_ptr<Overlay> overlay_;
   std::uint64_t version_ = 0;
   std::uint64_t drawn_ = ~std::uint64_t{0};
 };

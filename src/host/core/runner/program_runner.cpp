@@ -1,11 +1,11 @@
 #include "host/core/runner/program_runner.h"
 
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <string>
 
 #include "formats/quoted.h"
+#include "formats/standard_error.h"
 #include "formats/thousands.h"
 #include "host/core/runner/host_failure.h"
 #include "platform/program_exit.h"
@@ -14,12 +14,48 @@ namespace host {
 namespace {
 
 constexpr std::int64_t kLargestDosFile = 65535;
+constexpr int kFatalReport = 1;  // the exit code of the program's fatal error report
+
+void sayLine(const std::string& text) { formats::sayOnStandardError("vxlorva: " + text); }
+
+// What the program's own words leave unsaid about how it ended. Its own function, never inlined:
+// it runs only once the program has ended, and the page's first part holds only what runs before
+// its first frame.
+[[gnu::noinline]] void sayHowItEnded(const platform::Pc& pc, int code, const std::optional<std::string>& fault,
+                                     const std::optional<std::string>& failure) {
+  if (fault) sayLine("internal fault: " + *fault);
+  if (failure) {
+    sayLine(*failure);
+    return;
+  }
+  // A fatal report right after an open that found nothing: say where the program looked, since
+  // its own message names no file.
+  if (code == kFatalReport && pc.files.lastNotFound()) {
+    sayLine(*pc.files.lastNotFound() + " was not found in " + formats::quoted(pc.files.currentDirectory().string()) +
+            " (--data DIR names the data pack's folder)");
+  } else if (code == kFatalReport && pc.files.lastRefusal()) {
+    // The program's message says "not found" for a file that is there but cannot be read; say why.
+    const platform::OpenRefusal& refusal = *pc.files.lastRefusal();
+    sayLine(refusal.dosName + " (" + formats::quoted(refusal.hostPath.string()) +
+            ") cannot be read: " + refusal.reason);
+  } else if (code == kFatalReport && pc.files.lastSized() && pc.files.lastSized()->size > kLargestDosFile) {
+    // A volume too large to take: the program's report names no file.
+    const platform::SizedFile& file = *pc.files.lastSized();
+    sayLine(file.dosName + " (" + formats::quoted(file.hostPath.string()) + ") holds " +
+            formats::withThousands(static_cast<std::uint64_t>(file.size)) +
+            " bytes, more than the 65,535 a volume may hold");
+  }
+  // The program passes over an empty picture, font sheet or clip without a word, and an empty
+  // volume is only "too few entries" to it.
+  for (const platform::SizedFile& file : pc.files.emptyFiles()) {
+    sayLine(file.dosName + " (" + formats::quoted(file.hostPath.string()) + ") is empty");
+  }
+}
 
 }  // namespace
 
 int runProgram(platform::Pc& pc, const std::function<void()>& body) {
   constexpr int kInternalFault = 70;
-  constexpr int kFatalReport = 1;  // the exit code of the program's fatal error report
   platform::MachineScope scope(pc);
   constexpr int kHostFailure = 1;
   int code = 0;
@@ -43,34 +79,7 @@ int runProgram(platform::Pc& pc, const std::function<void()>& body) {
     code = kHostFailure;
   }
   // Said once the host has put the terminal back, so that it is not lost with the text screen.
-  if (fault) std::cerr << "vxlorva: internal fault: " << *fault << '\n';
-  if (failure) {
-    std::cerr << "vxlorva: " << *failure << '\n';
-    return code;
-  }
-  // A fatal report right after an open that found nothing: say where the program looked, since
-  // its own message names no file.
-  if (code == kFatalReport && pc.files.lastNotFound()) {
-    std::cerr << "vxlorva: " << *pc.files.lastNotFound() << " was not found in "
-              << formats::quoted(pc.files.currentDirectory().string())
-              << " (--data DIR names the data pack's folder)\n";
-  } else if (code == kFatalReport && pc.files.lastRefusal()) {
-    // The program's message says "not found" for a file that is there but cannot be read; say why.
-    const platform::OpenRefusal& refusal = *pc.files.lastRefusal();
-    std::cerr << "vxlorva: " << refusal.dosName << " (" << formats::quoted(refusal.hostPath.string())
-              << ") cannot be read: " << refusal.reason << '\n';
-  } else if (code == kFatalReport && pc.files.lastSized() && pc.files.lastSized()->size > kLargestDosFile) {
-    // A volume too large to take: the program's report names no file.
-    const platform::SizedFile& file = *pc.files.lastSized();
-    std::cerr << "vxlorva: " << file.dosName << " (" << formats::quoted(file.hostPath.string()) << ") holds "
-              << formats::withThousands(static_cast<std::uint64_t>(file.size))
-              << " bytes, more than the 65,535 a volume may hold\n";
-  }
-  // The program passes over an empty picture, font sheet or clip without a word, and an empty
-  // volume is only "too few entries" to it.
-  for (const platform::SizedFile& file : pc.files.emptyFiles()) {
-    std::cerr << "vxlorva: " << file.dosName << " (" << formats::quoted(file.hostPath.string()) << ") is empty\n";
-  }
+  sayHowItEnded(pc, code, fault, failure);
   return code;
 }
 
