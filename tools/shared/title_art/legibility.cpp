@@ -138,14 +138,17 @@ Field spreadNeeds(const std::vector<double>& need, const Grid& grid) {
   };
   std::vector<double> spreadNeed(need.size());
   for (int row = 0; row < area.rows; ++row)
-    for (int column = 0; column < area.columns; ++column)
-      spreadNeed[static_cast<std::size_t>(row * area.columns + column)] = spread(column, row);
+    for (int column = 0; column < area.columns; ++column) {
+      const int block = row * area.columns + column;
+      spreadNeed[static_cast<std::size_t>(block)] = spread(column, row);
+    }
   Field field(grid.pixels());
   for (int y = 0; y < grid.height; ++y)
     for (int x = 0; x < grid.width; ++x) {
       const int column = std::clamp((x - area.left) / kBlockSize, 0, area.columns - 1);
       const int row = std::clamp((y - area.top) / kBlockSize, 0, area.rows - 1);
-      field[grid.pixelAt(x, y)] = spreadNeed[static_cast<std::size_t>(row * area.columns + column)];
+      const int block = row * area.columns + column;
+      field[grid.pixelAt(x, y)] = spreadNeed[static_cast<std::size_t>(block)];
     }
   return field;
 }
