@@ -61,12 +61,11 @@ void SearchIndex::addWords(std::uint32_t id, std::uint32_t& ordinal, std::string
       slots_[slot] = static_cast<std::uint32_t>(words_.size() + 1);
       words_.emplace_back(word);
       hashes_.push_back(hash);
-      postings_.emplace_back();
       if (2 * words_.size() > slots_.size()) growSlots();
       slot = slotOf(word, hash);
     }
-    postings_[slots_[slot] - 1].push_back(
-        {id, ordinal++, line, static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(length)});
+    read_.push_back({slots_[slot] - 1,
+                     {id, ordinal++, line, static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(length)}});
   });
   if (ordinal == before) ordinal += kGap;
 }
@@ -88,11 +87,16 @@ SearchIndex::SearchIndex(const Catalogue& catalogue) {
       }
     }
   }
+  sortPostings();
   addStems();
 }
 
 SearchIndex::SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack) : pack_(std::move(pack)) {
   std::string folded;
+  // About a word in every five bytes: room for them taken once.
+  std::size_t bytes = 0;
+  for (const auto& read : pack_) bytes += read->bytes.size();
+  read_.reserve(bytes / 5);
   for (const auto& read : pack_) {
     const VolumeText& text = read->text;
     for (std::size_t number = 0; number < text.entries(); ++number) {
@@ -112,7 +116,20 @@ SearchIndex::SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack) :
       }
     }
   }
+  sortPostings();
   // One query is asked of it: the words of a stem are found when it asks (wordsOfStem).
+}
+
+// Every word's postings in one array, word after word, each word's in the order read (by entry and
+// place): two passes over the words as read, in place of a growing list for every word.
+void SearchIndex::sortPostings() {
+  postingStarts_.assign(words_.size() + 1, 0);
+  for (const ReadWord& word : read_) ++postingStarts_[word.id + 1];
+  for (std::size_t id = 1; id < postingStarts_.size(); ++id) postingStarts_[id] += postingStarts_[id - 1];
+  postings_.resize(read_.size());
+  std::vector<std::uint32_t> next(postingStarts_.begin(), postingStarts_.end() - 1);
+  for (const ReadWord& word : read_) postings_[next[word.id]++] = word.posting;
+  read_ = {};
 }
 
 void SearchIndex::addStems() {
@@ -146,7 +163,7 @@ const std::vector<KnownWord>& SearchIndex::knownWords() const {
   if (known_.empty()) {
     known_.reserve(words_.size());
     for (std::uint32_t id = 0; id < words_.size(); ++id) {
-      known_.push_back({words_[id], static_cast<std::uint32_t>(postings_[id].size())});
+      known_.push_back({words_[id], static_cast<std::uint32_t>(postingsOf(id).size())});
     }
   }
   return known_;
@@ -242,7 +259,7 @@ std::vector<SearchIndex::Candidate> SearchIndex::candidatesOf(const QueryTerm& t
 std::optional<std::pair<const SearchIndex::Posting*, MatchKind>> SearchIndex::postingAt(
     const std::vector<Candidate>& candidates, std::uint32_t entry, std::uint32_t ordinal) const {
   for (const Candidate& candidate : candidates) {
-    const std::vector<Posting>& list = postings_[candidate.word];
+    const std::span<const Posting> list = postingsOf(candidate.word);
     const auto at =
         std::lower_bound(list.begin(), list.end(), placeKey(entry, ordinal),
                          [](const Posting& p, std::uint64_t key) { return placeKey(p.entry, p.ordinal) < key; });
@@ -263,7 +280,7 @@ SearchIndex::Matches SearchIndex::match(const Query& query) const {
     }
     if (terms.size() == 1) {
       for (const Candidate& candidate : terms[0]) {
-        for (const Posting& posting : postings_[candidate.word]) {
+        for (const Posting& posting : postingsOf(candidate.word)) {
           found.push_back({posting.entry, candidate.match, static_cast<std::uint32_t>(matches.words.size())});
           matches.words.push_back(&posting);
         }
@@ -275,13 +292,13 @@ SearchIndex::Matches SearchIndex::match(const Query& query) const {
     std::vector<std::size_t> sizes;
     for (const auto& candidates : terms) {
       std::size_t size = 0;
-      for (const Candidate& candidate : candidates) size += postings_[candidate.word].size();
+      for (const Candidate& candidate : candidates) size += postingsOf(candidate.word).size();
       sizes.push_back(size);
     }
     anchor = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
     std::vector<const Posting*> words(terms.size());
     for (const Candidate& candidate : terms[anchor]) {
-      for (const Posting& posting : postings_[candidate.word]) {
+      for (const Posting& posting : postingsOf(candidate.word)) {
         if (posting.ordinal < anchor) continue;
         const std::uint32_t start = posting.ordinal - static_cast<std::uint32_t>(anchor);
         MatchKind kind = candidate.match;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,6 +117,10 @@ class SearchIndex {
 
   void addWords(std::uint32_t id, std::uint32_t& ordinal, std::string_view text, std::uint16_t line,
                 std::string& folded);
+  void sortPostings();
+  std::span<const Posting> postingsOf(std::uint32_t id) const {
+    return std::span<const Posting>(postings_).subspan(postingStarts_[id], postingStarts_[id + 1] - postingStarts_[id]);
+  }
   void addStems();
   std::vector<std::uint32_t> wordsOfStem(const std::string& stem) const;
   const std::vector<KnownWord>& knownWords() const;
@@ -138,9 +143,15 @@ class SearchIndex {
   // The words' ids by their bytes, looked up by a word as read (a view): open addressing, each slot
   // an id + 1 (0 for none), at least twice as many slots as words so that a probe ends soon.
   std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
-  std::vector<std::uint32_t> hashes_;                       // by id
-  std::vector<std::string> words_;                          // by id
-  std::vector<std::vector<Posting>> postings_;              // by id
+  std::vector<std::uint32_t> hashes_;  // by id
+  std::vector<std::string> words_;     // by id
+  struct ReadWord {
+    std::uint32_t id;
+    Posting posting;
+  };
+  std::vector<ReadWord> read_;                              // the words as read, before sortPostings
+  std::vector<Posting> postings_;                           // word after word, by id
+  std::vector<std::uint32_t> postingStarts_;                // where each word's are in postings_, and the end
   bool stemsMade_ = false;                                  // every word's stem is in stemIds_
   std::unordered_map<std::string, std::uint32_t> stemIds_;  // a stem's place in wordsOfStem_
   std::vector<std::vector<std::uint32_t>> wordsOfStem_;
