@@ -1,8 +1,8 @@
 // The keys: the keys one of the reader's screens acts on are queued until the program takes them
 // (pageCalls.takeKey, and pageCalls.sleep, which may wait until a key comes); every other key keeps
 // its meaning in the browser. The on-screen keys type the same keys; Alt+Enter is full screen.
-// Other scripts keep a key from the program with reader.leaveKey(test) and type one with
-// reader.press(name).
+// Other scripts keep a key from the program with reader.leaveKey(test), type one with
+// reader.press(name), and wake the program for input of their own with reader.otherInput.
 'use strict';
 
 (function () {
@@ -45,16 +45,22 @@
     return readerKeys.has(event.key) && keyCodes.has(event.key) ? keyCodes.get(event.key) : null;
   }
 
-  function press(code) {
-    reader.sound.wake();
-    if (code === CTRL_BREAK) breakPressed = true;
-    else if (queue.length < KEYS_KEPT) queue.push(code);
-    else return;
+  // Input other than keys that the program takes at its wait points (a row clicked): a sleep until
+  // a key comes ends for it too.
+  const otherInput = [];  // tests: is some waiting?
+  function wakeProgram() {
     if (wakeOnKey) {
       const wake = wakeOnKey;
       wakeOnKey = null;
       wake();
     }
+  }
+  function press(code) {
+    reader.sound.wake();
+    if (code === CTRL_BREAK) breakPressed = true;
+    else if (queue.length < KEYS_KEPT) queue.push(code);
+    else return;
+    wakeProgram();
   }
 
   function toggleFullScreen() {
@@ -117,7 +123,7 @@
     },
     sleep(milliseconds, wakeUp) {
       if (milliseconds < 0) {
-        if (breakPressed || queue.length > 0) setTimeout(wakeUp, 0);
+        if (breakPressed || queue.length > 0 || otherInput.some((waiting) => waiting())) setTimeout(wakeUp, 0);
         else wakeOnKey = wakeUp;
       } else {
         setTimeout(wakeUp, milliseconds);
@@ -132,6 +138,15 @@
     },
   });
   reader.leaveKey = (test) => { keyTests.push(test); };
+  // Other input for the program: `waiting()` says whether some is there; the function returned
+  // wakes the program when it sleeps until a key comes.
+  reader.otherInput = (waiting) => {
+    otherInput.push(waiting);
+    return () => {
+      reader.sound.wake();
+      wakeProgram();
+    };
+  };
   reader.press = (name) => {
     const code = keyCodes.get(name);
     if (code !== undefined && reader.running) press(code);

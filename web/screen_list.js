@@ -12,8 +12,20 @@
   list.className = 'visually-hidden';
   reader.stage.appendChild(list);
 
+  // The host's lines: the list's name, then a row a line, "*" before the selected one and " "
+  // before the others, the code that chooses it (reader.pageCalls.takeChosenRow), the tops of the
+  // screen's 8-pixel lines its text takes, and its text. reader.screenList has them for the page.
   function showList(text) {
-    const [name, ...rows] = text.split('\n').filter((line) => line !== '');
+    const [name, ...lines] = text.split('\n').filter((line) => line !== '');
+    const rows = [];
+    for (const line of lines) {
+      const found = /^([* ])(\d+) ([\d,]+) (.*)$/.exec(line);
+      if (found) {
+        rows.push({ selected: found[1] === '*', code: Number(found[2]), tops: found[3].split(',').map(Number),
+                    text: found[4] });
+      }
+    }
+    reader.screenList = { name: name === undefined ? null : name, rows };
     if (name === undefined) {
       list.removeAttribute('aria-label');
       list.replaceChildren();
@@ -22,11 +34,12 @@
     list.setAttribute('aria-label', name);
     list.replaceChildren(...rows.map((row) => {
       const item = document.createElement('li');
-      item.textContent = row.slice(1);
-      if (row[0] === '*') item.setAttribute('aria-current', 'true');
+      item.textContent = row.text;
+      if (row.selected) item.setAttribute('aria-current', 'true');
       return item;
     }));
   }
+  reader.screenList = { name: null, rows: [] };
   reader.pageCalls.showList = showList;
   reader.on('ended', () => showList(''));
 

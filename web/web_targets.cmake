@@ -72,7 +72,7 @@ set(vxl_page_files
   program_rest.js program_start.js
   # the features
   links.js search.js text_layer.js live_region.js copy_article.js reading_list.js page_title.js
-  share_entry.js screen_list.js)
+  share_entry.js screen_list.js row_clicks.js)
 list(TRANSFORM vxl_page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
 set(vxl_page_copies)
 foreach(file IN LISTS vxl_page_files)

@@ -71,21 +71,26 @@ std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& vo
   }
 }
 
-// Every selection the index's keys can reach from the one it opens with, each by the way a reader
-// walks there (forward_walk.h).
-void markReach(Volume& volume) {
-  const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
-  volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
-  const std::vector<Reached> reached = walkFrom(
-      volume.openingSelection, static_cast<WalkPlace>(volume.entries.size()),
+// Every selection the index's keys reach from `from`, each by the way a reader walks there
+// (forward_walk.h).
+std::vector<Reached> indexWalkFrom(const Volume& volume, std::uint16_t from) {
+  return walkFrom(
+      from, static_cast<WalkPlace>(volume.entries.size()),
       {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
-      [](const void* screen, WalkPlace from, PathKey key) -> std::optional<WalkPlace> {
+      [](const void* screen, WalkPlace at, PathKey key) -> std::optional<WalkPlace> {
         const std::uint16_t to =
-            selectionAfter(key, static_cast<std::uint16_t>(from), *static_cast<const Volume*>(screen));
-        if (to == from) return std::nullopt;
+            selectionAfter(key, static_cast<std::uint16_t>(at), *static_cast<const Volume*>(screen));
+        if (to == at) return std::nullopt;
         return to;
       },
       &volume);
+}
+
+// Every selection the index's keys can reach from the one it opens with.
+void markReach(Volume& volume) {
+  const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
+  volume.openingSelection = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, volume.subjects, isHeading);
+  const std::vector<Reached> reached = indexWalkFrom(volume, volume.openingSelection);
   for (std::size_t selection = 0; selection < reached.size(); ++selection) {
     if (!reached[selection].reached) continue;
     Entry& entry = volume.entries[selection];
@@ -188,6 +193,29 @@ std::string utf8Of(std::string_view cp437) {
     text.append(encoded.bytes.data(), encoded.length);
   }
   return text;
+}
+
+std::optional<std::vector<PathKey>> indexKeysTowards(const Volume& volume, std::uint16_t from, std::uint16_t to) {
+  if (from >= volume.entries.size() || to >= volume.entries.size()) return std::nullopt;
+  struct Towards {
+    const Volume* volume;
+    std::uint16_t low;
+    std::uint16_t high;
+  };
+  const Towards towards{&volume, std::min(from, to), std::max(from, to)};
+  const bool down = to > from;
+  const std::vector<Reached> reached = walkFrom(
+      from, static_cast<WalkPlace>(volume.entries.size()),
+      {down ? PathKey::down : PathKey::up, down ? PathKey::pageDown : PathKey::pageUp},
+      [](const void* screen, WalkPlace at, PathKey key) -> std::optional<WalkPlace> {
+        const Towards& walk = *static_cast<const Towards*>(screen);
+        const std::uint16_t next = selectionAfter(key, static_cast<std::uint16_t>(at), *walk.volume);
+        if (next == at || next < walk.low || next > walk.high) return std::nullopt;
+        return next;
+      },
+      &towards);
+  if (!reached[to].reached) return std::nullopt;
+  return wayTo(reached, to);
 }
 
 std::string volumeNameOf(std::string_view dosPath) {

@@ -57,6 +57,12 @@ struct Volume {
 Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view dosPath,
                   std::uint16_t menuRow, std::string_view title);
 
+// The fewest of the index's keys that move its selection from entry `from` to entry `to` of
+// `volume` without passing it (Down and PgDn below it, Up and PgUp above), so that the index's
+// window moves as it would for Down or Up typed step by step: none when `to` is `from`, nothing
+// when such keys do not lead there.
+std::optional<std::vector<PathKey>> indexKeysTowards(const Volume& volume, std::uint16_t from, std::uint16_t to);
+
 // The volume name of a DOS path: "DATA\VX4LORVA.TXT" gives "vx4lorva".
 std::string volumeNameOf(std::string_view dosPath);
 

@@ -47,4 +47,27 @@ constexpr bool pageDownJumpsToLast(std::uint16_t choose, std::uint16_t subjects)
 constexpr std::uint16_t firstSelection() { return 1; }
 constexpr std::uint16_t lastSelection(std::uint16_t subjects) { return static_cast<std::uint16_t>(subjects - 1); }
 
+// The index window shows the rows of entries x to y - 1; a volume's index opens with entries 0 to
+// 22. After every key the window keeps one row above and one below the selection: it moves down
+// until the selection is above its last row (it stops with the closing entry line last), then up
+// until the selection is below its first row (it stops at x = -1, entry 0 then the first row
+// shown). True when it moved. The window after a key depends only on the window before and the
+// selection, and a window kept around a selection stays where it is.
+inline constexpr std::int16_t kIndexOpeningTop = 0;
+inline constexpr std::int16_t kIndexRowsShown = 23;
+constexpr bool keepWindowAround(std::uint16_t choose, std::uint16_t subjects, std::int16_t& x, std::int16_t& y) {
+  bool moved = false;
+  while (choose >= y - 1 && y - 1 < subjects) {
+    ++x;
+    ++y;
+    moved = true;
+  }
+  while (choose <= x && x > -1) {
+    --x;
+    --y;
+    moved = true;
+  }
+  return moved;
+}
+
 }  // namespace vxlorva

@@ -148,17 +148,7 @@ void IndexPass::actOn(std::uint16_t code) {
 // The window keeps one row above and one below the selection; it stops with the closing entry
 // line as its last row, or with entry 0 as its first row shown (x = -1).
 void IndexPass::keepWindowAroundSelection() {
-  load = false;
-  while (std::cmp_greater_equal(choose, y - 1) && y - 1 < subjects) {
-    ++x;
-    ++y;
-    load = true;
-  }
-  while (std::cmp_less_equal(choose, x) && x > -1) {
-    --x;
-    --y;
-    load = true;
-  }
+  load = keepWindowAround(choose, subjects, x, y);
   if (load) paintTitlePicture();
 }
 

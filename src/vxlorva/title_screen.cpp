@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formats/data_pack.h"
+#include "formats/index_selection.h"
 #include "lbm/font.h"
 #include "lbm/picture_loader.h"
 #include "lbm/screen.h"
@@ -18,8 +19,6 @@ namespace vxlorva {
 namespace {
 
 constexpr auto kPictureCount = static_cast<std::int16_t>(formats::kTitlePictures.size());
-constexpr std::int16_t kFirstIndexRow = 0;
-constexpr std::int16_t kIndexRowsShown = 23;
 
 constexpr std::uint16_t kTextColour = lbm::kMainColour;
 constexpr std::uint16_t kTextSecondColour = lbm::kSecondColour;
@@ -100,7 +99,7 @@ void Starttxt() {
 
   for (;;) {
     choose = kNoVolumeOpened;
-    x = kFirstIndexRow;
+    x = kIndexOpeningTop;
     y = kIndexRowsShown;
     slutt = false;
     Newfile = true;

@@ -1,6 +1,7 @@
 // The page's keys and controls as a user meets them: keys typed faster than the reader takes them
 // fill the modelled PC's 15-key buffer and the rest are lost, as in the window, while Ctrl-Break
-// acts at once; the on-screen keys act on a tap, a click, Enter and Space, and repeat while held.
+// acts at once; the on-screen keys act on a tap, a click, Enter and Space, and repeat while held;
+// a click or a tap on a row of the menu or the index selects it and a second one opens it.
 'use strict';
 
 const { test } = require('node:test');
@@ -85,3 +86,59 @@ test('an on-screen key acts on a click, on Enter and Space while focused, and re
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// The page point over pixel (x, y) of the program's 320 x 200 screen.
+async function screenPoint(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + (x + 0.5) * box.width / 320, y: box.y + (y + 0.5) * box.height / 200 };
+}
+// Menu row k has its top at 37 + 8 k; the index's rows from 8 down, 8 pixels each.
+const menuRow = (k) => ({ x: 60, y: 37 + 8 * k + 4 });
+const indexRow = (entry) => ({ x: 40, y: 8 + 8 * entry + 4 });  // while entry 0 is the first row
+
+for (const [device, options] of [['a desktop', desktop], ['a phone', phone]]) {
+  test(`on ${device} a click or a tap on a row selects it and a second one opens it, with the screens of the keys`, async () => {
+    // In the third volume's index entry 21 is 17 Downs below the opening selection (three headings
+    // between): more keys than the buffer holds if typed at once.
+    const [rowThree, index, entry21, viewer21, back, viewer22] = headlessScreens('rows', ['/P', '3'], [
+      { keys: ['Down', 'Down'] },
+      { keys: ['Enter'], pulsing: true },
+      { keys: Array(17).fill('Down'), pulsing: true },
+      { keys: ['Enter'] },
+      { keys: ['Esc'], pulsing: true },
+      { keys: ['Down', 'Enter'] },
+    ]);
+    const { context, page, errors } = await openPage(options, '?P=3');
+    await page.waitForFunction(() => window.reader.screenList && window.reader.screenList.rows.length === 10, null,
+                               { timeout: SCREEN_TIMEOUT_MS });
+    const press = async ({ x, y }) => {
+      const point = await screenPoint(page, x, y);
+      if (options.hasTouch) await page.touchscreen.tap(point.x, point.y);
+      else await page.mouse.click(point.x, point.y);
+    };
+    await press(menuRow(3));
+    await waitForScreen(page, rowThree, 'the third menu row selected');
+    await press(menuRow(3));
+    await waitForScreen(page, index, 'the third volume opened');
+    await press(indexRow(21));
+    await waitForScreen(page, entry21, 'entry 21 selected');
+    await press(indexRow(21));
+    await waitForScreen(page, viewer21, 'the entry opened');
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, back, 'back in the index');
+    // A click on a heading above it, or below the rows, changes nothing.
+    await press(indexRow(16));
+    await press({ x: 160, y: 196 });
+    await page.waitForTimeout(300);
+    await waitForScreen(page, back, 'still entry 21');
+    if (!options.hasTouch) {
+      // A double click on the last row: the index moves a row to keep one below the selection, and
+      // the second click still opens the row the first one chose.
+      const point = await screenPoint(page, indexRow(22).x, indexRow(22).y);
+      await page.mouse.dblclick(point.x, point.y);
+      await waitForScreen(page, viewer22, 'the last row opened by a double click');
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "catalogue/commands.h"
 #include "host/browser/browser_keys.h"
 #include "host/browser/browser_page.h"
 #include "host/core/frames/dac_widening.h"
@@ -27,6 +28,7 @@ void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_
     if (links_.onTheWay(pc, point)) return;
   }
   takeKeys(pc);
+  if (whole) takeChosenRow(pc);
   present(pc);
   if (whole) reading_.atWait(pc);
   switch (point) {
@@ -39,6 +41,7 @@ void BrowserHost::wait(platform::Pc& pc, platform::WaitPoint point, std::uint32_
         if (links_.onTheWay(pc, point)) return;
         reading_.atWait(pc);  // the screen as it was before the sleep, if the aids were not told yet
         takeKeys(pc);
+        takeChosenRow(pc);
       }
       return;
     case platform::WaitPoint::delay:
@@ -58,6 +61,19 @@ void BrowserHost::takeKeys(platform::Pc& pc) {
       pc.keyboard.type(platform::KeyStroke{static_cast<std::uint8_t>(key & 0xFF), static_cast<std::uint8_t>(key >> 8)});
     }
   }
+}
+
+// A row the page's user chose is acted on once the program has read every key typed before it,
+// so that the place it told is the screen the keys start from; its keys go into the BIOS buffer
+// as typed keys do (they fit: the way to a row on the screen takes a few keys). The page keeps
+// the next choice until then.
+void BrowserHost::takeChosenRow(platform::Pc& pc) {
+  if (!chosen_) chosen_ = chosenRowOf(page::takeChosenRow());
+  if (!chosen_ || pc.keyboard.keyWaiting()) return;
+  const std::optional<std::vector<catalogue::PathKey>> keys = reading_.keysForChosenRow(*chosen_);
+  chosen_.reset();
+  if (!keys || keys->size() > platform::Keyboard::kCapacity) return;
+  for (const platform::KeyStroke key : catalogue::keyStrokes(*keys)) pc.keyboard.type(key);
 }
 
 // Only graphics mode is drawn, as in the window; the text screen the program fills before the

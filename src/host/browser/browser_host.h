@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/browser/browser_links.h"
+#include "host/browser/chosen_row.h"
 #include "host/browser/page_reading.h"
 #include "host/core/frames/frame_changes.h"
 #include "host/core/options/host_options.h"
@@ -41,13 +43,16 @@ class BrowserHost final : public platform::Host {
   void present(const platform::Pc& pc);
   // Moves the page's keys into the BIOS buffer; those that find it full are lost.
   void takeKeys(platform::Pc& pc);
+  // Types the keys for a row the page's user clicked or tapped (chosen_row.h).
+  void takeChosenRow(platform::Pc& pc);
 
   FrameChanges changes_;
   std::vector<std::uint8_t> rgba_;
   std::array<std::uint32_t, 256> colours_{};
-  PageReading reading_;  // the screen's text, the live region's news, the entry to copy
-  std::string console_;  // what the program wrote to its console, for the page at the end
-  BrowserLinks links_;   // the page's address: opened at the start and when the page asks
+  PageReading reading_;              // the screen's text, the live region's news, the entry to copy
+  std::string console_;              // what the program wrote to its console, for the page at the end
+  BrowserLinks links_;               // the page's address: opened at the start and when the page asks
+  std::optional<ChosenRow> chosen_;  // a row chosen, until the program has read the keys before it
 };
 
 std::unique_ptr<platform::Host> makeBrowserHost(const HostOptions& options);

@@ -33,6 +33,7 @@ EM_JS(void, vxl_page_announce, (const char* news), {
 EM_JS(void, vxl_page_show_list, (const char* list), {
   if (Module.page.showList) Module.page.showList(UTF8ToString(list));
 });
+EM_JS(int, vxl_page_take_chosen_row, (), { return Module.page.takeChosenRow ? Module.page.takeChosenRow() : -1; });
 EM_JS(int, vxl_page_steady_selection, (), { return Module.page.steadySelection ? 1 : 0; });
 EM_JS(void, vxl_page_show_article, (const char* text, const char* address), {
   if (Module.page.showArticle) Module.page.showArticle(UTF8ToString(text), UTF8ToString(address));
@@ -57,6 +58,7 @@ void ended(int exitCode, const std::string& message) { vxl_page_ended(exitCode, 
 void showText(const std::string& lines) { vxl_page_show_text(lines.c_str()); }
 void announce(const std::string& news) { vxl_page_announce(news.c_str()); }
 void showList(const std::string& list) { vxl_page_show_list(list.c_str()); }
+int takeChosenRow() { return vxl_page_take_chosen_row(); }
 bool steadySelection() { return vxl_page_steady_selection() != 0; }
 void showArticle(const std::string& text, const std::string& address) {
   vxl_page_show_article(text.c_str(), address.c_str());

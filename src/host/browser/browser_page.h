@@ -32,6 +32,9 @@ void showText(const std::string& lines);
 // The menu's or the index's rows as a list for a screen reader: a name line, then a line for each
 // row, "*" before the selected one and " " before the others; empty outside a list.
 void showList(const std::string& list);
+// The row of the menu or the index the page's user clicked or tapped since it was last asked, as
+// chosen_row.h codes it, or -1 for none. A choice wakes a sleep until a key comes.
+int takeChosenRow();
 // Whether the page asks for a steady selection (the index's pulse held).
 bool steadySelection();
 // A few words for the page's live region: what changed on the screen.

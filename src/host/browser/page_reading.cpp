@@ -6,6 +6,7 @@
 #include "formats/menu_rows.h"
 #include "host/browser/browser_page.h"
 #include "host/browser/browser_search.h"
+#include "host/browser/screen_rows.h"
 #include "host/core/console/screen_text.h"
 #include "host/reading/article_text.h"
 
@@ -66,10 +67,32 @@ std::string PageReading::viewerLines(const formats::ReaderPlace& place, const ca
   return lines;
 }
 
+// The window a volume's index opens with is moved after each key by the selection that key left,
+// and it is where the program drew the rows the place is told after.
+void PageReading::readerAt(const formats::ReaderPlace& place) {
+  using Screen = formats::ReaderPlace::Screen;
+  if (place.screen == Screen::index) {
+    if (!place_ || place_->screen == Screen::menu) {
+      windowX_ = vxlorva::kIndexOpeningTop;
+      windowY_ = vxlorva::kIndexRowsShown;
+    }
+    const catalogue::Volume* volume = read_ ? catalogue_.volumeAtRow(place.menuRow) : nullptr;
+    const std::uint16_t subjects = volume != nullptr ? volume->subjects : 0;
+    // Before the volumes are read only the first pass is told, whose window is the opening one.
+    if (volume != nullptr) vxlorva::keepWindowAround(place.entry, subjects, windowX_, windowY_);
+  }
+  place_ = place;
+}
+
 // The volumes are read when one is first opened, not at the start: the page brings the data pack's
-// files in one by one, the first screen's first, and each is asked for before it is read.
+// files in one by one, the first screen's first, and each is asked for before it is read. A volume
+// opened that was not in yet when they were read is read again.
 void PageReading::readVolumesWhenOpened(platform::Pc& pc) {
-  if (read_ || place_->screen == formats::ReaderPlace::Screen::menu) return;
+  if (place_->screen == formats::ReaderPlace::Screen::menu) return;
+  if (read_) {
+    const catalogue::Volume* volume = catalogue_.volumeAtRow(place_->menuRow);
+    if (volume == nullptr || volume->readable()) return;
+  }
   for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) pc.host.fileWanted(formats::volumeFiles[row]);
   catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
   read_ = true;
@@ -109,39 +132,27 @@ void PageReading::atWait(platform::Pc& pc) {
     page::showArticle(entry != nullptr ? articleBody(*entry) : std::string(), address);
     shownArticle_ = address;
   }
-  const std::string list = screenList(*place_, runs);
+  const std::string list = screenList(*place_);
   if (list != shownList_) {
     page::showList(list);
     shownList_ = list;
   }
 }
 
-// The rows of the menu or of the index as a list for the page, with the selected one: its name,
-// then one line for each row, "*" before the selected one's text and " " before the others';
-// empty in the viewer.
-std::string PageReading::screenList(const formats::ReaderPlace& place,
-                                    const std::vector<platform::TextRun>& runs) const {
+// The menu's or the index's rows as the page's list (screen_rows.h); empty in the viewer.
+std::string PageReading::screenList(const formats::ReaderPlace& place) const {
   using Screen = formats::ReaderPlace::Screen;
-  std::string list;
-  if (place.screen == Screen::menu) {
-    list = "Topic menu\n";
-    for (std::uint16_t row = 1; row <= formats::noptions; ++row)
-      list += (row == place.menuRow ? '*' : ' ') + std::string(formats::options[row]) + '\n';
-    return list;
-  }
-  if (place.screen != Screen::index) return list;
+  if (place.screen == Screen::menu) return pageListLines("Topic menu", menuRows(place.menuRow));
+  if (place.screen != Screen::index) return {};
   const catalogue::Volume* volume = catalogue_.volumeAtRow(place.menuRow);
-  const bool named = volume != nullptr && place.entry < volume->entries.size();
-  const std::string selected = named ? catalogue::utf8Of(volume->entries[place.entry].name) : std::string();
-  list = (volume != nullptr ? catalogue::utf8Of(volume->title) : std::string("The index")) + ", subject index\n";
-  bool marked = false;
-  for (const platform::TextRun& run : runs) {
-    const std::string text = runTextUtf8(run);
-    const bool isSelected = !marked && named && text == selected;
-    marked = marked || isSelected;
-    list += (isSelected ? '*' : ' ') + text + '\n';
-  }
-  return list;
+  if (volume == nullptr || !volume->readable()) return pageListLines("The index", {});
+  return pageListLines(catalogue::utf8Of(volume->title) + ", subject index",
+                       indexRows(*volume, windowX_, windowY_, place.entry));
+}
+
+std::optional<std::vector<catalogue::PathKey>> PageReading::keysForChosenRow(const ChosenRow& row) const {
+  if (!place_) return std::nullopt;
+  return host::keysForChosenRow(row, *place_, read_ ? catalogue_.volumeAtRow(place_->menuRow) : nullptr);
 }
 
 }  // namespace host

@@ -1,14 +1,17 @@
 // What the page offers beside the canvas for reading, told at the program's wait points: the
 // screen's text to lay over the canvas (only when its words or places change, never for the pulse
 // of a colour), the news for its live region, the entry in the viewer for "Copy article", and the
-// menu's or the index's rows as a list with the selected one.
+// menu's or the index's rows as a list with the selected one; and the keys for a row the page's
+// user clicked or tapped.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "formats/index_selection.h"
 #include "host/browser/browser_search.h"
+#include "host/browser/chosen_row.h"
 #include "host/reading/reader_news.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -17,16 +20,22 @@ namespace host {
 
 class PageReading {
  public:
-  void readerAt(const formats::ReaderPlace& place) { place_ = place; }
+  void readerAt(const formats::ReaderPlace& place);
   // Tells the page what changed since the last wait point.
   void atWait(platform::Pc& pc);
+  // The keys that act on a row the page's user chose, from where the reader is (chosen_row.h).
+  std::optional<std::vector<catalogue::PathKey>> keysForChosenRow(const ChosenRow& row) const;
 
  private:
   void readVolumesWhenOpened(platform::Pc& pc);
-  std::string screenList(const formats::ReaderPlace& place, const std::vector<platform::TextRun>& runs) const;
+  std::string screenList(const formats::ReaderPlace& place) const;
   std::string viewerLines(const formats::ReaderPlace& place, const catalogue::Entry& entry);
 
   std::optional<formats::ReaderPlace> place_;
+  // The index's window (entries x to y - 1), followed from the selection the program tells after
+  // each key by the index's own rule.
+  std::int16_t windowX_ = vxlorva::kIndexOpeningTop;
+  std::int16_t windowY_ = vxlorva::kIndexRowsShown;
   catalogue::Catalogue catalogue_;  // empty until a volume is first opened
   bool read_ = false;
   ReaderNews news_{catalogue_};

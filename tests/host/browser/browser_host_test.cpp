@@ -8,15 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalogue/catalogue.h"
+#include "formats/key_table.h"
 #include "host/browser/browser_keys.h"
 #include "host/browser/browser_page.h"
+#include "host/browser/chosen_row.h"
+#include "host/core/console/screen_text.h"
+#include "host/core/runner/program_runner.h"
 #include "host/reading/article_text.h"
 #include "platform/pc.h"
 #include "platform/services.h"
+#include "vxlorva/vxlorva.h"
 
 namespace {
 
@@ -37,6 +44,19 @@ struct StandInPage {
   std::vector<std::string> lists;     // every list of rows shown
   bool whole = true;                  // the rest of the program in the page
   bool wholeAfterASleep = true;       // what the page has once the program has slept
+  int chosenRow = -1;                 // a row clicked, until the host takes it
+  // A person at the page of a whole run: each step (keys, or a row clicked) comes once the
+  // program has read every key before and slept a few times; Ctrl-Break ends the run after them.
+  struct Step {
+    std::vector<int> keys;
+    int chosenRow = -1;
+  };
+  std::deque<Step> script;
+  const platform::Pc* pc = nullptr;
+  int idleSleeps = 0;
+  std::vector<std::vector<std::uint8_t>> framesAtSteps;     // the screen as each step came
+  std::vector<std::vector<platform::TextRun>> runsAtSteps;  // its text
+  std::vector<std::string> listsAtSteps;                    // and the list the page had
 };
 StandInPage standIn;
 
@@ -48,6 +68,22 @@ void setKeys(const std::string&, const std::string&) {}
 void drawRows(const std::uint8_t*, int first, int count) { standIn.drawn.emplace_back(first, count); }
 void sleep(int milliseconds) {
   standIn.sleeps.push_back(milliseconds);
+  if (standIn.pc != nullptr && !standIn.pc->keyboard.keyWaiting() && standIn.chosenRow < 0 &&
+      ++standIn.idleSleeps >= 3) {
+    standIn.idleSleeps = 0;
+    const auto frame = standIn.pc->memory.frameBuffer();
+    standIn.framesAtSteps.emplace_back(frame.begin(), frame.end());
+    standIn.runsAtSteps.push_back(standIn.pc->screenText.runs());
+    standIn.listsAtSteps.push_back(standIn.lists.empty() ? std::string() : standIn.lists.back());
+    if (standIn.script.empty()) {
+      standIn.keys.push_back(host::kPageCtrlBreak);
+    } else {
+      const StandInPage::Step step = standIn.script.front();
+      standIn.script.pop_front();
+      standIn.keys.insert(standIn.keys.end(), step.keys.begin(), step.keys.end());
+      standIn.chosenRow = step.chosenRow;
+    }
+  }
   standIn.whole = standIn.wholeAfterASleep;
   while (!standIn.keysAfterASleep.empty()) {
     standIn.keys.push_back(standIn.keysAfterASleep.front());
@@ -70,6 +106,7 @@ void ended(int exitCode, const std::string& message) {
 void showText(const std::string& lines) { standIn.texts.push_back(lines); }
 void announce(const std::string& news) { standIn.news.push_back(news); }
 bool steadySelection() { return standIn.steady; }
+int takeChosenRow() { return std::exchange(standIn.chosenRow, -1); }
 void showList(const std::string& list) { standIn.lists.push_back(list); }
 void showArticle(const std::string& text, const std::string& address) {
   standIn.articles.push_back(address + "|" + text);
@@ -217,6 +254,185 @@ TEST_F(BrowserHostTest, AFileIsAskedOfThePageBeforeItIsOpened) {
   platform::DosFile file;
   EXPECT_EQ(platform::openFile(file, "NOSUCH\\FILE.TXT"), platform::dos_status::kPathNotFound);
   EXPECT_EQ(standIn.fetched, (std::vector<std::string>{"NOSUCH\\FILE.TXT"}));
+}
+
+// A whole run of the program on the browser host at a stand-in page whose person takes `script`.
+struct PageRun {
+  std::vector<std::vector<std::uint8_t>> frames;
+  std::vector<std::vector<platform::TextRun>> runs;
+  std::vector<std::string> lists;
+  std::vector<std::string> articles;
+};
+PageRun runAtThePage(std::deque<StandInPage::Step> script) {
+  standIn = StandInPage{};
+  standIn.steady = true;
+  standIn.script = std::move(script);
+  host::BrowserHost browser;
+  platform::Pc pc{browser, platform::PcConfig{.currentDirectory = VXL_RUN_DIR, .arguments = {"/P", "3"}}};
+  standIn.pc = &pc;
+  vxlorva::resetProgram();
+  host::runProgram(pc, vxlorva::programBody);
+  standIn.pc = nullptr;
+  return {standIn.framesAtSteps, standIn.runsAtSteps, standIn.listsAtSteps, standIn.articles};
+}
+
+StandInPage::Step typed(std::initializer_list<std::string_view> names) {
+  StandInPage::Step step;
+  for (const std::string_view name : names) {
+    const formats::KeyStroke key = *host::namedKey(name);
+    step.keys.push_back(key.character | key.scan << 8);
+  }
+  return step;
+}
+StandInPage::Step clicked(int code) { return {{}, code}; }
+
+struct ListRow {
+  bool selected = false;
+  int code = 0;
+  std::vector<int> tops;
+  std::string text;
+};
+std::vector<ListRow> rowsOf(const std::string& list) {
+  std::vector<ListRow> rows;
+  std::istringstream lines(list);
+  std::string line;
+  std::getline(lines, line);  // the list's name
+  while (std::getline(lines, line)) {
+    ListRow row{line[0] == '*'};
+    std::istringstream words(line.substr(1));
+    std::string tops;
+    words >> row.code >> tops;
+    for (std::istringstream each(tops); std::getline(each, tops, ',');) row.tops.push_back(std::stoi(tops));
+    std::getline(words, row.text);
+    row.text = row.text.empty() ? "" : row.text.substr(1);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The page's list of the index's rows says where the program drew each, wherever its keys took the
+// window: down to the end, back to the top, a page at a time, and back from the viewer after it
+// went on to the next entries.
+TEST(BrowserHostRows, TheIndexRowsAreWhereTheProgramDrawsThem) {
+  const auto catalogue = catalogue::Catalogue::read(VXL_RUN_DIR);
+  const catalogue::Volume* history = catalogue.volumeAtRow(7);
+  if (history == nullptr || !history->readable()) GTEST_SKIP() << "no data pack in " << VXL_RUN_DIR;
+  std::deque<StandInPage::Step> script{typed({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"})};
+  for (const auto& keys : std::vector<std::initializer_list<std::string_view>>{{"End"},
+                                                                               {"Home"},
+                                                                               {"PgDn", "PgDn", "PgDn"},
+                                                                               {"Up", "Up"},
+                                                                               {"PgUp"},
+                                                                               {"PgDn"},
+                                                                               {"Enter"},
+                                                                               {"Right", "Right", "Right"},
+                                                                               {"Esc"},
+                                                                               {"End"},
+                                                                               {"Up"},
+                                                                               {"PgUp"},
+                                                                               {"Esc"}}) {
+    script.push_back(typed(keys));
+  }
+  const PageRun run = runAtThePage(script);
+  ASSERT_GE(run.lists.size(), 14U);
+  int indexScreens = 0;
+  for (std::size_t step = 1; step < 14; ++step) {
+    SCOPED_TRACE(step);
+    const std::vector<ListRow> rows = rowsOf(run.lists[step]);
+    if (rows.empty()) continue;  // the viewer
+    ++indexScreens;
+    std::size_t drawn = 0;
+    for (const ListRow& row : rows) {
+      EXPECT_EQ(row.code >> 16, 7) << "the volume's menu row";
+      if (row.text.empty()) continue;
+      const auto run437 = std::find_if(run.runs[step].begin(), run.runs[step].end(),
+                                       [&](const platform::TextRun& r) { return r.x == 5 && r.y == row.tops[0]; });
+      ASSERT_NE(run437, run.runs[step].end()) << row.text;
+      EXPECT_EQ(row.text.rfind(host::runTextUtf8(*run437), 0), 0U) << row.text;
+      ++drawn;
+    }
+    EXPECT_EQ(drawn, static_cast<std::size_t>(std::count_if(run.runs[step].begin(), run.runs[step].end(),
+                                                            [](const platform::TextRun& r) { return r.x == 5; })));
+  }
+  EXPECT_GE(indexScreens, 10);
+}
+
+// A click on a menu row selects it and a second one opens it; so does a click on an index entry
+// far below the selection, and each screen is the one the keys give when typed.
+TEST(BrowserHostRows, AClickSelectsARowAndASecondOneOpensIt) {
+  const auto catalogue = catalogue::Catalogue::read(VXL_RUN_DIR);
+  const catalogue::Volume* volume = catalogue.volumeAtRow(3);
+  if (volume == nullptr || !volume->readable()) GTEST_SKIP() << "no data pack in " << VXL_RUN_DIR;
+  // The entry 20 rows below the opening selection, and the Downs a person types to it.
+  const std::uint16_t target = volume->openingSelection + 20;
+  std::vector<std::string_view> downs;
+  for (std::uint16_t entry = volume->openingSelection + 1; entry <= target; ++entry) {
+    ASSERT_FALSE(volume->entries[entry].kind == catalogue::EntryKind::heading &&
+                 volume->entries[entry - 1].kind == catalogue::EntryKind::heading);
+    if (volume->entries[entry].kind != catalogue::EntryKind::heading) downs.push_back("Down");
+  }
+  ASSERT_NE(volume->entries[target].kind, catalogue::EntryKind::heading);
+  // Typed as a person types them, in two bursts (more than 15 at once would not all be kept).
+  StandInPage::Step firstHalf;
+  StandInPage::Step secondHalf;
+  for (std::size_t i = 0; i < downs.size(); ++i)
+    (i < downs.size() / 2 ? firstHalf : secondHalf).keys.push_back(typed({downs[i]}).keys[0]);
+
+  const PageRun clicks = runAtThePage(
+      {clicked(3), clicked(3), clicked(3 << 16 | target), clicked(3 << 16 | target), typed({"Esc"}), typed({"Esc"})});
+  const PageRun keys = runAtThePage({typed({"Down", "Down"}), typed({"Enter"}), firstHalf, secondHalf, typed({"Enter"}),
+                                     typed({"Esc"}), typed({"Esc"})});
+  ASSERT_EQ(clicks.frames.size(), 7U);
+  ASSERT_EQ(keys.frames.size(), 8U);
+  for (const auto& [click, key] :
+       std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}) {
+    SCOPED_TRACE(click);
+    EXPECT_TRUE(clicks.frames[click] == keys.frames[key]) << "the screen differs";
+    EXPECT_EQ(clicks.lists[click], keys.lists[key]);
+  }
+  EXPECT_EQ(rowsOf(clicks.lists[1]).at(2).selected, true) << clicks.lists[1];
+  EXPECT_EQ(clicks.articles.at(0), volume->entries[target].address + "|" + host::articleBody(volume->entries[target]));
+  EXPECT_EQ(clicks.articles, keys.articles);
+}
+
+// A click counts only on its own screen and on a row the keys can select.
+TEST(BrowserHostRows, AClickOnAHeadingOrOnAnotherScreenTypesNothing) {
+  using Screen = formats::ReaderPlace::Screen;
+  using catalogue::PathKey;
+  constexpr std::string_view kVolume =
+      "@Opening\r\n@First\r\nfirst\r\n\x9C"
+      "Part A\r\n\x9C"
+      "Part B\r\n@Second\r\ntwo\r\n@End\r\n";
+  const catalogue::Volume volume = catalogue::readVolume(
+      {reinterpret_cast<const std::uint8_t*>(kVolume.data()), kVolume.size()}, "v", "V.TXT", 1, "V");
+  const formats::ReaderPlace menu{Screen::menu, 4, 0, 0, 0};
+  const formats::ReaderPlace index{Screen::index, 1, 1, 0, 0};
+  struct Case {
+    host::ChosenRow row;
+    formats::ReaderPlace place;
+    std::optional<std::vector<PathKey>> keys;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{Screen::menu, 1, 0}, menu, std::vector<PathKey>(3, PathKey::up)},
+           {{Screen::menu, 10, 0}, menu, std::vector<PathKey>(6, PathKey::down)},
+           {{Screen::menu, 4, 0}, menu, std::vector<PathKey>{PathKey::enter}},
+           {{Screen::menu, 4, 0}, index, std::nullopt},
+           {{Screen::index, 1, 1}, menu, std::nullopt},
+           {{Screen::index, 1, 1}, index, std::vector<PathKey>{PathKey::enter}},
+           {{Screen::index, 1, 4}, index, std::vector<PathKey>{PathKey::pageDown}},  // one key over both headings
+           {{Screen::index, 1, 2}, index, std::nullopt},                             // a heading
+           {{Screen::index, 1, 5}, index, std::nullopt},                             // the closing line
+           {{Screen::index, 1, 9}, index, std::nullopt},
+           {{Screen::index, 2, 1}, index, std::nullopt},  // chosen in another volume's index
+       }) {
+    SCOPED_TRACE(testing::Message() << host::chosenRowCode(c.row) << " from " << c.place.entry);
+    EXPECT_EQ(host::keysForChosenRow(c.row, c.place, &volume), c.keys);
+    const std::optional<host::ChosenRow> back = host::chosenRowOf(host::chosenRowCode(c.row));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(host::chosenRowCode(*back), host::chosenRowCode(c.row));
+  }
+  for (const int code : {-1, 0, 11, 0xFFFF, 11 << 16, -(1 << 16)})
+    EXPECT_EQ(host::chosenRowOf(code), std::nullopt) << code;
 }
 
 }  // namespace
