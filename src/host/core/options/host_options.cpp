@@ -182,6 +182,39 @@ const std::vector<HostOption>& hostOptionTable() {
   return table;
 }
 
+namespace {
+
+// Takes the host option arguments[at] into `options`, with its value (the next argument when it is
+// not given after '='; `at` is moved past it); the error, or nothing. Its own function, never
+// inlined: a command line of the program's own words alone (the page's) never runs it, and the
+// page's first part holds only what its start runs.
+[[gnu::noinline]] std::string takeHostOption(const std::vector<std::string>& arguments, std::size_t& at,
+                                             HostOptions& options) {
+  std::string name = arguments[at].substr(2);
+  std::optional<std::string> value;
+  if (const auto equals = name.find('='); equals != std::string::npos) {
+    value = name.substr(equals + 1);
+    name.resize(equals);
+  }
+  const HostOption* option = findOption(name);
+  if (option == nullptr) return "unknown option " + formats::quoted("--" + name);
+  if (option->value.empty()) {
+    if (value) return "--" + name + " takes no value";
+    value.emplace();
+  } else if (!value) {
+    if (at + 1 >= arguments.size()) return "--" + name + " wants a value";
+    value = arguments[++at];
+  }
+  if (std::string error = option->take(options, *value); !error.empty()) return error;
+  if (!option->value.empty() && value->empty() &&
+      (name == "open" || name == "find" || name == "print" || name == "links" || name == "state-dir")) {
+    return "--" + name + " wants " + option->value;
+  }
+  return {};
+}
+
+}  // namespace
+
 ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   HostOptions& options = parsed.options;
@@ -197,34 +230,18 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& arguments) {
       options.programArguments.push_back(argument);
       continue;
     }
-    std::string name = argument.substr(2);
-    std::optional<std::string> value;
-    if (const auto equals = name.find('='); equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    const HostOption* option = findOption(name);
-    if (option == nullptr) return {options, "unknown option " + formats::quoted("--" + name)};
-    if (option->value.empty()) {
-      if (value) return {options, "--" + name + " takes no value"};
-      value.emplace();
-    } else if (!value) {
-      if (i + 1 >= arguments.size()) return {options, "--" + name + " wants a value"};
-      value = arguments[++i];
-    }
-    if (std::string error = option->take(options, *value); !error.empty()) return {options, error};
-    if (!option->value.empty() && value->empty() &&
-        (name == "open" || name == "find" || name == "print" || name == "links" || name == "state-dir")) {
-      return {options, "--" + name + " wants " + option->value};
-    }
+    parsed.error = takeHostOption(arguments, i, options);
+    if (!parsed.error.empty()) return parsed;
   }
   const int commands = static_cast<int>(!options.openAddress.empty()) + static_cast<int>(!options.findWords.empty()) +
                        static_cast<int>(!options.printAddress.empty()) +
                        static_cast<int>(!options.linksAddress.empty()) + static_cast<int>(options.resume);
-  if (commands > 1) return {options, "give one of --open, --find, --print, --links and --resume"};
-  if (options.noHidden && options.findWords.empty()) return {options, "--no-hidden goes with --find"};
-  if (options.resume && options.headless && options.stateDir.empty()) {
-    return {options, "--resume in a headless run needs --state-dir DIR (a headless run keeps no state without it)"};
+  if (commands > 1) {
+    parsed.error = "give one of --open, --find, --print, --links and --resume";
+  } else if (options.noHidden && options.findWords.empty()) {
+    parsed.error = "--no-hidden goes with --find";
+  } else if (options.resume && options.headless && options.stateDir.empty()) {
+    parsed.error = "--resume in a headless run needs --state-dir DIR (a headless run keeps no state without it)";
   }
   return parsed;
 }

@@ -33,15 +33,26 @@ std::vector<std::string> ignoredProgramWords(const std::vector<std::string>& pro
   return ignored;
 }
 
-std::optional<std::string> ignoredWordsNote(const std::vector<std::string>& programArguments) {
-  const std::vector<std::string> ignored = ignoredProgramWords(programArguments);
-  if (ignored.empty()) return std::nullopt;
+namespace {
+
+// The note on words the program ignores. Its own function, never inlined: a start without such
+// words (every start of the page) never runs it, and the page's first part holds only what its
+// start runs.
+[[gnu::noinline]] std::string noteOn(const std::vector<std::string>& ignored) {
   std::string list;
   for (std::size_t i = 0; i < ignored.size(); ++i) {
     if (i > 0) list += i + 1 == ignored.size() ? " and " : ", ";
     list += formats::quoted(ignored[i], 40);
   }
   return "vxlorva: ignoring " + list + ": the program takes only /NOSOUND and /P N (see vxlorva --help)";
+}
+
+}  // namespace
+
+std::optional<std::string> ignoredWordsNote(const std::vector<std::string>& programArguments) {
+  const std::vector<std::string> ignored = ignoredProgramWords(programArguments);
+  if (ignored.empty()) return std::nullopt;
+  return noteOn(ignored);
 }
 
 }  // namespace host
