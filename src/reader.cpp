@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "catalogue/commands.h"
@@ -38,7 +39,8 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
   std::string openingNote;  // --open's line on an entry shown in place of the one asked for
   if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty() ||
       !options.linksAddress.empty()) {
-    const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
+    const auto catalogue = std::make_shared<const catalogue::Catalogue>(catalogue::Catalogue::read(dataFolder));
+    const catalogue::Catalogue& volumes = *catalogue;
     std::ostream& out = formats::standardOutput();
     std::ostream& err = formats::standardError();
     if (!options.findWords.empty()) {
@@ -58,6 +60,7 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
     }
     options.openingKeys = std::move(*keys);
     openingNote = note.str();
+    options.catalogue = catalogue;
   }
   return startReader(options, arguments, dataFolder, openingNote);
 }

@@ -54,7 +54,7 @@ ReaderSession::ReaderSession(SessionSettings settings, std::ostream& notes)
     : ReaderSession(std::move(settings), [&notes]() -> std::ostream& { return notes; }) {}
 
 ReaderSession::ReaderSession(SessionSettings settings, NotesStream notes)
-    : notes_(std::move(notes)), settings_(std::move(settings)) {
+    : notes_(std::move(notes)), settings_(std::move(settings)), catalogue_(settings_.catalogue) {
   travel_.start(settings_.openingKeys);
   if (settings_.stateFile) {
     stateFile_.emplace(*settings_.stateFile, notesStream());
@@ -67,8 +67,8 @@ ReaderSession::ReaderSession(SessionSettings settings, NotesStream notes)
 
 const catalogue::Catalogue* ReaderSession::volumes() {
   if (folder_.empty()) return nullptr;
-  if (!catalogue_) catalogue_ = catalogue::Catalogue::read(folder_);
-  return &*catalogue_;
+  if (!catalogue_) catalogue_ = std::make_shared<const catalogue::Catalogue>(catalogue::Catalogue::read(folder_));
+  return catalogue_.get();
 }
 
 const catalogue::SearchIndex* ReaderSession::searchIndex() {
