@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "catalogue/commands.h"
@@ -38,7 +39,8 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
   std::ostringstream openingNote;  // --open's line on an entry shown in place of the one asked for
   if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty() ||
       !options.linksAddress.empty()) {
-    const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
+    const auto catalogue = std::make_shared<const catalogue::Catalogue>(catalogue::Catalogue::read(dataFolder));
+    const catalogue::Catalogue& volumes = *catalogue;
     if (!options.findWords.empty()) {
       return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr, !options.noHidden);
     }
@@ -54,6 +56,7 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
       return kUsageError;
     }
     options.openingKeys = std::move(*keys);
+    options.catalogue = catalogue;
   }
   return startReader(options, arguments, dataFolder, openingNote.str());
 }

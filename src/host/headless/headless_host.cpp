@@ -194,7 +194,7 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
   }
   // A headless run keeps a state file only where --state-dir says: tests and scripts never read or
   // write the reader's own.
-  SessionSettings session{std::nullopt, options.resume, options.openingKeys};
+  SessionSettings session{std::nullopt, options.resume, options.openingKeys, options.catalogue};
   if (!options.stateDir.empty()) session.stateFile = stateFilePath(options.stateDir, nullptr, nullptr);
   auto host = std::make_unique<HeadlessHost>(
       std::move(tokens), options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog, options.debugLog,

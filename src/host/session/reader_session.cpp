@@ -51,7 +51,7 @@ std::vector<std::uint8_t> fontSheetOf(const platform::Pc& pc) {
 }  // namespace
 
 ReaderSession::ReaderSession(SessionSettings settings, std::ostream& notes)
-    : notes_(notes), settings_(std::move(settings)) {
+    : notes_(notes), settings_(std::move(settings)), catalogue_(settings_.catalogue) {
   travel_.start(settings_.openingKeys);
   if (settings_.stateFile) {
     stateFile_.emplace(*settings_.stateFile, notes_);
@@ -64,8 +64,8 @@ ReaderSession::ReaderSession(SessionSettings settings, std::ostream& notes)
 
 const catalogue::Catalogue* ReaderSession::volumes() {
   if (folder_.empty()) return nullptr;
-  if (!catalogue_) catalogue_ = catalogue::Catalogue::read(folder_);
-  return &*catalogue_;
+  if (!catalogue_) catalogue_ = std::make_shared<const catalogue::Catalogue>(catalogue::Catalogue::read(folder_));
+  return catalogue_.get();
 }
 
 const catalogue::SearchIndex* ReaderSession::searchIndex() {
