@@ -77,6 +77,7 @@ void PageReading::readerAt(const formats::ReaderPlace& place) {
       windowX_ = vxlorva::kIndexOpeningTop;
       windowY_ = vxlorva::kIndexRowsShown;
       selectionsToFollow_.clear();
+      mayReadAgain_ = true;
     }
     selectionsToFollow_.push_back(place.entry);
   }
@@ -95,13 +96,15 @@ void PageReading::followWindow() {
 
 // The volumes are read when one is first opened, not at the start: the page brings the data pack's
 // files in one by one, the first screen's first, and each is asked for before it is read. A volume
-// opened that was not in yet when they were read is read again.
+// opened that was not in yet when they were read (one that failed to come at first) is read again,
+// once for each time it is opened.
 void PageReading::readVolumesWhenOpened(platform::Pc& pc) {
   if (place_->screen == formats::ReaderPlace::Screen::menu) return;
   if (read_) {
     const catalogue::Volume* volume = catalogue_.volumeAtRow(place_->menuRow);
-    if (volume == nullptr || volume->readable()) return;
+    if (volume == nullptr || volume->readable() || !mayReadAgain_) return;
   }
+  mayReadAgain_ = false;
   for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) pc.host.fileWanted(formats::volumeFiles[row]);
   catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
   read_ = true;

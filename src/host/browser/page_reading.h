@@ -43,6 +43,7 @@ class PageReading {
   std::vector<std::uint16_t> selectionsToFollow_;
   catalogue::Catalogue catalogue_;  // empty until a volume is first opened
   bool read_ = false;
+  bool mayReadAgain_ = false;  // the volume opened last may be read again if it was missing
   ReaderNews news_{catalogue_};
   std::vector<platform::TextRun> shownRuns_;  // what the page's text layer shows
   std::string shownArticle_;
