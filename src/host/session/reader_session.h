@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -54,6 +55,10 @@ class ReaderSession {
  public:
   // `notes` gets the session's lines for the terminal (the state file's, --resume's).
   ReaderSession(SessionSettings settings, std::ostream& notes);
+  // The stream is asked for when the session first has a line for it (most runs have none, and
+  // the first stream a program makes builds the locale).
+  using NotesStream = std::function<std::ostream&()>;
+  ReaderSession(SessionSettings settings, NotesStream notes);
 
   void readerAt(const formats::ReaderPlace& place);
   // Called first at every wait point; true while the reader is on its way to an address, when the
@@ -122,7 +127,9 @@ class ReaderSession {
   ReaderState state() const;
   void save();
 
-  std::ostream& notes_;
+  std::ostream& notesStream() { return notes_(); }
+
+  NotesStream notes_;
   SessionSettings settings_;
   std::optional<StateFile> stateFile_;
   bool started_ = false;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/blank_separated.h"
 #include "formats/key_table.h"
 #include "formats/quoted.h"
 #include "platform/heap.h"
@@ -48,8 +49,7 @@ std::string keyScriptWords() {
                             "text:PATH, click:X,Y, break";
   std::string text;
   std::string line;
-  std::istringstream in(words);
-  for (std::string word; in >> word;) {
+  for (const std::string_view word : formats::blankSeparatedWords(words)) {
     if (!line.empty() && kHelpIndent + line.size() + 1 + word.size() > kHelpWidth) {
       text += line + '\n';
       line.clear();
