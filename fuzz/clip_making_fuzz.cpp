@@ -4,7 +4,9 @@
 // many more frames the file claims beyond those given; then the samples, as 16-bit integers or as
 // raw 32-bit floats (a float file can hold any value). The clip is refused only for a reason of
 // its own (no sound, a rate the tool cannot resample from, too long without --cut), and a clip that
-// is made ends on exact silence, fits the reader and passes the clip check.
+// is made ends on exact silence, fits its limit and passes the clip check. The limit is 1,023
+// sample bytes here, not the reader's 32,767, and the resampler its quickest, so that an input is
+// short and quick and still reaches the limit and the cut.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr std::size_t kHeaderBytes = 8;
+constexpr std::size_t kMostSampleBytes = 1'023;
 // Rates that files have, the card's own, and each side of what the tool resamples from.
 constexpr int kCommonRates[] = {8'000,  11'025, 11'111, 16'000, 22'050,    32'000,    44'100,
                                 48'000, 96'000, 43,     44,     2'844'416, 2'844'417, 1};
@@ -38,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   clip_tool::MakeOptions options;
   options.normalise = (flags & 1) != 0;
   options.cut = (flags & 2) != 0;
+  options.mostSampleBytes = kMostSampleBytes;
+  options.quickResampling = true;
 
   std::vector<float> interleaved;
   const std::uint8_t* at = data + kHeaderBytes;
@@ -69,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (made.samples.empty()) fuzzing::broken("a clip without samples was made");
-  if (made.samples.size() > clips::kMaxClipSamples) fuzzing::broken("a clip longer than the reader plays");
+  if (made.samples.size() > kMostSampleBytes) fuzzing::broken("a clip longer than its limit");
   if (made.samples.back() != 0.0f) fuzzing::broken("the clip does not end on silence");
   for (const float s : made.samples) {
     if (!std::isfinite(s)) fuzzing::broken("a sample that is not a number");

@@ -20,6 +20,7 @@ LARGEST_VOLUME = 65_535
 MOST_LINE_FEEDS = 2_000
 LARGEST_CLIP = 32_767
 CLIP_HEADER = 44
+FUZZED_CLIP = 1_023  # the clip_making target's limit of sample bytes
 SCREEN_PIXELS = 320 * 200
 
 
@@ -177,18 +178,19 @@ def clip_making_input(channels, flags, rate_index, samples, extra_frames=0):
 
 
 def clip_making_seeds():
+    """The target's limit is FUZZED_CLIP sample bytes, not the reader's."""
     card = COMMON_RATES.index(11_111)
-    tone = [int(12000 * ((n // 25) % 2 * 2 - 1)) for n in range(LARGEST_CLIP + 1)]
+    tone = [int(12000 * ((n // 25) % 2 * 2 - 1)) for n in range(4 * FUZZED_CLIP)]
     floats = struct.pack("<4f", float("nan"), float("inf"), -float("inf"), 1e30)
     return {
-        "card-rate-32766-samples": clip_making_input(1, 0, card, tone[:LARGEST_CLIP - 1]),
-        "card-rate-32767-samples": clip_making_input(1, 0, card, tone[:LARGEST_CLIP]),
-        "card-rate-32768-samples-cut": clip_making_input(1, 2, card, tone[:LARGEST_CLIP + 1]),
-        "stereo-44100-normalised": clip_making_input(2, 1, COMMON_RATES.index(44_100), tone[:8000]),
-        "longer-than-given-cut": clip_making_input(1, 2, COMMON_RATES.index(22_050), tone[:2000], 100_000),
-        "rate-43": clip_making_input(1, 0, COMMON_RATES.index(43), tone[:200]),
-        "rate-44": clip_making_input(1, 0, COMMON_RATES.index(44), tone[:200]),
-        "six-channels": clip_making_input(6, 0, COMMON_RATES.index(48_000), tone[:6000]),
+        f"card-rate-{FUZZED_CLIP - 1}-samples": clip_making_input(1, 0, card, tone[:FUZZED_CLIP - 1]),
+        f"card-rate-{FUZZED_CLIP}-samples": clip_making_input(1, 0, card, tone[:FUZZED_CLIP]),
+        f"card-rate-{FUZZED_CLIP + 1}-samples-cut": clip_making_input(1, 2, card, tone[:FUZZED_CLIP + 1]),
+        "stereo-44100-normalised": clip_making_input(2, 1, COMMON_RATES.index(44_100), tone[:2000]),
+        "longer-than-given-cut": clip_making_input(1, 2, COMMON_RATES.index(22_050), tone[:500], 100_000),
+        "rate-43": clip_making_input(1, 0, COMMON_RATES.index(43), tone[:20]),
+        "rate-44": clip_making_input(1, 0, COMMON_RATES.index(44), tone[:20]),
+        "six-channels": clip_making_input(6, 0, COMMON_RATES.index(48_000), tone[:3000]),
         "floats-not-numbers": bytes([0, 8 | 4 | 1, card, 0, 0, 0, 0, 0]) + floats * 50,
     }
 

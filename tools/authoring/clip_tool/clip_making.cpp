@@ -19,7 +19,7 @@ std::string secondsText(std::size_t samples) {
   return text;
 }
 
-std::vector<float> resample(const std::vector<float>& in, int rate, std::size_t wanted) {
+std::vector<float> resample(const std::vector<float>& in, int rate, std::size_t wanted, bool quick) {
   if (rate == clips::kCardRate) return in;
   std::vector<float> out(wanted + 64);
   SRC_DATA job{};
@@ -29,7 +29,7 @@ std::vector<float> resample(const std::vector<float>& in, int rate, std::size_t 
   job.output_frames = static_cast<long>(out.size());
   job.src_ratio = static_cast<double>(clips::kCardRate) / rate;
   // makeClip has checked what the resampler needs of the sound: a failure here is the tool's own.
-  if (const int error = src_simple(&job, SRC_SINC_BEST_QUALITY, 1); error != 0) {
+  if (const int error = src_simple(&job, quick ? SRC_SINC_FASTEST : SRC_SINC_BEST_QUALITY, 1); error != 0) {
     throw std::logic_error(std::string("the resampler failed: ") + src_strerror(error));
   }
   out.resize(static_cast<std::size_t>(job.output_frames_gen));
@@ -67,13 +67,14 @@ MadeClip makeClip(MonoSound sound, const MakeOptions& options) {
   made.fullLength = lengthAtCardRate(std::max(sound.frames, sound.samples.size()), sound.rate);
   if (sound.samples.empty() || made.fullLength == 0) throw std::runtime_error("no samples");
   std::size_t length = made.fullLength;
-  if (length > clips::kMaxSampleBytes) {
+  const std::size_t mostBytes = std::min(options.mostSampleBytes, clips::kMaxSampleBytes);
+  const std::size_t mostSamples = mostBytes - mostBytes % 2;
+  if (length > mostBytes) {
     if (!options.cut) {
       throw std::runtime_error(secondsText(length) + " (" + clips::withThousands(length) + " samples at " +
                                clips::withThousands(clips::kCardRate) + " a second) does not fit in the reader's " +
-                               clips::withThousands(clips::kMaxSampleBytes) + " sample bytes (" +
-                               secondsText(clips::kMaxClipSamples) + "); --cut keeps the first " +
-                               secondsText(clips::kMaxClipSamples));
+                               clips::withThousands(mostBytes) + " sample bytes (" + secondsText(mostSamples) +
+                               "); --cut keeps the first " + secondsText(mostSamples));
     }
     made.wasCut = true;
     // Only what is kept, and a little for the filter to settle on, goes through the resampler.
@@ -83,8 +84,8 @@ MadeClip makeClip(MonoSound sound, const MakeOptions& options) {
   }
   // An odd count gets one more silent sample from the writer, so a sound of exactly 32,767 samples
   // gives up its last one to the fade instead.
-  length = std::min(length, clips::kMaxClipSamples);
-  made.samples = resample(sound.samples, sound.rate, length);
+  length = std::min(length, mostSamples);
+  made.samples = resample(sound.samples, sound.rate, length, options.quickResampling);
   made.samples.resize(std::min(made.samples.size(), length));
   // Samples near the largest a float holds (a float file may hold any) overflow in the filter.
   if (!std::all_of(made.samples.begin(), made.samples.end(), [](float s) { return std::isfinite(s); })) {

@@ -14,6 +14,12 @@ namespace clip_tool {
 struct MakeOptions {
   bool normalise = false;  // scale the loudest sample to kNormalPeak
   bool cut = false;        // keep what fits instead of refusing a sound that is too long
+  // The sample bytes a clip may take: the reader's 32,767 for every clip made. The fuzz target
+  // takes fewer, so that its short inputs reach the limit and the cut.
+  std::size_t mostSampleBytes = clips::kMaxSampleBytes;
+  // libsamplerate's best converter for every clip made; the fuzz target's is its quickest, which
+  // runs the same code of ours.
+  bool quickResampling = false;
 };
 
 inline constexpr float kNormalPeak = 0.9f;
