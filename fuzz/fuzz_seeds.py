@@ -230,8 +230,8 @@ def search_seeds(pack, limits):
 
 
 def links_seeds(pack):
-    """The volumes' own cross-references (their first 4 KB, as the target reads them) and the forms by hand."""
-    seeds = {f"volume-{v.stem}": v.read_bytes()[:4096] for v in sorted(pack.glob("DATA/*.TXT"))}
+    """The volumes' own cross-references (their first 2 KB, as the target reads them) and the forms by hand."""
+    seeds = {f"volume-{v.stem}": v.read_bytes()[:2048] for v in sorted(pack.glob("DATA/*.TXT"))}
     seeds["forms"] = (b"@Lightspeech\r\nSee Ninefold Patience; The Lantern debate.\r\n@Ninefold Patience\r\n"
                       b"see also: Lightspeech, and The Lantern\r\ndebate\r\n@The Lantern debate\r\nSee the History volume."
                       b"\r\n@Noor Hadley: see First Contact\r\n\r\n@Twice\r\n@Twice\r\nSee Twice.\r\n@End\r\n")

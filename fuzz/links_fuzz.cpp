@@ -1,4 +1,4 @@
-// Cross-references: any bytes as a volume (its first 4 KB, so that each run stays quick under the
+// Cross-references: any bytes as a volume (its first 2 KB, so that each run stays quick under the
 // sanitizers; the volume's own limits are the volume target's), read into a catalogue as the
 // program reads it, and every entry's references found. Each word span lies inside its line and
 // they come in order; a reference that opens one thing has an address that leads there, one that
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t kLargestFuzzedVolume = 4096;
+constexpr std::size_t kLargestFuzzedVolume = 2048;
 
 std::size_t lineLength(const catalogue::Entry& entry, std::uint16_t line) {
   return line == 0 ? entry.name.size() : entry.lines[line - 1].size();

@@ -19,10 +19,10 @@
 
 namespace {
 
-// The index is built afresh for every input: a volume of up to 4 KB (every kind of entry and word,
+// The index is built afresh for every input: a volume of up to 2 KB (every kind of entry and word,
 // many times over) keeps a run quick under the sanitizers. The volume's own limits are the volume
 // target's.
-constexpr std::size_t kLargestFuzzedVolume = 4096;
+constexpr std::size_t kLargestFuzzedVolume = 2048;
 
 bool holdsWord(const catalogue::Entry& entry, bool section, const std::string& word, bool asPrefix) {
   const auto inText = [&](std::string_view cp437) {

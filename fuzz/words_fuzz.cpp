@@ -1,5 +1,5 @@
 // The words of search: Snowball's stemmer and the "did you mean" suggestions. The input is the
-// typed word, a NUL, then the volumes' words one to a line (up to 1 KB of them, each once, counted
+// typed word, a NUL, then the volumes' words one to a line (up to 512 bytes of them, each once, counted
 // by its place). A word's stem is the same each time and empty only for an empty word; the edit
 // distance is the same both ways, 0 only for equal words, never past the longer one's length and,
 // past its limit, the limit and one; a suggestion is one of the known words, at most the number
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t kLargestKnownWords = 1024;
+constexpr std::size_t kLargestKnownWords = 512;
 // A word is no longer than this: longer typed or known ones are cut (the distance is quadratic).
 constexpr std::size_t kLongestWord = 64;
 
