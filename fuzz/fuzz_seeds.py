@@ -21,6 +21,7 @@ MOST_LINE_FEEDS = 2_000
 LARGEST_CLIP = 32_767
 CLIP_HEADER = 44
 FUZZED_CLIP = 1_023  # the clip_making target's limit of sample bytes
+LARGEST_STATE_FILE = 1 << 20
 SCREEN_PIXELS = 320 * 200
 
 
@@ -258,6 +259,13 @@ def state_file_seeds():
         "line-too-long": header + b"keep vx1lorva/" + b"a" * 4096 + b"\n",
         "many-kept": header + b"".join(b"keep vx1lorva/E%d\n" % n for n in range(1001)),
     }
+    # The largest file the reader takes, and one byte more: comment lines after the header. (The
+    # fuzzer cuts its inputs at a shorter length; the suite replays these whole.)
+    filler = b"# " + b"x" * 4000 + b"\n"
+    largest = header + filler * ((LARGEST_STATE_FILE - len(header)) // len(filler))
+    largest += b"#" * (LARGEST_STATE_FILE - len(largest) - 1) + b"\n"
+    seeds["bytes-1048576"] = largest
+    seeds["bytes-1048577"] = largest + b"\n"
     return seeds
 
 
