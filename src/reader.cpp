@@ -1,11 +1,12 @@
 #include "reader.h"
 
 #include <filesystem>
-#include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "catalogue/commands.h"
 #include "formats/standard_output.h"
+#include "formats/standard_streams.h"
 #include "formats/version.h"
 #include "host/core/data_folder/data_folder.h"
 #include "host/core/options/host_options.h"
@@ -22,11 +23,11 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
   if (!parsed.error.empty()) return usageError(parsed.error);
   host::HostOptions options = parsed.options;
   if (options.help) {
-    std::cout << host::hostUsage();
+    formats::standardOutput() << host::hostUsage();
     return 0;
   }
   if (options.version) {
-    std::cout << kProgram << " (VEXL Lorva) " << formats::version() << '\n';
+    formats::standardOutput() << kProgram << " (VEXL Lorva) " << formats::version() << '\n';
     return 0;
   }
   // A window takes its keys from the keyboard; a script would silently be ignored there.
@@ -35,27 +36,33 @@ int runReaderUnchecked(const std::vector<std::string>& arguments) {
   }
   const std::filesystem::path dataFolder =
       host::findDataFolder(options.dataFolder, std::filesystem::current_path(), host::runningExecutable());
-  std::ostringstream openingNote;  // --open's line on an entry shown in place of the one asked for
+  std::string openingNote;  // --open's line on an entry shown in place of the one asked for
   if (!options.findWords.empty() || !options.printAddress.empty() || !options.openAddress.empty() ||
       !options.linksAddress.empty()) {
-    const catalogue::Catalogue volumes = catalogue::Catalogue::read(dataFolder);
+    const auto catalogue = std::make_shared<const catalogue::Catalogue>(catalogue::Catalogue::read(dataFolder));
+    const catalogue::Catalogue& volumes = *catalogue;
+    std::ostream& out = formats::standardOutput();
+    std::ostream& err = formats::standardError();
     if (!options.findWords.empty()) {
-      return catalogue::findCommand(volumes, options.findWords, std::cout, std::cerr, !options.noHidden);
+      return catalogue::findCommand(volumes, options.findWords, out, err, !options.noHidden);
     }
     if (!options.linksAddress.empty()) {
-      return catalogue::linksCommand(volumes, options.linksAddress, std::cout, std::cerr);
+      return catalogue::linksCommand(volumes, options.linksAddress, out, err);
     }
     if (!options.printAddress.empty()) {
-      return catalogue::printCommand(volumes, options.printAddress, std::cout, std::cerr);
+      return catalogue::printCommand(volumes, options.printAddress, out, err);
     }
-    auto keys = catalogue::openingKeys(volumes, options.openAddress, openingNote);
+    std::ostringstream note;
+    auto keys = catalogue::openingKeys(volumes, options.openAddress, note);
     if (!keys) {
-      std::cerr << openingNote.str();
+      err << note.str();
       return kUsageError;
     }
     options.openingKeys = std::move(*keys);
+    openingNote = note.str();
+    options.catalogue = catalogue;
   }
-  return startReader(options, arguments, dataFolder, openingNote.str());
+  return startReader(options, arguments, dataFolder, openingNote);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // device pixels when one comes within a tenth of that size, else at the largest size that fits,
 // without smoothing either way; so zooming in never drops the frame to a smaller multiple, and a
 // phone's width is used. The words about the page go above it or beside it, whichever leaves the
-// larger frame (or only the row of controls, in a window too small for them), and the on-screen
+// larger frame (or only the row of controls, in a window too small for them; or below it, once
+// zooming in would make them take room from it: zooming in never makes the frame smaller), and the on-screen
 // keys below it, or beside it on a screen on its side. The page shows once it is laid out, and
 // nothing of the row of controls comes or goes later, so nothing moves when a screen changes.
 // reader.fit() fits it again (a control that comes or goes calls it).
@@ -70,12 +71,27 @@
       const frame = frameWidthIn(width - keysBeside - introBeside, height - keysBelow - introBelow - gap);
       if (!best || frame > best.frame) best = { layout, open, frame };
     }
+    // Zooming in: the window's device pixels are the same and more of them make a CSS pixel, so the
+    // controls take more of it; once they would take room from the frame, they go below it (the
+    // page scrolls to them) and the frame stays as large as it was. Zooming out lays it out anew.
+    const ratio = window.devicePixelRatio || 1;
+    // The same window within the CSS pixel its sizes are rounded to.
+    const sameWindow = largest !== null && Math.abs(width * ratio - largest.width) <= ratio &&
+                       Math.abs(height * ratio - largest.height) <= ratio;
+    const held = !full && sameWindow && ratio > largest.ratio && best.frame * ratio < largest.device;
+    if (held) {
+      const whole = frameWidthIn(width - keysBeside, height - keysBelow);
+      best = { layout: 'below', open: aboutByHand && wasOpen, frame: Math.min(largest.device / ratio, whole) };
+    } else {
+      largest = { width: width * ratio, height: height * ratio, ratio, device: best.frame * ratio };
+    }
     page.dataset.layout = best.layout;
     about.open = best.open;
     aboutFitted = best.open;
     canvas.style.width = best.frame + 'px';
     canvas.style.height = (best.frame * 3 / 4) + 'px';
   }
+  let largest = null;  // the frame laid out last at the window's device size before zooming in
   // Turning a phone does not always come as a resize; a change of the page's own size always does.
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);

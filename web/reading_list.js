@@ -184,20 +184,10 @@
       event.preventDefault();
     }
   });
-  lists.addEventListener('keydown', (event) => {
-    const links = [...lists.querySelectorAll('a')];
-    const at = links.indexOf(document.activeElement);
-    if (at < 0) return;
-    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-      event.preventDefault();
-      const next = at + (event.key === 'ArrowDown' ? 1 : -1);
-      (next < 0 ? field : links[Math.min(next, links.length - 1)]).focus();
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      results.hidden = true;
-      field.setAttribute('aria-expanded', 'false');
-      reader.canvas.focus();
-    }
+  reader.linkListKeys(lists, field, () => {
+    results.hidden = true;
+    field.setAttribute('aria-expanded', 'false');
+    reader.canvas.focus();
   });
 
   reader.readingList = { get list() { return readingList; }, get recent() { return recent; },

@@ -2,7 +2,8 @@
 // selected row opens it. The page finds the row under the pointer in the list the host told
 // (screen_list.js: each row's 8-pixel lines on the 320 x 200 screen) and hands the host its code
 // (pageCalls.takeChosenRow); the host types the program's own keys for it once the program has
-// read every key before, so the screens are those the keys give when typed.
+// read every key before, so the screens are those the keys give when typed. A screen reader's
+// click on a row of that list chooses the row too.
 'use strict';
 
 (function () {
@@ -16,6 +17,11 @@
   const CHOICES_KEPT = 2;
   const chosen = [];
   const wake = reader.otherInput(() => chosen.length > 0);
+  function choose(code) {
+    if (chosen.length === CHOICES_KEPT) chosen.pop();
+    chosen.push(code);
+    wake();
+  }
 
   // The row under a point of the page, or null: the last one drawn there, as it is the one seen.
   function rowAt(clientX, clientY) {
@@ -43,13 +49,18 @@
   // a row under the pointer meanwhile (it keeps one row below the selection).
   let firstOfDouble = -1;
   stage.addEventListener('click', (event) => {
-    if (!reader.running || reader.dialog.open || event.button !== 0 || !onTheScreen(event)) return;
+    if (!reader.running || reader.dialog.open || event.button !== 0) return;
+    // The list a screen reader reads (screen_list.js): its click chooses that row.
+    const item = event.target instanceof Element ? event.target.closest('#screen-list li[data-code]') : null;
+    if (item) {
+      choose(Number(item.dataset.code));
+      return;
+    }
+    if (!onTheScreen(event)) return;
     const row = rowAt(event.clientX, event.clientY);
     if (row === null) return;
-    if (chosen.length === CHOICES_KEPT) chosen.pop();
-    chosen.push(event.detail > 1 && firstOfDouble >= 0 ? firstOfDouble : row.code);
+    choose(event.detail > 1 && firstOfDouble >= 0 ? firstOfDouble : row.code);
     firstOfDouble = event.detail === 1 ? row.code : -1;
-    wake();
   });
   // A double click on a row opens it rather than selecting a word of it.
   stage.addEventListener('mousedown', (event) => {

@@ -35,6 +35,7 @@
     list.replaceChildren(...rows.map((row) => {
       const item = document.createElement('li');
       item.textContent = row.text;
+      item.dataset.code = String(row.code);  // a screen reader's click on it chooses the row (row_clicks.js)
       if (row.selected) item.setAttribute('aria-current', 'true');
       return item;
     }));

@@ -171,19 +171,7 @@
     if (first) first.click();
   });
   // In the list: Up and Down go from link to link (and back to the field), Esc back to the reader.
-  list.addEventListener('keydown', (event) => {
-    const links = [...list.querySelectorAll('a')];
-    const at = links.indexOf(document.activeElement);
-    if (at < 0) return;
-    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-      event.preventDefault();
-      const next = at + (event.key === 'ArrowDown' ? 1 : -1);
-      (next < 0 ? field : links[Math.min(next, links.length - 1)]).focus();
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      backToReader();
-    }
-  });
+  reader.linkListKeys(list, field, backToReader);
   // The list is the field's: keys aimed at it stay away from the reader.
   results.dataset.ownKeys = '';
 

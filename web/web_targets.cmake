@@ -71,7 +71,7 @@ set(vxl_page_files
   steady_selection.js reader_keys.js screen_canvas.js page_layout.js site_files.js site_worker.js reader_end.js
   program_rest.js program_start.js
   # the features
-  links.js search.js text_layer.js live_region.js copy_article.js reading_list.js page_title.js
+  links.js link_list_keys.js search.js text_layer.js live_region.js copy_article.js reading_list.js page_title.js
   share_entry.js screen_list.js row_clicks.js)
 list(TRANSFORM vxl_page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
 set(vxl_page_copies)

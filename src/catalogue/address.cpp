@@ -171,9 +171,8 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
   const AddressParts& parts = *parsed.parts;
   const Volume* volume = catalogue.volume(parts.volume);
   if (volume == nullptr) {
-    std::vector<std::string> names;
-    for (const Volume& v : catalogue.volumes()) names.push_back(v.name);
-    destination.error = "no volume " + inQuotes(parts.volume) + "; the volumes are " + closestList(names);
+    destination.error =
+        "no volume " + inQuotes(parts.volume) + "; the volumes are " + closestList(catalogue.volumeNames());
     return destination;
   }
   if (!volume->readable()) {
@@ -184,9 +183,11 @@ Destination findAddress(const Catalogue& catalogue, std::string_view address) {
     destination.volume = volume;
     return destination;
   }
+  // The entry whose address is the one asked for without its line.
   const Entry* wanted = nullptr;
+  const std::string entryPart = utf8EntryAddress(volume->name, *parts.name, parts.occurrence);
   for (const Entry& entry : volume->entries) {
-    if (entry.occurrence == parts.occurrence && utf8Of(entry.wholeName) == *parts.name) {
+    if (entry.address == entryPart) {
       wanted = &entry;
       break;
     }

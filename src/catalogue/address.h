@@ -42,6 +42,8 @@ std::optional<std::string> percentDecoded(std::string_view text);
 
 // The address of an entry (as the catalogue gives it, from its whole name) and of a volume's index.
 std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence);
+// The same from a name in UTF-8: an address names one UTF-8 name and occurrence, and no other.
+std::string utf8EntryAddress(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence);
 inline std::string volumeAddress(const Volume& volume) { return volume.name; }
 // The address that opens an entry with its body line `line` (from 1) in view; the entry's own for 0.
 std::string lineAddress(const Entry& entry, std::uint16_t line);

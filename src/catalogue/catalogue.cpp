@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <deque>
 #include <iterator>
-#include <map>
+#include <unordered_map>
 
 #include "catalogue/address.h"
 #include "catalogue/forward_walk.h"
+#include "catalogue/volume_text.h"
 #include "formats/code_page_437.h"
 #include "formats/file_reasons.h"
 #include "formats/index_selection.h"
@@ -26,15 +29,6 @@ namespace {
 
 constexpr std::uint16_t kIndexNameBytes = 75;  // an index row shows this much of the entry line
 
-// The text of line k from its byte `skip` on, at most `limit` bytes, as the program's reader takes it.
-std::string lineText(std::span<const std::uint8_t> bytes, const vxlorva::LineTable& ltab, std::uint16_t k,
-                     std::size_t skip, std::size_t limit) {
-  const std::size_t start = ltab[k] + skip;
-  if (start >= bytes.size()) return {};
-  const std::size_t length = std::min(limit, vxlorva::textLength(bytes, start));
-  return std::string(reinterpret_cast<const char*>(bytes.data()) + start, length);
-}
-
 EntryKind kindOf(std::uint8_t marker) {
   if (marker == vxlorva::kHiddenMarker) return EntryKind::hidden;
   if (marker == vxlorva::kHeadingMarker) return EntryKind::heading;
@@ -42,14 +36,14 @@ EntryKind kindOf(std::uint8_t marker) {
 }
 
 // The selection after one key in the index, by the index's own rules.
-std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& volume) {
-  const auto isHeading = [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; };
+template <class IsHeading>
+std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, std::uint16_t subjects, IsHeading isHeading) {
   const auto up = [&](std::uint16_t from, int steps) {
     for (int step = 0; step < steps; ++step) from = vxlorva::selectionAbove(from, isHeading);
     return from;
   };
   const auto down = [&](std::uint16_t from, int steps) {
-    for (int step = 0; step < steps; ++step) from = vxlorva::selectionBelow(from, volume.subjects, isHeading);
+    for (int step = 0; step < steps; ++step) from = vxlorva::selectionBelow(from, subjects, isHeading);
     return from;
   };
   switch (key) {
@@ -60,26 +54,33 @@ std::uint16_t selectionAfter(PathKey key, std::uint16_t choose, const Volume& vo
     case PathKey::pageUp:
       return vxlorva::pageUpJumpsToFirst(choose) ? vxlorva::firstSelection() : up(choose, vxlorva::kIndexPageSteps);
     case PathKey::pageDown:
-      return vxlorva::pageDownJumpsToLast(choose, volume.subjects) ? vxlorva::lastSelection(volume.subjects)
-                                                                   : down(choose, vxlorva::kIndexPageSteps);
+      return vxlorva::pageDownJumpsToLast(choose, subjects) ? vxlorva::lastSelection(subjects)
+                                                            : down(choose, vxlorva::kIndexPageSteps);
     case PathKey::home:
       return vxlorva::firstSelection();
     case PathKey::end:
-      return vxlorva::lastSelection(volume.subjects);
+      return vxlorva::lastSelection(subjects);
     default:
       return choose;
   }
+}
+
+const std::vector<PathKey>& indexKeys() {
+  static const std::vector<PathKey> kKeys{PathKey::down,   PathKey::pageDown, PathKey::up,
+                                          PathKey::pageUp, PathKey::home,     PathKey::end};
+  return kKeys;
 }
 
 // Every selection the index's keys reach from `from`, each by the way a reader walks there
 // (forward_walk.h).
 std::vector<Reached> indexWalkFrom(const Volume& volume, std::uint16_t from) {
   return walkFrom(
-      from, static_cast<WalkPlace>(volume.entries.size()),
-      {PathKey::down, PathKey::pageDown, PathKey::up, PathKey::pageUp, PathKey::home, PathKey::end},
+      from, static_cast<WalkPlace>(volume.entries.size()), indexKeys(),
       [](const void* screen, WalkPlace at, PathKey key) -> std::optional<WalkPlace> {
+        const auto& volume = *static_cast<const Volume*>(screen);
         const std::uint16_t to =
-            selectionAfter(key, static_cast<std::uint16_t>(at), *static_cast<const Volume*>(screen));
+            selectionAfter(key, static_cast<std::uint16_t>(at), volume.subjects,
+                           [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; });
         if (to == at) return std::nullopt;
         return to;
       },
@@ -186,12 +187,18 @@ std::string utf8Of(std::string_view cp437) {
     }
     return table;
   }();
-  std::string text;
-  text.reserve(cp437.size() + cp437.size() / 2);
+  // Written in place, three bytes at every code and the pen moved by its length: one allocation,
+  // no test of room at every byte.
+  std::string text(3 * cp437.size(), '\0');
+  char* at = text.data();
   for (const char byte : cp437) {
     const Encoded& encoded = kUtf8[static_cast<std::uint8_t>(byte)];
-    text.append(encoded.bytes.data(), encoded.length);
+    at[0] = encoded.bytes[0];
+    at[1] = encoded.bytes[1];
+    at[2] = encoded.bytes[2];
+    at += encoded.length;
   }
+  text.resize(static_cast<std::size_t>(at - text.data()));
   return text;
 }
 
@@ -209,7 +216,10 @@ std::optional<std::vector<PathKey>> indexKeysTowards(const Volume& volume, std::
       {down ? PathKey::down : PathKey::up, down ? PathKey::pageDown : PathKey::pageUp},
       [](const void* screen, WalkPlace at, PathKey key) -> std::optional<WalkPlace> {
         const Towards& walk = *static_cast<const Towards*>(screen);
-        const std::uint16_t next = selectionAfter(key, static_cast<std::uint16_t>(at), *walk.volume);
+        const Volume& volume = *walk.volume;
+        const std::uint16_t next =
+            selectionAfter(key, static_cast<std::uint16_t>(at), volume.subjects,
+                           [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; });
         if (next == at || next < walk.low || next > walk.high) return std::nullopt;
         return next;
       },
@@ -230,24 +240,17 @@ std::string volumeNameOf(std::string_view dosPath) {
 
 namespace {
 
-// An entry's address from its name already in UTF-8 (entryAddress).
-std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence) {
-  // The bytes an address holds as they are; every other byte is percent-encoded (a '~' and an '@'
-  // too, which only ever start the occurrence and the line).
-  static const std::array<bool, 256> kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (unsigned byte = 0; byte < plain.size(); ++byte) {
-      plain[byte] = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                    std::string_view("-._!$&'()*+,;=:/").find(static_cast<char>(byte)) != std::string_view::npos;
-    }
-    return plain;
-  }();
-  std::string address(volume);
-  address.reserve(volume.size() + 1 + 3 * utf8Name.size());
-  address += '/';
-  for (const char c : utf8Name) {
+// The bytes an address holds as they are; every other byte is percent-encoded (a '~' and an '@'
+// too, which only ever start the occurrence and the line).
+bool plainInAddress(unsigned byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+         std::string_view("-._!$&'()*+,;=:/").find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+void appendEscaped(std::string& address, std::string_view utf8) {
+  for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
-    if (kPlain[byte]) {
+    if (plainInAddress(byte)) {
       address += c;
     } else {
       address += '%';
@@ -255,6 +258,44 @@ std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, st
       address += hexDigit(byte);
     }
   }
+}
+
+std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence) {
+  std::string address(volume);
+  address.reserve(volume.size() + 1 + 3 * utf8Name.size());
+  address += '/';
+  appendEscaped(address, utf8Name);
+  if (occurrence > 1) address += "~" + std::to_string(occurrence);
+  return address;
+}
+
+// The same from the name in code page 437: each code's escaped UTF-8 (at most three bytes, nine
+// characters) is made once.
+std::string addressOfCp437(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
+  struct Escaped {
+    std::array<char, 9> text{};
+    std::uint8_t length = 0;
+  };
+  static const std::array<Escaped, 256> kEscaped = [] {
+    std::array<Escaped, 256> table{};
+    for (std::size_t code = 0; code < table.size(); ++code) {
+      std::string escaped;
+      appendEscaped(escaped, host::cp437ToUtf8(static_cast<std::uint8_t>(code)));
+      table[code].length = static_cast<std::uint8_t>(std::min(escaped.size(), table[code].text.size()));
+      std::copy_n(escaped.begin(), table[code].length, table[code].text.begin());
+    }
+    return table;
+  }();
+  // Written in place as utf8Of writes: every code's nine characters, the pen moved by its length.
+  std::string address(volume.size() + 1 + cp437Name.size() * kEscaped[0].text.size(), '\0');
+  char* at = std::copy(volume.begin(), volume.end(), address.data());
+  *at++ = '/';
+  for (const char byte : cp437Name) {
+    const Escaped& escaped = kEscaped[static_cast<std::uint8_t>(byte)];
+    std::memcpy(at, escaped.text.data(), escaped.text.size());
+    at += escaped.length;
+  }
+  address.resize(static_cast<std::size_t>(at - address.data()));
   if (occurrence > 1) address += "~" + std::to_string(occurrence);
   return address;
 }
@@ -265,99 +306,227 @@ std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, st
 // digits and a few marks percent-encoded (a '~' too, which only ever starts the occurrence, and a
 // '@', which only ever starts the line).
 std::string entryAddress(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
-  return addressOfUtf8(volume, utf8Of(cp437Name), occurrence);
+  return addressOfCp437(volume, cp437Name, occurrence);
+}
+
+std::string utf8EntryAddress(std::string_view volume, std::string_view utf8Name, std::uint16_t occurrence) {
+  return addressOfUtf8(volume, utf8Name, occurrence);
 }
 
 std::string lineAddress(const Entry& entry, std::uint16_t line) {
-  return line == 0 ? entry.address : entry.address + "@" + std::to_string(line);
+  if (line == 0) return entry.address;
+  std::string address;
+  const std::string number = std::to_string(line);
+  address.reserve(entry.address.size() + 1 + number.size());
+  address += entry.address;
+  address += '@';
+  address += number;
+  return address;
 }
 
-Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view dosPath,
-                  std::uint16_t menuRow, std::string_view title) {
-  Volume volume{std::string(name), std::string(dosPath), menuRow, std::string(title)};
+std::string_view VolumeText::text(std::uint16_t line, std::size_t skip) const {
+  const std::size_t start = ltab[line] + skip;
+  const std::size_t end = std::min<std::size_t>(line < maxln ? ltab[line + 1] - 1u : bytes.size(), bytes.size());
+  if (start >= end) return {};
+  const auto* first = reinterpret_cast<const char*>(bytes.data()) + start;
+  const void* cr = std::memchr(first, vxlorva::kCarriageReturn, end - start);
+  return {first, cr == nullptr ? end - start : static_cast<std::size_t>(static_cast<const char*>(cr) - first)};
+}
+
+bool divideVolume(std::span<const std::uint8_t> bytes, Volume& volume, VolumeText& text) {
   if (bytes.size() > vxlorva::kMaxVolumeBytes) {
     volume.error = "Lorva file too large!";
     volume.why = "more than the " + formats::withThousands(vxlorva::kMaxVolumeBytes) + " bytes a volume may hold";
-    return volume;
+    return false;
   }
   if (const std::size_t lineFeeds = vxlorva::countLineFeeds(bytes); lineFeeds > vxlorva::kMaxLineFeeds) {
     volume.error = "Lorva file too large!";
     volume.why = formats::withThousands(lineFeeds) + " lines, more than the " +
                  formats::withThousands(vxlorva::kMaxLineFeeds) + " a volume may hold";
-    return volume;
+    return false;
   }
-  vxlorva::LineTable ltab{};
-  const std::uint16_t maxln = vxlorva::buildLineTable(bytes, ltab);
-  const std::uint16_t count = vxlorva::countEntryLines(bytes, ltab, maxln);
+  text.bytes = bytes;
+  text.maxln = vxlorva::buildLineTable(bytes, text.ltab);
+  const std::uint16_t count = vxlorva::countEntryLines(bytes, text.ltab, text.maxln);
   if (count < vxlorva::kMinEntryLines) {
     volume.error = "Lorva file has too few entries!";
     volume.why = bytes.empty() ? std::string("empty")
                                : std::to_string(count) + (count == 1 ? " entry line" : " entry lines") +
                                      ", fewer than the " + std::to_string(vxlorva::kMinEntryLines) + " a volume needs";
-    return volume;
+    return false;
   }
-  volume.subjects = static_cast<std::uint16_t>(count - 1);
-  std::map<std::string, std::uint16_t> seen;
-  for (std::uint16_t k = 0; k < maxln; ++k) {
-    if (ltab[k] >= bytes.size() || !vxlorva::isEntryMarker(bytes[ltab[k]])) continue;
-    Entry entry;
-    entry.number = static_cast<std::uint16_t>(volume.entries.size());
-    entry.line = k;
-    entry.kind = kindOf(bytes[ltab[k]]);
-    entry.name = lineText(bytes, ltab, k, 1, kIndexNameBytes);
-    entry.wholeName = lineText(bytes, ltab, k, 1, vxlorva::kMaxVolumeBytes);
-    // Counted by the name as its address holds it: two names that differ only in bytes shown alike
-    // (a NUL and a blank) are two occurrences of one address, not two entries with the same one.
-    std::string utf8Name = utf8Of(entry.wholeName);
-    entry.occurrence = ++seen[utf8Name];
-    entry.address = addressOfUtf8(volume.name, utf8Name, entry.occurrence);
-    entry.closing = entry.number == volume.subjects;
-    for (auto body = static_cast<std::uint16_t>(k + 1);
-         body < maxln && !(ltab[body] < bytes.size() && vxlorva::isEntryMarker(bytes[ltab[body]])); ++body) {
-      entry.lines.push_back(lineText(bytes, ltab, body, 0, vxlorva::kMaxVolumeBytes));
+  text.subjects = static_cast<std::uint16_t>(count - 1);
+  text.entryLines.reserve(count);
+  text.kinds.reserve(count);
+  text.occurrences.reserve(count);
+  // Occurrences are counted by the name as its address holds it: two names that differ only in
+  // bytes shown alike (a NUL and a blank, the one pair code page 437's UTF-8 shares) are two
+  // occurrences of one address, not two entries with the same one.
+  std::unordered_map<std::string_view, std::uint16_t> seen;
+  seen.reserve(count);
+  std::deque<std::string> blanked;  // the names holding a NUL, with blanks in its place
+  for (std::uint16_t k = 0; k < text.maxln; ++k) {
+    if (text.ltab[k] >= bytes.size() || !vxlorva::isEntryMarker(bytes[text.ltab[k]])) continue;
+    text.entryLines.push_back(k);
+    text.kinds.push_back(kindOf(bytes[text.ltab[k]]));
+    std::string_view counted = text.text(k, 1);
+    if (counted.find('\0') != std::string_view::npos) {
+      std::string& copy = blanked.emplace_back(counted);
+      std::replace(copy.begin(), copy.end(), '\0', ' ');
+      counted = copy;
     }
-    volume.entries.push_back(std::move(entry));
+    text.occurrences.push_back(++seen[counted]);
+  }
+  return true;
+}
+
+Entry entryOf(const VolumeText& text, std::string_view volumeName, std::uint16_t number) {
+  Entry entry;
+  entry.number = number;
+  entry.line = text.entryLines[number];
+  entry.kind = text.kinds[number];
+  const std::string_view wholeName = text.wholeName(number);
+  entry.name = wholeName.substr(0, kIndexNameBytes);
+  entry.wholeName = wholeName;
+  entry.occurrence = text.occurrences[number];
+  entry.address = addressOfCp437(volumeName, wholeName, entry.occurrence);
+  entry.closing = number == text.subjects;
+  const std::uint16_t end = text.bodyEnd(number);
+  entry.lines.reserve(end - text.firstBodyLine(number));
+  for (std::uint16_t body = text.firstBodyLine(number); body < end; ++body) entry.lines.emplace_back(text.text(body));
+  return entry;
+}
+
+std::vector<char> selectableEntries(const VolumeText& text) {
+  const auto isHeading = [&](std::uint16_t entry) { return text.kinds[entry] == EntryKind::heading; };
+  std::vector<char> reached(text.entries(), 0);
+  const std::uint16_t opening = vxlorva::selectionBelow(vxlorva::kIndexOpeningFrom, text.subjects, isHeading);
+  if (opening >= reached.size()) return reached;
+  // Every selection the keys lead to from one reached: the places markReach's walk reaches.
+  std::vector<std::uint16_t> waiting{opening};
+  reached[opening] = 1;
+  while (!waiting.empty()) {
+    const std::uint16_t from = waiting.back();
+    waiting.pop_back();
+    for (const PathKey key : indexKeys()) {
+      const std::uint16_t to = selectionAfter(key, from, text.subjects, isHeading);
+      if (to == from || to >= reached.size() || reached[to] != 0) continue;
+      reached[to] = 1;
+      waiting.push_back(to);
+    }
+  }
+  return reached;
+}
+
+Entry VolumeBytes::entry(std::uint16_t number) const {
+  Entry made = entryOf(text, volume.name, number);
+  made.selectable = selectable[number] != 0;
+  made.openable = openable(number);
+  return made;
+}
+
+Volume readVolume(std::span<const std::uint8_t> bytes, std::string_view name, std::string_view dosPath,
+                  std::uint16_t menuRow, std::string_view title) {
+  Volume volume{std::string(name), std::string(dosPath), menuRow, std::string(title)};
+  VolumeText text;
+  if (!divideVolume(bytes, volume, text)) return volume;
+  volume.subjects = text.subjects;
+  volume.entries.reserve(text.entries());
+  for (std::size_t number = 0; number < text.entries(); ++number) {
+    volume.entries.push_back(entryOf(text, volume.name, static_cast<std::uint16_t>(number)));
   }
   markReach(volume);
   return volume;
 }
 
 Catalogue Catalogue::read(const std::filesystem::path& dataFolder) {
-  const platform::DosFiles files(dataFolder);
-  std::vector<Volume> volumes;
+  Catalogue catalogue;
+  catalogue.folder_ = dataFolder;
   for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) {
     const std::string_view dosPath = formats::volumeFiles[row];
-    const std::string name = volumeNameOf(dosPath);
-    const std::string_view title = formats::options[row];
-    const auto path = files.resolve(dosPath);
-    const VolumeFile file = path ? readVolumeFile(*path) : VolumeFile{{}, 0, "no such file"};
-    if (!file.why.empty()) {
-      Volume missing{name, std::string(dosPath), row, std::string(title)};
-      missing.error = "Bloody, lorva file not found!";
-      missing.why = file.why;
-      volumes.push_back(std::move(missing));
-      continue;
-    }
-    Volume volume = readVolume(file.bytes, name, dosPath, row, title);
-    // Read only one byte past the limit: the reason says the whole size.
-    if (file.size > vxlorva::kMaxVolumeBytes) {
-      volume.why = formats::withThousands(file.size) + " bytes, more than the " +
-                   formats::withThousands(vxlorva::kMaxVolumeBytes) + " a volume may hold";
-    }
-    volumes.push_back(std::move(volume));
+    catalogue.volumes_.push_back(
+        Volume{volumeNameOf(dosPath), std::string(dosPath), row, std::string(formats::options[row])});
   }
-  return Catalogue(std::move(volumes));
+  catalogue.unread_.assign(catalogue.volumes_.size(), 1);
+  return catalogue;
+}
+
+namespace {
+
+// The file of a volume in `folder`; with the program's error and the reason in `volume` when it
+// cannot be read.
+VolumeFile fileOf(const std::filesystem::path& folder, Volume& volume) {
+  const platform::DosFiles files(folder);
+  const auto path = files.resolve(volume.dosPath);
+  VolumeFile file = path ? readVolumeFile(*path) : VolumeFile{{}, 0, "no such file"};
+  if (!file.why.empty()) {
+    volume.error = "Bloody, lorva file not found!";
+    volume.why = file.why;
+  }
+  return file;
+}
+
+// Read only one byte past the limit: the reason says the whole size.
+void sayWholeSize(const VolumeFile& file, Volume& volume) {
+  if (file.size > vxlorva::kMaxVolumeBytes) {
+    volume.why = formats::withThousands(file.size) + " bytes, more than the " +
+                 formats::withThousands(vxlorva::kMaxVolumeBytes) + " a volume may hold";
+  }
+}
+
+}  // namespace
+
+const Volume& Catalogue::readIfUnread(std::size_t at) const {
+  Volume& volume = volumes_[at];
+  if (unread_[at] == 0) return volume;
+  unread_[at] = 0;
+  const VolumeFile file = fileOf(folder_, volume);
+  if (!file.why.empty()) return volume;
+  volume = readVolume(file.bytes, volume.name, volume.dosPath, volume.menuRow, volume.title);
+  sayWholeSize(file, volume);
+  return volume;
+}
+
+std::vector<std::unique_ptr<const VolumeBytes>> Catalogue::readBytes() const {
+  std::vector<std::unique_ptr<const VolumeBytes>> pack;
+  if (folder_.empty()) return pack;
+  for (const Volume& header : volumes_) {
+    auto read = std::make_unique<VolumeBytes>();
+    read->volume = Volume{header.name, header.dosPath, header.menuRow, header.title};
+    VolumeFile file = fileOf(folder_, read->volume);
+    if (file.why.empty()) {
+      read->bytes = std::move(file.bytes);
+      if (divideVolume(read->bytes, read->volume, read->text)) {
+        read->volume.subjects = read->text.subjects;
+        read->selectable = selectableEntries(read->text);
+      }
+      sayWholeSize(file, read->volume);
+    }
+    pack.push_back(std::move(read));
+  }
+  return pack;
+}
+
+std::span<const Volume> Catalogue::volumes() const {
+  for (std::size_t at = 0; at < volumes_.size(); ++at) readIfUnread(at);
+  return volumes_;
 }
 
 const Volume* Catalogue::volume(std::string_view name) const {
   const auto found = std::find_if(volumes_.begin(), volumes_.end(), [&](const Volume& v) { return v.name == name; });
-  return found == volumes_.end() ? nullptr : &*found;
+  return found == volumes_.end() ? nullptr : &readIfUnread(static_cast<std::size_t>(found - volumes_.begin()));
 }
 
 const Volume* Catalogue::volumeAtRow(std::uint16_t menuRow) const {
   const auto found =
       std::find_if(volumes_.begin(), volumes_.end(), [&](const Volume& v) { return v.menuRow == menuRow; });
-  return found == volumes_.end() ? nullptr : &*found;
+  return found == volumes_.end() ? nullptr : &readIfUnread(static_cast<std::size_t>(found - volumes_.begin()));
+}
+
+std::vector<std::string> Catalogue::volumeNames() const {
+  std::vector<std::string> names;
+  for (const Volume& volume : volumes_) names.push_back(volume.name);
+  return names;
 }
 
 }  // namespace catalogue

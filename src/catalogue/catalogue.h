@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,23 +67,39 @@ std::optional<std::vector<PathKey>> indexKeysTowards(const Volume& volume, std::
 // The volume name of a DOS path: "DATA\VX4LORVA.TXT" gives "vx4lorva".
 std::string volumeNameOf(std::string_view dosPath);
 
+struct VolumeBytes;
+
 class Catalogue {
  public:
   Catalogue() = default;
-  explicit Catalogue(std::vector<Volume> volumes) : volumes_(std::move(volumes)) {}
+  explicit Catalogue(std::vector<Volume> volumes) : volumes_(std::move(volumes)), unread_(volumes_.size(), 0) {}
 
   // Every volume of the topic menu from the data pack in `dataFolder`, its DOS paths matched as
   // the program matches them; a volume whose file is missing, is not a regular file, cannot be
   // read or is larger than a volume may be (read no further than one byte past that) has the
-  // program's error and the reason.
+  // program's error and the reason. A volume's file is read when the volume is first asked for:
+  // an address costs the reading of its own volume only.
   static Catalogue read(const std::filesystem::path& dataFolder);
 
-  std::span<const Volume> volumes() const { return volumes_; }
+  // Every volume, each read by now. A volume stays where it is once read: pointers to volumes and
+  // entries hold as long as the catalogue.
+  std::span<const Volume> volumes() const;
   const Volume* volume(std::string_view name) const;
   const Volume* volumeAtRow(std::uint16_t menuRow) const;
+  // The volumes' names in the menu's order, none of them read for it.
+  std::vector<std::string> volumeNames() const;
+  // Every volume's file read afresh for one pass over its words, none of its entries made
+  // (volume_text.h); none for a catalogue made of volumes, which has no files to read.
+  std::vector<std::unique_ptr<const VolumeBytes>> readBytes() const;
 
  private:
-  std::vector<Volume> volumes_;
+  const Volume& readIfUnread(std::size_t at) const;
+
+  std::filesystem::path folder_;
+  // A volume not yet read holds its name, DOS path, menu row and title only. Reading fills it in
+  // place: one thread reads and asks.
+  mutable std::vector<Volume> volumes_;
+  mutable std::vector<char> unread_;
 };
 
 // The UTF-8 form of code page 437 bytes (for names and lines).

@@ -19,14 +19,21 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
     err << kPrefix << "--find wants at least one word (letters or digits): " << formats::quoted(words) << '\n';
     return kUsageError;
   }
+  // The volumes' files as they are, words and all, and entries made only of the hits (a catalogue made
+  // of volumes, which has no files, is searched as it is).
+  std::vector<std::unique_ptr<const VolumeBytes>> pack = catalogue.readBytes();
   bool incomplete = false;
-  for (const Volume& volume : catalogue.volumes()) {
-    if (volume.readable()) continue;
+  const auto sayUnread = [&](const Volume& volume) {
+    if (volume.readable()) return;
     err << kPrefix << "not searched: the volume " << volume.name << " cannot be read: " << volume.dosPath << ": "
         << volume.why << '\n';
     incomplete = true;
+  };
+  if (pack.empty()) {
+    for (const Volume& volume : catalogue.volumes()) sayUnread(volume);
   }
-  const SearchIndex index(catalogue);
+  for (const auto& read : pack) sayUnread(read->volume);
+  const SearchIndex index = pack.empty() ? SearchIndex(catalogue) : SearchIndex(std::move(pack));
   const SearchResult result = index.search(words, SearchOptions{.hidden = hidden});
   for (const Suggestion& suggestion : result.suggestions) {
     std::string offered;

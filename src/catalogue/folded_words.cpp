@@ -39,21 +39,25 @@ const std::array<std::string, 256>& foldTable() {
 
 }  // namespace
 
-std::vector<FoldedWord> foldedWords(std::string_view cp437) {
-  const auto& table = foldTable();
-  std::vector<FoldedWord> words;
-  FoldedWord current;
-  for (std::size_t at = 0; at <= cp437.size(); ++at) {
-    const std::string* folded = at < cp437.size() ? &table[static_cast<std::uint8_t>(cp437[at])] : nullptr;
-    if (folded != nullptr && !folded->empty()) {
-      if (current.folded.empty()) current.offset = at;
-      current.folded += *folded;
-      current.length = at + 1 - current.offset;
-    } else if (!current.folded.empty()) {
-      words.push_back(std::move(current));
-      current = FoldedWord{};
+const std::array<FoldedByte, 256>& foldedBytes() {
+  static const std::array<FoldedByte, 256> table = [] {
+    std::array<FoldedByte, 256> built{};
+    for (std::size_t code = 0; code < built.size(); ++code) {
+      const std::string& folded = foldTable()[code];
+      built[code].length = static_cast<std::uint8_t>(std::min(folded.size(), built[code].bytes.size()));
+      std::copy_n(folded.begin(), built[code].length, built[code].bytes.begin());
     }
-  }
+    return built;
+  }();
+  return table;
+}
+
+std::vector<FoldedWord> foldedWords(std::string_view cp437) {
+  std::vector<FoldedWord> words;
+  std::string scratch;
+  forEachFoldedWord(cp437, scratch, [&](std::string_view folded, std::size_t offset, std::size_t length) {
+    words.push_back({std::string(folded), offset, length});
+  });
   return words;
 }
 

@@ -6,21 +6,18 @@
 
 #include "catalogue/address.h"
 #include "catalogue/input_limits.h"
+#include "catalogue/volume_text.h"
 
 namespace catalogue {
 
 namespace {
 
 constexpr std::size_t kSnippetBytes = 100;
+constexpr std::size_t kIndexNameBytes = 75;  // what the index shows of a name: Entry::name
 constexpr std::size_t kNoSpan = std::numeric_limits<std::size_t>::max();
 constexpr std::uint32_t kNoWord = std::numeric_limits<std::uint32_t>::max();
 // Words this many places apart never make a phrase: after the name, and at a line without words.
 constexpr std::uint32_t kGap = 2;
-
-std::string withoutTabs(std::string text) {
-  std::replace(text.begin(), text.end(), '\t', ' ');
-  return text;
-}
 
 std::uint64_t placeKey(std::uint32_t entry, std::uint32_t ordinal) {
   return static_cast<std::uint64_t>(entry) << 32 | ordinal;
@@ -28,58 +25,183 @@ std::uint64_t placeKey(std::uint32_t entry, std::uint32_t ordinal) {
 
 MatchKind worse(MatchKind a, MatchKind b) { return std::max(a, b); }
 
-// The text of a section: the entries under its heading, up to the next heading.
-std::string sectionText(const Volume& volume, const Entry& heading) {
+// What a section's text takes of an entry under its heading.
+struct Listed {
+  EntryKind kind;
+  bool closing;
+  bool openable;
+  std::string_view name;  // as the index shows it
+};
+
+// The text of a section: the entries under its heading, up to the next heading; `at(k)` lists entry k
+// of the heading's `count`.
+template <class At>
+std::string sectionText(std::size_t heading, std::size_t count, At at) {
   std::string text;
-  for (std::size_t k = heading.number + 1u; k < volume.entries.size(); ++k) {
-    const Entry& entry = volume.entries[k];
+  for (std::size_t k = heading + 1u; k < count; ++k) {
+    const Listed entry = at(static_cast<std::uint16_t>(k));
     if (entry.kind == EntryKind::heading || entry.closing || text.size() >= kSnippetBytes) break;
     if (!entry.openable) continue;
-    text += (text.empty() ? "" : "; ") + entry.name;
+    if (!text.empty()) text += "; ";
+    text += entry.name;
   }
   return text.substr(0, kSnippetBytes);
 }
 
 }  // namespace
 
+// The words of one line of an entry (0 its name), their places counted on from `ordinal`.
+void SearchIndex::addWords(std::uint32_t id, std::uint32_t& ordinal, std::string_view text, std::uint16_t line,
+                           std::string& folded) {
+  const std::uint32_t before = ordinal;
+  forEachFoldedWord(text, folded, [&](std::string_view word, std::size_t offset, std::size_t length) {
+    const std::uint32_t hash = hashOf(word);
+    std::size_t slot = slotOf(word, hash);
+    if (slots_[slot] == 0) {
+      slots_[slot] = static_cast<std::uint32_t>(words_.size() + 1);
+      words_.emplace_back(word);
+      hashes_.push_back(hash);
+      postings_.emplace_back();
+      if (2 * words_.size() > slots_.size()) growSlots();
+      slot = slotOf(word, hash);
+    }
+    postings_[slots_[slot] - 1].push_back(
+        {id, ordinal++, line, static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(length)});
+  });
+  if (ordinal == before) ordinal += kGap;
+}
+
 SearchIndex::SearchIndex(const Catalogue& catalogue) {
+  std::string folded;  // each word as it is read, in one buffer for them all
   for (const Volume& volume : catalogue.volumes()) {
     for (const Entry& entry : volume.entries) {
       const bool section = entry.kind == EntryKind::heading && !entry.closing;
       if (!entry.openable && !section) continue;
       const auto id = static_cast<std::uint32_t>(entries_.size());
-      entries_.push_back({&volume, &entry, section});
+      entries_.push_back({&volume, &entry, section, entry.kind, nullptr, entry.number});
       std::uint32_t ordinal = 0;
-      const auto add = [&](std::string_view text, std::uint16_t line) {
-        const std::vector<FoldedWord> words = foldedWords(text);
-        if (words.empty()) ordinal += kGap;
-        for (const FoldedWord& word : words) {
-          auto [at, isNew] = ids_.try_emplace(word.folded, static_cast<std::uint32_t>(words_.size()));
-          if (isNew) {
-            words_.push_back(word.folded);
-            postings_.emplace_back();
-          }
-          postings_[at->second].push_back(
-              {id, ordinal++, line, static_cast<std::uint16_t>(word.offset), static_cast<std::uint16_t>(word.length)});
-        }
-      };
-      add(entry.name, 0);
+      addWords(id, ordinal, entry.name, 0, folded);
       ordinal += kGap;
       if (section) continue;
-      for (std::size_t k = 0; k < entry.lines.size(); ++k) add(entry.lines[k], static_cast<std::uint16_t>(k + 1));
+      for (std::size_t k = 0; k < entry.lines.size(); ++k) {
+        addWords(id, ordinal, entry.lines[k], static_cast<std::uint16_t>(k + 1), folded);
+      }
     }
   }
+  addStems();
+}
+
+SearchIndex::SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack) : pack_(std::move(pack)) {
+  std::string folded;
+  for (const auto& read : pack_) {
+    const VolumeText& text = read->text;
+    for (std::size_t number = 0; number < text.entries(); ++number) {
+      const auto n = static_cast<std::uint16_t>(number);
+      const EntryKind kind = text.kinds[n];
+      const bool section = kind == EntryKind::heading && n != text.subjects;
+      if (!read->openable(n) && !section) continue;
+      const auto id = static_cast<std::uint32_t>(entries_.size());
+      entries_.push_back({&read->volume, nullptr, section, kind, read.get(), n});
+      std::uint32_t ordinal = 0;
+      addWords(id, ordinal, text.wholeName(n).substr(0, kIndexNameBytes), 0, folded);
+      ordinal += kGap;
+      if (section) continue;
+      const std::uint16_t first = text.firstBodyLine(n);
+      for (std::uint16_t line = first; line < text.bodyEnd(n); ++line) {
+        addWords(id, ordinal, text.text(line), static_cast<std::uint16_t>(line - first + 1), folded);
+      }
+    }
+  }
+  // One query is asked of it: the words of a stem are found when it asks (wordsOfStem).
+}
+
+void SearchIndex::addStems() {
   for (std::uint32_t id = 0; id < words_.size(); ++id) {
     auto [at, isNew] = stemIds_.try_emplace(stems_.of(words_[id]), static_cast<std::uint32_t>(wordsOfStem_.size()));
     if (isNew) wordsOfStem_.emplace_back();
     wordsOfStem_[at->second].push_back(id);
-    known_.push_back({words_[id], static_cast<std::uint32_t>(postings_[id].size())});
+  }
+  stemsMade_ = true;
+}
+
+// The words whose stem is `stem`, in the order of their ids. Without the table of every word's
+// stem (an index for one query) only the words that may have it are stemmed: the English stemmer
+// rewrites a word's ending only, so a word keeps its first letter and is never shorter than its stem.
+std::vector<std::uint32_t> SearchIndex::wordsOfStem(const std::string& stem) const {
+  if (stemsMade_) {
+    const auto found = stemIds_.find(stem);
+    return found == stemIds_.end() ? std::vector<std::uint32_t>{} : wordsOfStem_[found->second];
+  }
+  std::vector<std::uint32_t> words;
+  if (stem.empty()) return words;
+  for (std::uint32_t id = 0; id < words_.size(); ++id) {
+    const std::string& word = words_[id];
+    if (word.size() >= stem.size() && word[0] == stem[0] && stems_.of(word) == stem) words.push_back(id);
+  }
+  return words;
+}
+
+// Every word with how often the volumes hold it, for suggestions: made when first asked for.
+const std::vector<KnownWord>& SearchIndex::knownWords() const {
+  if (known_.empty()) {
+    known_.reserve(words_.size());
+    for (std::uint32_t id = 0; id < words_.size(); ++id) {
+      known_.push_back({words_[id], static_cast<std::uint32_t>(postings_[id].size())});
+    }
+  }
+  return known_;
+}
+
+const Entry& SearchIndex::entryOf(const Indexed& indexed) const {
+  if (indexed.entry == nullptr) indexed.entry = &made_.emplace_back(indexed.pack->entry(indexed.number));
+  return *indexed.entry;
+}
+
+std::string SearchIndex::sectionOf(const Indexed& indexed) const {
+  if (indexed.pack == nullptr) {
+    const Volume& volume = *indexed.volume;
+    return sectionText(indexed.number, volume.entries.size(), [&](std::uint16_t k) {
+      const Entry& entry = volume.entries[k];
+      return Listed{entry.kind, entry.closing, entry.openable, entry.name};
+    });
+  }
+  const VolumeBytes& read = *indexed.pack;
+  return sectionText(indexed.number, read.text.entries(), [&](std::uint16_t k) {
+    return Listed{read.text.kinds[k], k == read.text.subjects, read.openable(k),
+                  read.text.wholeName(k).substr(0, kIndexNameBytes)};
+  });
+}
+
+// FNV-1a: a few instructions a byte, and words are short.
+std::uint32_t SearchIndex::hashOf(std::string_view word) {
+  std::uint32_t hash = 2166136261U;
+  for (const char byte : word) hash = (hash ^ static_cast<std::uint8_t>(byte)) * 16777619U;
+  return hash;
+}
+
+// The slot that holds the word, or the empty one where it would go.
+std::size_t SearchIndex::slotOf(std::string_view word, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t held = slots_[slot];
+    if (held == 0 || (hashes_[held - 1] == hash && words_[held - 1] == word)) return slot;
   }
 }
 
+void SearchIndex::growSlots() {
+  std::vector<std::uint32_t> slots(2 * slots_.size(), 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::uint32_t id = 0; id < words_.size(); ++id) {
+    std::size_t slot = hashes_[id] & mask;
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = id + 1;
+  }
+  slots_ = std::move(slots);
+}
+
 std::uint32_t SearchIndex::wordId(const std::string& word) const {
-  const auto found = ids_.find(word);
-  return found == ids_.end() ? kNoWord : found->second;
+  const std::uint32_t held = slots_[slotOf(word, hashOf(word))];
+  return held == 0 ? kNoWord : held - 1;
 }
 
 // The words of the volumes a term stands for: itself (and the words it begins, for a prefix), the
@@ -102,12 +224,10 @@ std::vector<SearchIndex::Candidate> SearchIndex::candidatesOf(const QueryTerm& t
   // is that of "had"): a word one edit away is offered before the word's stems.
   std::vector<std::string> near;
   const bool held = !candidates.empty();
-  if (!held) near = nearestWords(term.word, known_);
+  if (!held) near = nearestWords(term.word, knownWords());
   const bool slip = !near.empty() && editDistance(term.word, near.front(), 1) <= 1;
   if (!quoted && !slip) {
-    if (const auto stem = stemIds_.find(stems_.of(term.word)); stem != stemIds_.end()) {
-      for (const std::uint32_t id : wordsOfStem_[stem->second]) add(id, MatchKind::stemmed);
-    }
+    for (const std::uint32_t id : wordsOfStem(stems_.of(term.word))) add(id, MatchKind::stemmed);
   }
   if (candidates.empty() && !near.empty()) {
     suggestion.typed = term.word;
@@ -222,7 +342,7 @@ SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions
     const std::vector<PhraseMatch>& found = matches.byPhrase[p];
     for (std::size_t i = 0; i < found.size(); ++i) {
       const std::uint32_t e = found[i].entry;
-      if (held[e] != phrases || (!options.hidden && entries_[e].entry->kind == EntryKind::hidden)) continue;
+      if (held[e] != phrases || (!options.hidden && entries_[e].kind == EntryKind::hidden)) continue;
       entryMatches[e].push_back({p, i});
     }
   }
@@ -289,15 +409,16 @@ SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions
 SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matches& matches,
                              const std::vector<MatchAt>& entryMatches) const {
   const Indexed& indexed = entries_[entry];
-  SearchHit hit{indexed.volume, indexed.entry, indexed.section};
-  hit.address = indexed.entry->address;
+  const Entry& shown = entryOf(indexed);
+  SearchHit hit{indexed.volume, &shown, indexed.section};
+  hit.address = shown.address;
   if (indexed.section) {
-    hit.snippet = utf8Of(sectionText(*indexed.volume, *indexed.entry));
+    hit.snippet = utf8Of(sectionOf(indexed));
     return hit;
   }
   // The snippet: the body line that holds the most of the phrases, then the most matches, then the first.
   // Per line: which phrases it holds, and how many matches.
-  std::vector<std::pair<std::vector<char>, std::size_t>> lines(indexed.entry->lines.size() + 1);
+  std::vector<std::pair<std::vector<char>, std::size_t>> lines(shown.lines.size() + 1);
   for (const auto& [p, i] : entryMatches) {
     // A phrase broken over lines counts on each.
     const std::uint32_t firstWord = matches.byPhrase[p][i].firstWord;
@@ -320,7 +441,7 @@ SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matc
       bestCount = lines[line].second;
     }
   }
-  const auto& body = indexed.entry->lines;
+  const auto& body = shown.lines;
   std::string_view text;
   std::vector<std::pair<std::size_t, std::size_t>> marks;  // code page 437 bytes of the line
   if (hit.line != 0) {
@@ -332,7 +453,7 @@ SearchHit SearchIndex::hitOf(std::uint32_t entry, const Query& query, const Matc
         if (word.line == hit.line) marks.emplace_back(word.offset, word.length);
       }
     }
-    hit.address = lineAddress(*indexed.entry, hit.line);
+    hit.address = lineAddress(shown, hit.line);
   } else {
     // Only the name holds the words: the entry's first line of text says what it is about.
     const auto firstText = std::find_if(body.begin(), body.end(), [](const std::string& l) { return !l.empty(); });
@@ -377,16 +498,31 @@ std::vector<TextSpan> SearchIndex::wordsIn(const Entry& entry, std::string_view 
 }
 
 std::string findLine(const SearchHit& hit) {
-  std::string snippet;
+  // Made in one string, its room taken once: --find may print thousands of these.
+  const std::string name = utf8Of(hit.entry->wholeName);
+  std::string line;
+  line.reserve(hit.address.size() + name.size() + hit.snippet.size() + 2 * hit.marks.size() + 16);
+  line += hit.address;
+  line += '\t';
+  const auto addWithoutTabs = [&](std::string_view text) {
+    const std::size_t from = line.size();
+    line += text;
+    std::replace(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), '\t', ' ');
+  };
+  addWithoutTabs(name);
+  line += '\t';
+  const std::string_view snippet = hit.snippet;
   std::size_t at = 0;
   for (const auto& [offset, length] : hit.marks) {
-    snippet += hit.snippet.substr(at, offset - at) + "[" + hit.snippet.substr(offset, length) + "]";
+    addWithoutTabs(snippet.substr(at, offset - at));
+    line += '[';
+    addWithoutTabs(snippet.substr(offset, length));
+    line += ']';
     at = offset + length;
   }
-  snippet += hit.snippet.substr(at);
-  std::string line = hit.address + "\t" + withoutTabs(utf8Of(hit.entry->wholeName)) + "\t" + withoutTabs(snippet);
-  if (hit.section) return line + "\tsection";
-  if (hit.hidden()) return line + "\thidden";
+  addWithoutTabs(snippet.substr(at));
+  if (hit.section) line += "\tsection";
+  else if (hit.hidden()) line += "\thidden";
   return line;
 }
 

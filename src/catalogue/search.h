@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 #include "catalogue/query.h"
 #include "catalogue/suggestions.h"
 #include "catalogue/text_span.h"
+#include "catalogue/volume_text.h"
 #include "catalogue/word_stems.h"
 
 namespace catalogue {
@@ -64,6 +67,10 @@ struct SearchResult {
 class SearchIndex {
  public:
   explicit SearchIndex(const Catalogue& catalogue);
+  // The same from the volumes' files (Catalogue::readBytes), for a search of one query: an entry is
+  // made only of a hit (its way from the index's opening selection left out: it is opened by its
+  // address), so that the work is the reading of the words.
+  explicit SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack);
 
   SearchResult search(std::string_view utf8Query, const SearchOptions& options = {}) const;
 
@@ -82,8 +89,11 @@ class SearchIndex {
   };
   struct Indexed {
     const Volume* volume;
-    const Entry* entry;
+    mutable const Entry* entry;  // made at the first hit when indexed from a volume's file
     bool section;
+    EntryKind kind;
+    const VolumeBytes* pack;  // the file it is indexed from; nothing for a catalogue's entry
+    std::uint16_t number;
   };
   struct Candidate {
     std::uint32_t word;
@@ -104,6 +114,16 @@ class SearchIndex {
     std::vector<Suggestion> suggestions;
   };
 
+  void addWords(std::uint32_t id, std::uint32_t& ordinal, std::string_view text, std::uint16_t line,
+                std::string& folded);
+  void addStems();
+  std::vector<std::uint32_t> wordsOfStem(const std::string& stem) const;
+  const std::vector<KnownWord>& knownWords() const;
+  const Entry& entryOf(const Indexed& indexed) const;
+  std::string sectionOf(const Indexed& indexed) const;
+  static std::uint32_t hashOf(std::string_view word);
+  std::size_t slotOf(std::string_view word, std::uint32_t hash) const;
+  void growSlots();
   std::uint32_t wordId(const std::string& word) const;
   std::vector<Candidate> candidatesOf(const QueryTerm& term, bool quoted, Suggestion& suggestion) const;
   Matches match(const Query& query) const;
@@ -112,13 +132,19 @@ class SearchIndex {
   SearchHit hitOf(std::uint32_t entry, const Query& query, const Matches& matches,
                   const std::vector<MatchAt>& entryMatches) const;
 
+  std::vector<std::unique_ptr<const VolumeBytes>> pack_;
+  mutable std::deque<Entry> made_;  // the hits' entries, from pack_
   std::vector<Indexed> entries_;
-  std::unordered_map<std::string, std::uint32_t> ids_;
+  // The words' ids by their bytes, looked up by a word as read (a view): open addressing, each slot
+  // an id + 1 (0 for none), at least twice as many slots as words so that a probe ends soon.
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
+  std::vector<std::uint32_t> hashes_;                       // by id
   std::vector<std::string> words_;                          // by id
   std::vector<std::vector<Posting>> postings_;              // by id
+  bool stemsMade_ = false;                                  // every word's stem is in stemIds_
   std::unordered_map<std::string, std::uint32_t> stemIds_;  // a stem's place in wordsOfStem_
   std::vector<std::vector<std::uint32_t>> wordsOfStem_;
-  std::vector<KnownWord> known_;  // for suggestions
+  mutable std::vector<KnownWord> known_;  // for suggestions, by id
   WordStems stems_;
 };
 

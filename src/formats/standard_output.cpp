@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace formats {
 
@@ -35,13 +34,12 @@ bool isWriteError(int error) {
 }  // namespace
 
 std::string standardOutputFailure() {
-  int reason = errno;  // where an earlier write failed, its reason, unless a later call failed too
-  errno = 0;
-  std::cout.flush();  // std::cout writes through stdout, so this is where its last bytes fail
-  if (errno != 0) reason = errno;
+  // The C++ streams on standard output (std::cout, formats::standardOutput) write through stdout
+  // with no buffer of their own, so a write of theirs that failed is stdout's error too.
+  const int reason = errno;  // where an earlier write failed, its reason, unless a later call failed too
   errno = 0;
   if (std::fflush(stdout) != 0) return std::strerror(errno != 0 ? errno : EIO);
-  if (std::ferror(stdout) == 0 && !std::cout.bad()) return {};
+  if (std::ferror(stdout) == 0) return {};
   return isWriteError(reason) ? std::strerror(reason) : "a write failed";
 }
 

@@ -8,8 +8,8 @@
 
 namespace formats {
 
-// Flushes std::cout and stdout. Empty when everything written there so far arrived; else the
-// reason, as the system says it ("No space left on device").
+// Flushes stdout (and so what std::cout and formats::standardOutput wrote). Empty when everything written there so far
+// arrived; else the reason, as the system says it ("No space left on device").
 std::string standardOutputFailure();
 
 // What main returns: `status`, or 1 when standard output failed, after one line on stderr:

@@ -28,6 +28,8 @@ std::span<const std::uint8_t> DecodedPicture::pixels(std::span<const std::uint8_
   const bool same = decoded_ && body == body_ && end == end_ && file.size() == fileBytes_ &&
                     std::memcmp(file.data(), file_.data(), file.size()) == 0;
   if (!same) {
+    // Room for the spare bytes first, so that the copy is not moved to a buffer twice its size.
+    file_.reserve(file.size() + kSpareIn);
     file_.assign(file.begin(), file.end());
     file_.resize(file.size() + kSpareIn, 0);
     fileBytes_ = file.size();

@@ -13,9 +13,10 @@ namespace lbm {
 class GlyphCells {
  public:
   struct Cell {
-    std::array<std::uint64_t, 8> values{};  // row k's sheet values, its first column lowest
-    std::array<std::uint64_t, 8> drawn{};   // 0xFF where row k draws a pixel
-    bool inSheet = false;                   // every row lies in the sheet with eight bytes to spare
+    // Set by make; values and drawn only when inSheet (no other cell is drawn from them).
+    std::array<std::uint64_t, 8> values;  // row k's sheet values, its first column lowest
+    std::array<std::uint64_t, 8> drawn;   // 0xFF where row k draws a pixel
+    bool inSheet;                         // every row lies in the sheet with eight bytes to spare
   };
 
   // The cell of `character` in `sheet`, the one the cells are made from while it is held.
@@ -29,7 +30,8 @@ class GlyphCells {
  private:
   void make(std::uint8_t character, std::span<const std::uint8_t> sheet);
 
-  std::array<Cell, 256> cells_{};
+  // Left unset until made (made_ says which are): the 35 KB are not cleared at every start.
+  std::array<Cell, 256> cells_;
   std::array<bool, 256> made_{};
 };
 

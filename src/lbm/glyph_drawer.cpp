@@ -29,7 +29,8 @@ GlyphDrawer::GlyphDrawer() {
   sheet_ = platform::memoryBytes(font, kFontSheetBytes);
   frame_ = platform::memoryBytes(platform::FarPtr{platform::kVideoSegment, 0}, kShownBytes);
   text_ = &platform::screenText();
-  if (!glyphCells) glyphCells = std::make_unique<GlyphCells>();
+  // Default-initialised, not value-initialised: the cells are left unset until made.
+  if (!glyphCells) glyphCells = std::unique_ptr<GlyphCells>(new GlyphCells);
   cells_ = glyphCells.get();
 }
 

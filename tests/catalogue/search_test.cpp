@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "catalogue/commands.h"
+#include "support/file_contents.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -216,6 +219,40 @@ TEST(FindCommand, ExitsWithWhatItFoundAndSaysWhatItSuggests) {
   EXPECT_EQ(err.str(),
             "vxlorva: no entry holds all of \"hadley\"\nvxlorva: no entry holds all of \"quasar\"\n"
             "vxlorva: --find wants at least one word (letters or digits): \"--\"\n");
+}
+
+// --find reads the words from the volumes' files and makes entries only of its hits: it must find
+// what the index of the whole catalogue finds, in the same order, with the same lines. The shipped
+// pack, and a pack whose first volume has headings, a hidden entry, two entries of one name, an
+// empty line inside an entry and a closing line with words that the index never selects.
+TEST(SearchIndex, FromTheFilesFindsWhatTheCatalogueFinds) {
+  const testing_support::ScratchFolder small("search-files");
+  std::filesystem::copy(VXL_RUN_DIR, small.path(), std::filesystem::copy_options::recursive);
+  testing_support::writeFile(small.path() / "DATA/VX1LORVA.TXT",
+                             "\x9C"
+                             "The Fleet\r\n@Ships\r\nNine ships; a ship.\r\n\r\nThe fleet sailed.\r\n"
+                             "@Ships\r\nThe second of one name, ships again.\r\n^Sealed\r\nHadley sealed it.\r\n"
+                             "\x9C"
+                             "Harbours\r\n@Dock\r\nThe dock, the ship.\r\n@End\r\n@Never\r\nships unseen\r\n");
+  for (const std::filesystem::path& pack : {std::filesystem::path(VXL_RUN_DIR), small.path()}) {
+    const catalogue::Catalogue volumes = catalogue::Catalogue::read(pack);
+    const catalogue::SearchIndex whole(volumes);
+    const catalogue::SearchIndex files(volumes.readBytes());
+    for (const char* query : {"ship", "ships fleet", "\"the fleet\"", "the", "s*", "harbours", "hadly", "dock ship"}) {
+      SCOPED_TRACE(pack.string() + ": " + query);
+      const catalogue::SearchResult expected = whole.search(query);
+      const catalogue::SearchResult found = files.search(query);
+      ASSERT_EQ(found.hits.size(), expected.hits.size());
+      EXPECT_EQ(found.total, expected.total);
+      EXPECT_EQ(found.suggestions.size(), expected.suggestions.size());
+      for (std::size_t k = 0; k < found.hits.size(); ++k) {
+        EXPECT_EQ(catalogue::findLine(found.hits[k]), catalogue::findLine(expected.hits[k]));
+        EXPECT_EQ(found.hits[k].entry->lines, expected.hits[k].entry->lines);
+        EXPECT_EQ(found.hits[k].volume->title, expected.hits[k].volume->title);
+        EXPECT_EQ(found.hits[k].match, expected.hits[k].match);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What a screen reader and an audit find: the menu and the index as lists with the selected row
-// marked, the search field a combobox that says when its list is open, a selection over a blank
+// marked (a click on a row of them chooses it, as on the screen), the search field a combobox that says when its list is open, a selection over a blank
 // line that keeps the paragraph break, and Lighthouse's accessibility and best-practice audits at
 // 100 on a phone and a desktop (run with Debian's chromium; its performance score is printed, not
 // held here: speed is the bench's).
@@ -27,8 +27,11 @@ test('the menu and the index are lists with the selected row marked; the search 
   assert.deepEqual(await screenList(page), { name: 'Topic menu', rows: 10, current: ['VEXL: First Contact/Orbital Siege Year, 2101'] });
   await page.keyboard.press('ArrowDown');
   await page.waitForFunction(() => document.querySelector('#screen-list [aria-current]').textContent.startsWith('VEXL: Tides'));
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
+  // A screen reader's click on a row of the list chooses it, and a second one opens it.
+  const clickRow = (n) => page.evaluate((k) => document.querySelector(`#screen-list li:nth-child(${k})`).click(), n);
+  await clickRow(3);
+  await page.waitForFunction(() => document.querySelector('#screen-list [aria-current]').textContent.startsWith('VEXL: Starlance, Part 1'));
+  await clickRow(3);
   await page.waitForFunction(() => /subject index$/.test(document.getElementById('screen-list').getAttribute('aria-label') || ''),
                              null, { timeout: SCREEN_TIMEOUT_MS });
   const index = await screenList(page);

@@ -143,6 +143,15 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   await page.locator('#search-results li a').first().waitFor();
   await page.keyboard.press('ArrowDown');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'The Lance drive');
+  // Esc from a hit goes back to the reader too; Up from the first hit goes back to the field.
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.keyboard.press('/');
+  await page.locator('#search-results li a').first().waitFor();
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'search-field');
+  await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   await waitForScreen(page, headlessScreen('vx4lorva/The%20Lance%20drive@1'), 'the entry the hit names');
   await page.waitForFunction(() => location.hash === '#/vx4lorva/The%20Lance%20drive');
@@ -258,6 +267,56 @@ test('Back, Forward and a typed address leave the screen and the address in agre
   await waitForScreen(page, headlessScreen('hist', ['Esc']), 'the topic menu, its row the volume left');
   await hashIs('');
   assert.equal(await page.evaluate(() => window.reader.links.place.level), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The hardest names a volume can hold, as the native test of every address generates them
+// (tests/whole_program/every_address_test.cpp): each entry's address, as --find prints it at its
+// line and without the line, opens that entry on the page, loaded with it and typed into the
+// address bar.
+function hardestNamesVolume() {
+  const bytes = (text) => Buffer.from(text, 'latin1');
+  const shownAlike = 'L'.repeat(75);
+  const names = ['', '', 'A'.repeat(255), shownAlike + ' and what the index never shows', shownAlike + ' and another ending',
+    '   ', 'a/b', 'ctl\x01\x1b]0;title\x07\x1b[31mred', 'nul\0x', 'nul x', 'tab\there',
+    String.fromCharCode(...Array.from({ length: 128 }, (_, i) => 0x80 + i)), 'Dup', 'Dup', '~2', '50%', 'a%41', 'x~y',
+    'Meet@12'].map(bytes);
+  const word = (i) => 'kw' + String.fromCharCode(97 + Math.floor(i / 26), 97 + (i % 26)) + 'zq';
+  const parts = names.map((name, i) => Buffer.concat([bytes('@'), name, bytes('\r\nThe text of ' + word(i) + '.\r\n')]));
+  return { volume: Buffer.concat([...parts, bytes('@End\r\n')]), words: names.map((_, i) => word(i)) };
+}
+
+test('every entry of a volume of the hardest names opens by its address', async () => {
+  const { volume, words } = hardestNamesVolume();
+  const pack = path.join(scratch, 'hardest-names');
+  fs.cpSync(path.join(root, 'build', 'run'), pack, { recursive: true });
+  fs.writeFileSync(path.join(pack, 'DATA', 'VX1LORVA.TXT'), volume);
+  const addresses = words.map((word) => execFileSync(path.join(root, 'build', 'vxlorva'), ['--data', pack, '--find', word],
+                                                    { encoding: 'utf8' }).split('\t')[0]);
+  assert.equal(new Set(addresses).size, words.length, 'one address each');
+  const context = await browser.newContext({ ...desktop, serviceWorkers: 'block' });
+  await context.route(site + 'data/DATA/VX1LORVA.TXT', (route) => route.fulfill({ status: 200, body: volume }));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  const shows = async (address, word) => {
+    const place = await page.waitForFunction(([wanted, w]) => {
+      const at = window.reader.links && window.reader.links.place;
+      return at && at.level === 2 && location.hash === '#/' + wanted && (window.reader.screenText || []).some((text) => text.includes(w)) && at;
+    }, [address.replace(/@\d+$/, ''), word], { timeout: 30000 }).then((handle) => handle.jsonValue());
+    assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true, address + ': no message');
+    return place;
+  };
+  await page.goto(site + 'index.html?P=3&nosound#/' + addresses[0]);
+  await shows(addresses[0], words[0]);
+  // Each from the entry before it, so that each shows a screen of its own.
+  for (const form of [(a) => a.replace(/@\d+$/, ''), (a) => a]) {
+    for (const [i, address] of addresses.entries()) {
+      await page.evaluate((a) => { location.hash = '#/' + a; }, form(address));
+      await shows(form(address), words[i]);
+    }
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -248,21 +248,48 @@ test('the frame takes the largest 4:3 size that fits, at a whole multiple of dev
   }
 });
 
-// The browser's zoom steps at 1366 x 768: the frame kept 960 x 720 device pixels to 150 % and then
-// fell to 640 x 480 and to 320 x 240; now it only gives the controls the room they take as they grow.
-test('zooming in never drops the frame to a smaller multiple: it stays as large as fits', async () => {
-  let before = null;
-  for (const zoom of [1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3]) {
+// The browser's zoom steps at 1366 x 768, on one page: the frame kept 960 x 720 device pixels to
+// 150 % and then fell to 640 x 480 and to 320 x 240. Now each step's frame is at least as large as
+// the one before: once the zoomed controls would take room from it, they go below it, where the
+// page scrolls to them; zooming out lays the page out as a first visit at that zoom does.
+test('zooming in never makes the frame smaller: each step is at least as large as the one before', async () => {
+  const { context, page } = await openPage({ viewport: { width: 1366, height: 768 } }, '?P=3&nosound');
+  const cdp = await context.newCDPSession(page);
+  const zoomTo = async (zoom) => {
     const viewport = { width: Math.floor(1366 / zoom), height: Math.floor(768 / zoom) };
-    const { context, page } = await openPage({ viewport, deviceScaleFactor: zoom }, '?P=3&nosound');
-    const box = await page.locator('#screen').boundingBox();
+    await cdp.send('Emulation.setDeviceMetricsOverride', { ...viewport, deviceScaleFactor: zoom, mobile: false });
+    await page.waitForFunction(([w, r]) => window.innerWidth === w && Math.abs(window.devicePixelRatio - r) < 0.01, [viewport.width, zoom]);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    return viewport;
+  };
+  const layout = () => page.evaluate(() => {
+    const frame = document.getElementById('screen').getBoundingClientRect();
+    const tools = document.getElementById('tools').getBoundingClientRect();
+    return { x: frame.x, y: frame.y, width: frame.width, height: frame.height, toolsTop: tools.top,
+             frameBottom: frame.bottom, name: document.documentElement.dataset.layout };
+  });
+  let before = null;
+  const steps = [];
+  for (const zoom of [1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3]) {
+    const viewport = await zoomTo(zoom);
+    const box = await layout();
     const device = Math.round(box.width * zoom);
-    assert.ok(inside(box, viewport), `${zoom * 100} %: inside the viewport`);
-    assert.ok(device >= 800, `${zoom * 100} %: ${device} device pixels across`);
-    if (before !== null) assert.ok(device >= 0.9 * before, `${zoom * 100} %: ${device} after ${before}`);
+    steps.push(device);
+    assert.ok(inside(box, viewport), `${zoom * 100} %: inside the viewport: ${JSON.stringify(box)}`);
+    if (before !== null) assert.ok(device >= before, `${zoom * 100} %: ${device} after ${before}`);
+    if (box.name === 'below') assert.ok(box.toolsTop >= box.frameBottom, `${zoom * 100} %: the controls below the frame`);
     before = device;
-    await context.close();
   }
+  assert.deepEqual(steps, Array(8).fill(960), 'a whole multiple kept at every step');
+  // Zooming out again: the controls above the frame and the page inside the window, as at first.
+  await zoomTo(1.75);
+  await zoomTo(1);
+  const back = await layout();
+  assert.notEqual(back.name, 'below');
+  assert.equal(Math.round(back.width), 960);
+  assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]),
+                   [1366, 768], 'the page fits the window again');
+  await context.close();
 });
 
 test('a phone can zoom the page, and the on-screen keys work while it is zoomed', async () => {

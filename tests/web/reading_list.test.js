@@ -55,8 +55,23 @@ test('Ctrl+D keeps the entry read, the empty search field lists what is kept and
   const lists = await page.evaluate(() => [...document.querySelectorAll('#reading-lists ol')]
     .map((list) => [...list.querySelectorAll('a')].map((a) => a.textContent)));
   assert.deepEqual(lists, [['The Lance drive'], [next.title, 'The Lance drive']]);
+  const focused = () => page.evaluate(() => document.activeElement.id === 'search-field' ? 'the field' : document.activeElement.textContent);
+  // Down and Up from link to link and back to the field, Esc from a link back to the reader.
+  const walked = [];
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp']) {
+    await page.keyboard.press(key);
+    walked.push(await focused());
+  }
+  assert.deepEqual(walked, ['The Lance drive', next.title, 'The Lance drive', 'The Lance drive', next.title,
+                            'The Lance drive', 'the field', 'the field']);
   await page.keyboard.press('ArrowDown');
-  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'The Lance drive');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await page.locator('#search-results').isVisible(), false);
+  await page.keyboard.press('/');
+  await page.locator('#reading-lists').waitFor({ state: 'visible' });
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await focused(), 'The Lance drive');
   await page.keyboard.press('Enter');
   await waitForScreen(page, headlessAt(lance), 'the kept entry, opened from the list');
   // Typing hides the lists for the hits.

@@ -3,8 +3,9 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <iostream>
 
+#include "formats/standard_error.h"
+#include "formats/standard_streams.h"
 #include "host/core/local_time/local_time.h"
 #include "host/core/overlay/overlay.h"
 #include "host/core/runner/host_failure.h"
@@ -26,7 +27,7 @@ HeadlessHost::HeadlessHost(ScriptTokens script, platform::TimeOfDay start, const
       debugLog_{"the debug log", debugLogPath, nullptr},
       portLog_{"the port log", portLogPath, nullptr},
       console_(std::move(console)),
-      session_(std::move(session), std::cerr) {
+      session_(std::move(session), []() -> std::ostream& { return formats::standardError(); }) {
   for (Log* log : {&soundLog_, &debugLog_, &portLog_}) {
     if (!log->path.empty()) log->file = std::make_unique<formats::OutputFile>(log->path);
   }
@@ -182,7 +183,7 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
     std::string error;
     std::optional<ScriptTokens> fromFile = ScriptTokens::fromFile(options.keysFile, error);
     if (!fromFile) {
-      std::cerr << "vxlorva: " << error << '\n';
+      formats::sayOnStandardError("vxlorva: " + error);
       return nullptr;
     }
     tokens = std::move(*fromFile);
@@ -194,14 +195,14 @@ std::unique_ptr<platform::Host> makeHeadlessHost(const HostOptions& options) {
   }
   // A headless run keeps a state file only where --state-dir says: tests and scripts never read or
   // write the reader's own.
-  SessionSettings session{std::nullopt, options.resume, options.openingKeys};
+  SessionSettings session{std::nullopt, options.resume, options.openingKeys, options.catalogue};
   if (!options.stateDir.empty()) session.stateFile = stateFilePath(options.stateDir, nullptr, nullptr);
   auto host = std::make_unique<HeadlessHost>(
       std::move(tokens), options.clock.value_or(platform::TimeOfDay{12, 0, 0, 0}), options.soundLog, options.debugLog,
       makeConsoleOutput(), options.portLog, std::move(session));
   // A log that cannot be written would make a test read silence as "no clip played".
   if (const std::string failure = host->logFailure(); !failure.empty()) {
-    std::cerr << "vxlorva: " << failure << '\n';
+    formats::sayOnStandardError("vxlorva: " + failure);
     return nullptr;
   }
   catchInterrupts();

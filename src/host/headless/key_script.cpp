@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <optional>
-#include <sstream>
 
+#include "formats/blank_separated.h"
 #include "formats/key_table.h"
 #include "formats/quoted.h"
 
@@ -69,9 +69,7 @@ std::optional<ScriptToken> parseKeyToken(std::string_view word) {
 
 ParsedScript parseKeyScript(std::string_view script) {
   ParsedScript parsed;
-  std::istringstream words{std::string(script)};
-  std::string word;
-  while (words >> word) {
+  for (const std::string_view word : formats::blankSeparatedWords(script)) {
     auto next = parseKeyToken(word);
     if (!next) {
       parsed.error = "key script: cannot read the token " + formats::quoted(word);

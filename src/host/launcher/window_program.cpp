@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
+
+#include "formats/standard_error.h"
 
 namespace host {
 
@@ -14,7 +16,7 @@ void startWindowProgram(const std::string& name, const std::vector<std::string>&
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
-    std::cerr << "vxlorva: cannot find the window program beside this one (" << error.message() << ")\n";
+    formats::sayOnStandardError("vxlorva: cannot find the window program beside this one (" + error.message() + ")");
     return;
   }
   // Beside this program in a build; installed, in libexec/ beside bin/, where the programs that a
@@ -30,9 +32,10 @@ void startWindowProgram(const std::string& name, const std::vector<std::string>&
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  std::cout.flush();
+  std::fflush(stdout);
   execv(program.c_str(), argv.data());
-  std::cerr << "vxlorva: cannot start the window program " << program << " (" << std::strerror(errno) << ")\n";
+  formats::sayOnStandardError("vxlorva: cannot start the window program " + program + " (" + std::strerror(errno) +
+                              ")");
 }
 
 }  // namespace host

@@ -51,10 +51,13 @@ std::vector<std::uint8_t> fontSheetOf(const platform::Pc& pc) {
 }  // namespace
 
 ReaderSession::ReaderSession(SessionSettings settings, std::ostream& notes)
-    : notes_(notes), settings_(std::move(settings)) {
+    : ReaderSession(std::move(settings), [&notes]() -> std::ostream& { return notes; }) {}
+
+ReaderSession::ReaderSession(SessionSettings settings, NotesStream notes)
+    : notes_(std::move(notes)), settings_(std::move(settings)), catalogue_(settings_.catalogue) {
   travel_.start(settings_.openingKeys);
   if (settings_.stateFile) {
-    stateFile_.emplace(*settings_.stateFile, notes_);
+    stateFile_.emplace(*settings_.stateFile, notesStream());
     const ReaderState state = stateFile_->load(settings_.resume);
     lastAddress_ = state.lastAddress;
     readingList_.set(state.readingList);
@@ -64,8 +67,8 @@ ReaderSession::ReaderSession(SessionSettings settings, std::ostream& notes)
 
 const catalogue::Catalogue* ReaderSession::volumes() {
   if (folder_.empty()) return nullptr;
-  if (!catalogue_) catalogue_ = catalogue::Catalogue::read(folder_);
-  return &*catalogue_;
+  if (!catalogue_) catalogue_ = std::make_shared<const catalogue::Catalogue>(catalogue::Catalogue::read(folder_));
+  return catalogue_.get();
 }
 
 const catalogue::SearchIndex* ReaderSession::searchIndex() {
@@ -130,15 +133,15 @@ bool ReaderSession::onTheWay(platform::Pc& pc, platform::WaitPoint point) {
     if (settings_.resume && !lastAddress_.empty()) {
       const catalogue::Destination destination = catalogue::findAddress(*volumes(), lastAddress_);
       if (!destination.found()) {
-        notes_ << "vxlorva: the last address read, " << formats::quoted(lastAddress_) << ", leads nowhere now ("
-               << destination.error << "); starting at the topic menu\n"
-               << std::flush;
+        notesStream() << "vxlorva: the last address read, " << formats::quoted(lastAddress_) << ", leads nowhere now ("
+                      << destination.error << "); starting at the topic menu\n"
+                      << std::flush;
       } else {
-        if (!destination.note.empty()) notes_ << "vxlorva: " << destination.note << '\n' << std::flush;
+        if (!destination.note.empty()) notesStream() << "vxlorva: " << destination.note << '\n' << std::flush;
         travel_.start(catalogue::keyStrokes(catalogue::keyPath(destination)));
       }
     } else if (settings_.resume && stateFile_ && stateFile_->found() == StateFile::Found::state) {
-      notes_ << "vxlorva: the state file names no last address yet; starting at the topic menu\n" << std::flush;
+      notesStream() << "vxlorva: the state file names no last address yet; starting at the topic menu\n" << std::flush;
     }
   }
   if (travel_.onTheWay(pc, point)) return true;

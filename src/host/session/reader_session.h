@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -45,12 +46,19 @@ struct SessionSettings {
   std::optional<std::filesystem::path> stateFile;
   bool resume = false;                           // --resume: set out for the last address at the start
   std::vector<platform::KeyStroke> openingKeys;  // --open's keys, typed from the start
+  // The data pack's volumes when they are read already (the ones --open's keys were found in);
+  // else the session reads them when it first needs them.
+  std::shared_ptr<const catalogue::Catalogue> catalogue;
 };
 
 class ReaderSession {
  public:
   // `notes` gets the session's lines for the terminal (the state file's, --resume's).
   ReaderSession(SessionSettings settings, std::ostream& notes);
+  // The stream is asked for when the session first has a line for it (most runs have none, and
+  // the first stream a program makes builds the locale).
+  using NotesStream = std::function<std::ostream&()>;
+  ReaderSession(SessionSettings settings, NotesStream notes);
 
   void readerAt(const formats::ReaderPlace& place);
   // Called first at every wait point; true while the reader is on its way to an address, when the
@@ -119,12 +127,14 @@ class ReaderSession {
   ReaderState state() const;
   void save();
 
-  std::ostream& notes_;
+  std::ostream& notesStream() { return notes_(); }
+
+  NotesStream notes_;
   SessionSettings settings_;
   std::optional<StateFile> stateFile_;
   bool started_ = false;
   std::filesystem::path folder_;  // the data pack's, known from the first wait
-  std::optional<catalogue::Catalogue> catalogue_;
+  std::shared_ptr<const catalogue::Catalogue> catalogue_;
   std::unique_ptr<catalogue::SearchIndex> index_;
 
   Travel travel_;

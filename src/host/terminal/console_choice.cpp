@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <iostream>
-
+#include "formats/standard_streams.h"
 #include "host/terminal/terminal_screen.h"
 
 namespace host {
@@ -14,7 +13,7 @@ std::unique_ptr<ConsoleOutput> makeConsoleOutput() {
   return std::make_unique<PlainConsole>();
 #else
   if (isatty(STDOUT_FILENO) == 0) return std::make_unique<PlainConsole>();
-  return std::make_unique<TerminalScreen>(std::cout, standardOutputSize, true);
+  return std::make_unique<TerminalScreen>(formats::standardOutput(), standardOutputSize, true);
 #endif
 }
 

@@ -218,7 +218,7 @@ std::unique_ptr<SdlWindowHost> makeSdlWindowHost(const HostOptions& options, std
     return nullptr;
   }
   SessionSettings session{stateFilePath(options.stateDir, std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
-                          options.resume, options.openingKeys};
+                          options.resume, options.openingKeys, options.catalogue};
   if (!session.stateFile) {
     std::cerr << "vxlorva: neither XDG_STATE_HOME nor HOME is set: the reading list and the last address are not "
                  "kept (--state-dir DIR keeps them there)\n";

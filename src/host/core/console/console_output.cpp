@@ -1,11 +1,14 @@
 #include "host/core/console/console_output.h"
 
-#include <iostream>
+#include <cstdio>
 
 namespace host {
 
-void PlainConsole::write(std::string_view text, std::uint8_t) { std::cout << text << std::flush; }
+void PlainConsole::write(std::string_view text, std::uint8_t) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 
-void PlainConsole::end() { std::cout << std::flush; }
+void PlainConsole::end() { std::fflush(stdout); }
 
 }  // namespace host

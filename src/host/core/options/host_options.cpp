@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/blank_separated.h"
 #include "formats/key_table.h"
 #include "formats/quoted.h"
 #include "platform/heap.h"
@@ -48,14 +49,7 @@ std::string keyScriptWords() {
                             "text:PATH, click:X,Y, break";
   std::string text;
   std::string line;
-  // Split at white space by hand: a string stream would bring the C++ locales into every program that
-  // takes an option (the page's too), for this one line of --help.
-  constexpr std::string_view kSpace = " \t\n\v\f\r";
-  for (std::size_t at = words.find_first_not_of(kSpace); at != std::string::npos;
-       at = words.find_first_not_of(kSpace, at)) {
-    const std::size_t end = std::min(words.find_first_of(kSpace, at), words.size());
-    const std::string word = words.substr(at, end - at);
-    at = end;
+  for (const std::string_view word : formats::blankSeparatedWords(words)) {
     if (!line.empty() && kHelpIndent + line.size() + 1 + word.size() > kHelpWidth) {
       text += line + '\n';
       line.clear();

@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+
+namespace catalogue {
+class Catalogue;
+}  // namespace catalogue
 
 namespace host {
 
@@ -41,6 +46,9 @@ struct HostOptions {
   // The keys that take the program to --open's address, found by the reader's entry from the
   // catalogue; the host types them before any other.
   std::vector<platform::KeyStroke> openingKeys;
+  // The volumes as the reader's entry read them on the way to those keys, for the session to go on
+  // with rather than read them again; nothing when it read none.
+  std::shared_ptr<const catalogue::Catalogue> catalogue;
   std::vector<std::string> programArguments;
 };
 

@@ -2,7 +2,7 @@
 // no time, no sound; console text goes to stderr.
 #pragma once
 
-#include <iostream>
+#include <cstdio>
 
 #include "platform/host.h"
 
@@ -13,7 +13,7 @@ class StillHost : public platform::Host {
   void wait(platform::Pc&, platform::WaitPoint, std::uint32_t) override {}
   platform::TimeOfDay timeOfDay() override { return {}; }
   void playSamples(std::span<const std::uint8_t>, std::uint32_t, std::uint8_t) override {}
-  void consoleWrite(std::string_view text, std::uint8_t) override { std::cerr << text; }
+  void consoleWrite(std::string_view text, std::uint8_t) override { std::fwrite(text.data(), 1, text.size(), stderr); }
   void programEnded(platform::Pc&, int) override {}
 };
 
