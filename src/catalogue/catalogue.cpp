@@ -74,17 +74,25 @@ const std::vector<PathKey>& indexKeys() {
 // Every selection the index's keys reach from `from`, each by the way a reader walks there
 // (forward_walk.h).
 std::vector<Reached> indexWalkFrom(const Volume& volume, std::uint16_t from) {
+  // The walk asks about the entries' kinds thousands of times: one byte each, side by side.
+  struct Index {
+    std::uint16_t subjects;
+    std::vector<char> heading;
+  };
+  Index index{volume.subjects, std::vector<char>(volume.entries.size())};
+  for (std::size_t k = 0; k < volume.entries.size(); ++k) {
+    index.heading[k] = static_cast<char>(volume.entries[k].kind == EntryKind::heading);
+  }
   return walkFrom(
       from, static_cast<WalkPlace>(volume.entries.size()), indexKeys(),
       [](const void* screen, WalkPlace at, PathKey key) -> std::optional<WalkPlace> {
-        const auto& volume = *static_cast<const Volume*>(screen);
-        const std::uint16_t to =
-            selectionAfter(key, static_cast<std::uint16_t>(at), volume.subjects,
-                           [&](std::uint16_t entry) { return volume.entries[entry].kind == EntryKind::heading; });
+        const Index& index = *static_cast<const Index*>(screen);
+        const std::uint16_t to = selectionAfter(key, static_cast<std::uint16_t>(at), index.subjects,
+                                                [&](std::uint16_t entry) { return index.heading[entry] != 0; });
         if (to == at) return std::nullopt;
         return to;
       },
-      &volume);
+      &index);
 }
 
 // Every selection the index's keys can reach from the one it opens with.
@@ -171,13 +179,44 @@ std::string_view keyName(PathKey key) {
   return "";
 }
 
+namespace {
+
+// What a code page 437 byte is written as: at most `Width` characters.
+template <std::size_t Width>
+struct Coded {
+  std::array<char, Width> bytes{};
+  std::uint8_t length = 0;
+};
+
+// `prefix`, then every byte of `text` as `table` codes it: `Width` characters written at every byte
+// and the pen moved by its length, on the stack for a short text, so that the string made is one
+// allocation of its own length and no byte is tested for room.
+template <std::size_t Width>
+std::string codedBy(const std::array<Coded<Width>, 256>& table, std::string_view prefix, std::string_view text) {
+  constexpr std::size_t kOnTheStack = 1024;
+  const std::size_t most = prefix.size() + text.size() * Width;
+  std::array<char, kOnTheStack> stack;  // NOLINT: written before it is read
+  std::string heap;
+  if (most > stack.size()) heap.resize(most);
+  char* const begin = heap.empty() ? stack.data() : heap.data();
+  char* at = std::copy(prefix.begin(), prefix.end(), begin);
+  for (const char byte : text) {
+    const Coded<Width>& coded = table[static_cast<std::uint8_t>(byte)];
+    std::memcpy(at, coded.bytes.data(), Width);
+    at += coded.length;
+  }
+  const auto length = static_cast<std::size_t>(at - begin);
+  if (heap.empty()) return std::string(begin, length);
+  heap.resize(length);
+  return heap;
+}
+
+}  // namespace
+
 std::string utf8Of(std::string_view cp437) {
   // Every name and line of every volume comes through here: each code's UTF-8 (at most three
-  // bytes, its length last) is made once.
-  struct Encoded {
-    std::array<char, 3> bytes{};
-    std::uint8_t length = 0;
-  };
+  // bytes) is made once.
+  using Encoded = Coded<3>;
   static const std::array<Encoded, 256> kUtf8 = [] {
     std::array<Encoded, 256> table{};
     for (std::size_t code = 0; code < table.size(); ++code) {
@@ -187,19 +226,7 @@ std::string utf8Of(std::string_view cp437) {
     }
     return table;
   }();
-  // Written in place, three bytes at every code and the pen moved by its length: one allocation,
-  // no test of room at every byte.
-  std::string text(3 * cp437.size(), '\0');
-  char* at = text.data();
-  for (const char byte : cp437) {
-    const Encoded& encoded = kUtf8[static_cast<std::uint8_t>(byte)];
-    at[0] = encoded.bytes[0];
-    at[1] = encoded.bytes[1];
-    at[2] = encoded.bytes[2];
-    at += encoded.length;
-  }
-  text.resize(static_cast<std::size_t>(at - text.data()));
-  return text;
+  return codedBy(kUtf8, {}, cp437);
 }
 
 std::optional<std::vector<PathKey>> indexKeysTowards(const Volume& volume, std::uint16_t from, std::uint16_t to) {
@@ -272,30 +299,22 @@ std::string addressOfUtf8(std::string_view volume, std::string_view utf8Name, st
 // The same from the name in code page 437: each code's escaped UTF-8 (at most three bytes, nine
 // characters) is made once.
 std::string addressOfCp437(std::string_view volume, std::string_view cp437Name, std::uint16_t occurrence) {
-  struct Escaped {
-    std::array<char, 9> text{};
-    std::uint8_t length = 0;
-  };
+  using Escaped = Coded<9>;
   static const std::array<Escaped, 256> kEscaped = [] {
     std::array<Escaped, 256> table{};
     for (std::size_t code = 0; code < table.size(); ++code) {
       std::string escaped;
       appendEscaped(escaped, host::cp437ToUtf8(static_cast<std::uint8_t>(code)));
-      table[code].length = static_cast<std::uint8_t>(std::min(escaped.size(), table[code].text.size()));
-      std::copy_n(escaped.begin(), table[code].length, table[code].text.begin());
+      table[code].length = static_cast<std::uint8_t>(std::min(escaped.size(), table[code].bytes.size()));
+      std::copy_n(escaped.begin(), table[code].length, table[code].bytes.begin());
     }
     return table;
   }();
-  // Written in place as utf8Of writes: every code's nine characters, the pen moved by its length.
-  std::string address(volume.size() + 1 + cp437Name.size() * kEscaped[0].text.size(), '\0');
-  char* at = std::copy(volume.begin(), volume.end(), address.data());
-  *at++ = '/';
-  for (const char byte : cp437Name) {
-    const Escaped& escaped = kEscaped[static_cast<std::uint8_t>(byte)];
-    std::memcpy(at, escaped.text.data(), escaped.text.size());
-    at += escaped.length;
-  }
-  address.resize(static_cast<std::size_t>(at - address.data()));
+  std::string prefix;
+  prefix.reserve(volume.size() + 1);
+  prefix += volume;
+  prefix += '/';
+  std::string address = codedBy(kEscaped, prefix, cp437Name);
   if (occurrence > 1) address += "~" + std::to_string(occurrence);
   return address;
 }

@@ -33,7 +33,7 @@ int findCommand(const Catalogue& catalogue, std::string_view words, std::ostream
     for (const Volume& volume : catalogue.volumes()) sayUnread(volume);
   }
   for (const auto& read : pack) sayUnread(read->volume);
-  const SearchIndex index = pack.empty() ? SearchIndex(catalogue) : SearchIndex(std::move(pack));
+  const SearchIndex index = pack.empty() ? SearchIndex(catalogue) : SearchIndex(std::move(pack), words);
   const SearchResult result = index.search(words, SearchOptions{.hidden = hidden});
   for (const Suggestion& suggestion : result.suggestions) {
     std::string offered;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 #include "catalogue/address.h"
 #include "catalogue/input_limits.h"
@@ -55,18 +56,25 @@ void SearchIndex::addWords(std::uint32_t id, std::uint32_t& ordinal, std::string
                            std::string& folded) {
   const std::uint32_t before = ordinal;
   forEachFoldedWord(text, folded, [&](std::string_view word, std::size_t offset, std::size_t length) {
+    // An index for one query reads past the words it cannot match: they count as places only.
+    if (!keeps(word)) {
+      ++ordinal;
+      return;
+    }
     const std::uint32_t hash = hashOf(word);
     std::size_t slot = slotOf(word, hash);
     if (slots_[slot] == 0) {
       slots_[slot] = static_cast<std::uint32_t>(words_.size() + 1);
       words_.emplace_back(word);
       hashes_.push_back(hash);
-      postings_.emplace_back();
+      counts_.push_back(0);
       if (2 * words_.size() > slots_.size()) growSlots();
       slot = slotOf(word, hash);
     }
-    postings_[slots_[slot] - 1].push_back(
-        {id, ordinal++, line, static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(length)});
+    const std::uint32_t known = slots_[slot] - 1;
+    ++counts_[known];
+    const Posting posting{id, ordinal++, line, static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(length)};
+    read_.push_back({known, posting});
   });
   if (ordinal == before) ordinal += kGap;
 }
@@ -88,10 +96,64 @@ SearchIndex::SearchIndex(const Catalogue& catalogue) {
       }
     }
   }
+  sortPostings();
   addStems();
 }
 
 SearchIndex::SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack) : pack_(std::move(pack)) {
+  indexPack();
+  // One query is asked of it: the words of a stem are found when it asks (wordsOfStem).
+}
+
+SearchIndex::SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack, std::string_view utf8Query)
+    : pack_(std::move(pack)) {
+  Query query;
+  if (utf8Query.size() <= kLongestQuery) query = parseQuery(utf8Query);
+  for (const QueryPhrase& phrase : query.phrases) {
+    for (const QueryTerm& term : phrase.terms) {
+      keptFor_.push_back({term.word, term.prefix, phrase.quoted ? std::string() : stems_.of(term.word)});
+    }
+  }
+  forQuery_ = std::move(query);
+  indexPack();
+  // A word the volumes do not hold as written is offered its nearest words, whose postings are
+  // not kept: such a query is answered from an index of every word.
+  const bool everyWordHeld = std::all_of(keptFor_.begin(), keptFor_.end(), [&](const KeptFor& term) {
+    if (wordId(term.word) != kNoWord) return true;
+    return term.prefix && std::any_of(words_.begin(), words_.end(),
+                                      [&](const std::string& word) { return word.starts_with(term.word); });
+  });
+  if (everyWordHeld) return;
+  keptFor_.clear();  // every word's postings are kept from here
+  entries_.clear();
+  slots_.assign(slots_.size(), 0);
+  hashes_.clear();
+  words_.clear();
+  counts_.clear();
+  indexPack();
+}
+
+// Whether a word read is indexed: every word in an index of every word; in an index for one query,
+// the words its terms can match (as written, as begun by a prefix, or by their stems: see
+// wordsOfStem for the words that can share one), each word that may share a stem stemmed once.
+bool SearchIndex::keeps(std::string_view word) {
+  if (keptFor_.empty()) return true;
+  bool stemLater = false;
+  for (const KeptFor& term : keptFor_) {
+    if (word == term.word || (term.prefix && word.starts_with(term.word))) return true;
+    stemLater = stemLater || (!term.stem.empty() && word.size() >= term.stem.size() && word[0] == term.stem[0]);
+  }
+  if (!stemLater) return false;
+  const auto decided = stemDecided_.find(word);
+  if (decided != stemDecided_.end()) return decided->second;
+  const std::string stem = stems_.of(word);
+  const bool mate =
+      std::any_of(keptFor_.begin(), keptFor_.end(), [&](const KeptFor& term) { return term.stem == stem; });
+  stemDecided_.emplace(std::string(word), mate);
+  return mate;
+}
+
+void SearchIndex::indexPack() {
   std::string folded;
   for (const auto& read : pack_) {
     const VolumeText& text = read->text;
@@ -112,7 +174,19 @@ SearchIndex::SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack) :
       }
     }
   }
-  // One query is asked of it: the words of a stem are found when it asks (wordsOfStem).
+  sortPostings();
+}
+
+// Every word's postings in one array, word after word, each word's in the order read (by entry and
+// place): two passes over the words as read, in place of a growing list for every word.
+void SearchIndex::sortPostings() {
+  postingStarts_.assign(words_.size() + 1, 0);
+  for (const ReadWord& word : read_) ++postingStarts_[word.id + 1];
+  for (std::size_t id = 1; id < postingStarts_.size(); ++id) postingStarts_[id] += postingStarts_[id - 1];
+  postings_.resize(read_.size());
+  std::vector<std::uint32_t> next(postingStarts_.begin(), postingStarts_.end() - 1);
+  for (const ReadWord& word : read_) postings_[next[word.id]++] = word.posting;
+  read_ = {};
 }
 
 void SearchIndex::addStems() {
@@ -146,7 +220,7 @@ const std::vector<KnownWord>& SearchIndex::knownWords() const {
   if (known_.empty()) {
     known_.reserve(words_.size());
     for (std::uint32_t id = 0; id < words_.size(); ++id) {
-      known_.push_back({words_[id], static_cast<std::uint32_t>(postings_[id].size())});
+      known_.push_back({words_[id], counts_[id]});
     }
   }
   return known_;
@@ -242,7 +316,7 @@ std::vector<SearchIndex::Candidate> SearchIndex::candidatesOf(const QueryTerm& t
 std::optional<std::pair<const SearchIndex::Posting*, MatchKind>> SearchIndex::postingAt(
     const std::vector<Candidate>& candidates, std::uint32_t entry, std::uint32_t ordinal) const {
   for (const Candidate& candidate : candidates) {
-    const std::vector<Posting>& list = postings_[candidate.word];
+    const std::span<const Posting> list = postingsOf(candidate.word);
     const auto at =
         std::lower_bound(list.begin(), list.end(), placeKey(entry, ordinal),
                          [](const Posting& p, std::uint64_t key) { return placeKey(p.entry, p.ordinal) < key; });
@@ -263,7 +337,7 @@ SearchIndex::Matches SearchIndex::match(const Query& query) const {
     }
     if (terms.size() == 1) {
       for (const Candidate& candidate : terms[0]) {
-        for (const Posting& posting : postings_[candidate.word]) {
+        for (const Posting& posting : postingsOf(candidate.word)) {
           found.push_back({posting.entry, candidate.match, static_cast<std::uint32_t>(matches.words.size())});
           matches.words.push_back(&posting);
         }
@@ -275,13 +349,13 @@ SearchIndex::Matches SearchIndex::match(const Query& query) const {
     std::vector<std::size_t> sizes;
     for (const auto& candidates : terms) {
       std::size_t size = 0;
-      for (const Candidate& candidate : candidates) size += postings_[candidate.word].size();
+      for (const Candidate& candidate : candidates) size += postingsOf(candidate.word).size();
       sizes.push_back(size);
     }
     anchor = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
     std::vector<const Posting*> words(terms.size());
     for (const Candidate& candidate : terms[anchor]) {
-      for (const Posting& posting : postings_[candidate.word]) {
+      for (const Posting& posting : postingsOf(candidate.word)) {
         if (posting.ordinal < anchor) continue;
         const std::uint32_t start = posting.ordinal - static_cast<std::uint32_t>(anchor);
         MatchKind kind = candidate.match;
@@ -313,6 +387,9 @@ SearchResult SearchIndex::search(std::string_view utf8Query, const SearchOptions
   if (utf8Query.size() > kLongestQuery) return result;
   const Query query = parseQuery(utf8Query, options.lastWordPrefix);
   if (query.empty()) return result;
+  if (forQuery_ && query.phrases != forQuery_->phrases) {
+    throw std::logic_error("a search index made for one query was asked another");
+  }
   const Matches matches = match(query);
   result.suggestions = matches.suggestions;
   const std::size_t phrases = query.phrases.size();

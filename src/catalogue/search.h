@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,6 +72,10 @@ class SearchIndex {
   // made only of a hit (its way from the index's opening selection left out: it is opened by its
   // address), so that the work is the reading of the words.
   explicit SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack);
+  // The same for the one query `utf8Query` (--find's): only the postings of the words it can match
+  // are kept. search() answers that query alone (with its options' defaults for how it is read),
+  // and refuses any other with std::logic_error.
+  SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack, std::string_view utf8Query);
 
   SearchResult search(std::string_view utf8Query, const SearchOptions& options = {}) const;
 
@@ -116,6 +121,12 @@ class SearchIndex {
 
   void addWords(std::uint32_t id, std::uint32_t& ordinal, std::string_view text, std::uint16_t line,
                 std::string& folded);
+  void indexPack();
+  bool keeps(std::string_view word);
+  void sortPostings();
+  std::span<const Posting> postingsOf(std::uint32_t id) const {
+    return std::span<const Posting>(postings_).subspan(postingStarts_[id], postingStarts_[id + 1] - postingStarts_[id]);
+  }
   void addStems();
   std::vector<std::uint32_t> wordsOfStem(const std::string& stem) const;
   const std::vector<KnownWord>& knownWords() const;
@@ -138,9 +149,29 @@ class SearchIndex {
   // The words' ids by their bytes, looked up by a word as read (a view): open addressing, each slot
   // an id + 1 (0 for none), at least twice as many slots as words so that a probe ends soon.
   std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
-  std::vector<std::uint32_t> hashes_;                       // by id
-  std::vector<std::string> words_;                          // by id
-  std::vector<std::vector<Posting>> postings_;              // by id
+  std::vector<std::uint32_t> hashes_;  // by id
+  std::vector<std::string> words_;     // by id
+  struct ReadWord {
+    std::uint32_t id;
+    Posting posting;
+  };
+  struct KeptFor {  // a term of the query an index is made for
+    std::string word;
+    bool prefix;
+    std::string stem;  // empty for a term of a quoted phrase, which matches as written
+  };
+  std::optional<Query> forQuery_;  // the query an index for one query is made for
+  std::vector<KeptFor> keptFor_;
+  struct WordHash {  // a word looked up by a view
+    using is_transparent = void;
+    std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+  };
+  std::vector<std::uint32_t> counts_;  // how often each word is read, by id
+  // The words an index for one query has stemmed, and whether they share a term's stem.
+  std::unordered_map<std::string, bool, WordHash, std::equal_to<>> stemDecided_;
+  std::vector<ReadWord> read_;                              // the words as read, before sortPostings
+  std::vector<Posting> postings_;                           // word after word, by id
+  std::vector<std::uint32_t> postingStarts_;                // where each word's are in postings_, and the end
   bool stemsMade_ = false;                                  // every word's stem is in stemIds_
   std::unordered_map<std::string, std::uint32_t> stemIds_;  // a stem's place in wordsOfStem_
   std::vector<std::vector<std::uint32_t>> wordsOfStem_;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "catalogue/commands.h"
@@ -241,16 +242,21 @@ TEST(SearchIndex, FromTheFilesFindsWhatTheCatalogueFinds) {
     for (const char* query : {"ship", "ships fleet", "\"the fleet\"", "the", "s*", "harbours", "hadly", "dock ship"}) {
       SCOPED_TRACE(pack.string() + ": " + query);
       const catalogue::SearchResult expected = whole.search(query);
-      const catalogue::SearchResult found = files.search(query);
-      ASSERT_EQ(found.hits.size(), expected.hits.size());
-      EXPECT_EQ(found.total, expected.total);
-      EXPECT_EQ(found.suggestions.size(), expected.suggestions.size());
-      for (std::size_t k = 0; k < found.hits.size(); ++k) {
-        EXPECT_EQ(catalogue::findLine(found.hits[k]), catalogue::findLine(expected.hits[k]));
-        EXPECT_EQ(found.hits[k].entry->lines, expected.hits[k].entry->lines);
-        EXPECT_EQ(found.hits[k].volume->title, expected.hits[k].volume->title);
-        EXPECT_EQ(found.hits[k].match, expected.hits[k].match);
+      // From the files with every word's postings, and with those of this query's words alone.
+      const catalogue::SearchIndex forTheQuery(volumes.readBytes(), query);
+      for (const catalogue::SearchResult& found : {files.search(query), forTheQuery.search(query)}) {
+        ASSERT_EQ(found.hits.size(), expected.hits.size());
+        EXPECT_EQ(found.total, expected.total);
+        EXPECT_EQ(found.suggestions.size(), expected.suggestions.size());
+        for (std::size_t k = 0; k < found.hits.size(); ++k) {
+          EXPECT_EQ(catalogue::findLine(found.hits[k]), catalogue::findLine(expected.hits[k]));
+          EXPECT_EQ(found.hits[k].entry->lines, expected.hits[k].entry->lines);
+          EXPECT_EQ(found.hits[k].volume->title, expected.hits[k].volume->title);
+          EXPECT_EQ(found.hits[k].match, expected.hits[k].match);
+        }
       }
+      // It holds the postings of its own query's words only: another query would find too little.
+      EXPECT_THROW(forTheQuery.search("harbour"), std::logic_error);
     }
   }
 }
