@@ -1,11 +1,11 @@
 // The layout: the frame is shown at 4:3, as large as fits: at a whole multiple of 320 x 240
 // device pixels when one comes within a tenth of that size, else at the largest size that fits,
-// without smoothing either way; so zooming in never drops the frame to a smaller multiple, and a
-// phone's width is used. The words about the page go above it or beside it, whichever leaves the
-// larger frame (or only the row of controls, in a window too small for them; or below it, once
-// zooming in would make them take room from it: zooming in never makes the frame smaller), and the on-screen
-// keys below it, or beside it on a screen on its side. The page shows once it is laid out, and
-// nothing of the row of controls comes or goes later, so nothing moves when a screen changes.
+// without smoothing either way, and a phone's width is used. The words about the page go above it
+// or beside it, whichever leaves the larger frame (or only the row of controls, in a window too
+// small for them), and the on-screen keys below it, or beside it on a screen on its side. Zooming
+// in never makes the frame smaller: once the zoomed words and controls would take room from it,
+// they go below it. The page shows once it is laid out, and nothing of the row of controls comes
+// or goes later, so nothing moves when a screen changes.
 // reader.fit() fits it again (a control that comes or goes calls it).
 'use strict';
 

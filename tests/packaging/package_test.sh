@@ -32,7 +32,8 @@ for program in "${programs[@]}"; do
   [[ $("$build/$program" --version) == "$program (VEXL Lorva) $version" ]] || fail "$program --version is not $version"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-# zlib is not among them: the reader carries the crc32 it uses, and libpng brings its own.
+# zlib is not among them: the reader carries the crc32 it uses, and libpng brings its own. libpng
+# must stay: the reader loads it when it writes a screenshot (dpkg-shlibdeps finds it in lorva-pic).
 for library in libsdl2-2.0-0 libx11-6 libasound2 libpng16-16 libimagequant0 libgomp1 libsndfile1 libsamplerate0 libc6; do
   [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
 done

@@ -68,31 +68,43 @@ std::string PageReading::viewerLines(const formats::ReaderPlace& place, const ca
 }
 
 // The window a volume's index opens with is moved after each key by the selection that key left,
-// and it is where the program drew the rows the place is told after.
+// and it is where the program drew the rows the place is told after. Selections told before the
+// volumes are read (on the way to an address at the start) wait for them.
 void PageReading::readerAt(const formats::ReaderPlace& place) {
   using Screen = formats::ReaderPlace::Screen;
   if (place.screen == Screen::index) {
     if (!place_ || place_->screen == Screen::menu) {
       windowX_ = vxlorva::kIndexOpeningTop;
       windowY_ = vxlorva::kIndexRowsShown;
+      selectionsToFollow_.clear();
+      mayReadAgain_ = true;
     }
-    const catalogue::Volume* volume = read_ ? catalogue_.volumeAtRow(place.menuRow) : nullptr;
-    const std::uint16_t subjects = volume != nullptr ? volume->subjects : 0;
-    // Before the volumes are read only the first pass is told, whose window is the opening one.
-    if (volume != nullptr) vxlorva::keepWindowAround(place.entry, subjects, windowX_, windowY_);
+    selectionsToFollow_.push_back(place.entry);
   }
   place_ = place;
+  followWindow();
+}
+
+void PageReading::followWindow() {
+  if (!read_ || !place_ || selectionsToFollow_.empty()) return;
+  const catalogue::Volume* volume = catalogue_.volumeAtRow(place_->menuRow);
+  if (volume == nullptr) return;
+  for (const std::uint16_t choose : selectionsToFollow_)
+    vxlorva::keepWindowAround(choose, volume->subjects, windowX_, windowY_);
+  selectionsToFollow_.clear();
 }
 
 // The volumes are read when one is first opened, not at the start: the page brings the data pack's
 // files in one by one, the first screen's first, and each is asked for before it is read. A volume
-// opened that was not in yet when they were read is read again.
+// opened that was not in yet when they were read (one that failed to come at first) is read again,
+// once for each time it is opened.
 void PageReading::readVolumesWhenOpened(platform::Pc& pc) {
   if (place_->screen == formats::ReaderPlace::Screen::menu) return;
   if (read_) {
     const catalogue::Volume* volume = catalogue_.volumeAtRow(place_->menuRow);
-    if (volume == nullptr || volume->readable()) return;
+    if (volume == nullptr || volume->readable() || !mayReadAgain_) return;
   }
+  mayReadAgain_ = false;
   for (std::uint16_t row = 1; row <= formats::kVolumeRows; ++row) pc.host.fileWanted(formats::volumeFiles[row]);
   catalogue_ = catalogue::Catalogue::read(pc.files.currentDirectory());
   read_ = true;
@@ -105,7 +117,10 @@ void PageReading::atWait(platform::Pc& pc) {
     marks_ = std::move(wanted);
     marksShown_ = false;
   }
-  if (place_) readVolumesWhenOpened(pc);
+  if (place_) {
+    readVolumesWhenOpened(pc);
+    followWindow();
+  }
   const catalogue::Entry* entry = place_ ? entryInViewer(catalogue_, *place_) : nullptr;
   // Marks wait for their entry's screen, and are shown once.
   const bool newMarks = entry != nullptr && !marksShown_ && marks_.address == entry->address;

@@ -5,8 +5,10 @@
 // user clicked or tapped.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "formats/index_selection.h"
@@ -28,6 +30,8 @@ class PageReading {
 
  private:
   void readVolumesWhenOpened(platform::Pc& pc);
+  // Moves the index's window by the selections told since it was last moved, once the volume is read.
+  void followWindow();
   std::string screenList(const formats::ReaderPlace& place) const;
   std::string viewerLines(const formats::ReaderPlace& place, const catalogue::Entry& entry);
 
@@ -36,8 +40,10 @@ class PageReading {
   // each key by the index's own rule.
   std::int16_t windowX_ = vxlorva::kIndexOpeningTop;
   std::int16_t windowY_ = vxlorva::kIndexRowsShown;
+  std::vector<std::uint16_t> selectionsToFollow_;
   catalogue::Catalogue catalogue_;  // empty until a volume is first opened
   bool read_ = false;
+  bool mayReadAgain_ = false;  // the volume opened last may be read again if it was missing
   ReaderNews news_{catalogue_};
   std::vector<platform::TextRun> shownRuns_;  // what the page's text layer shows
   std::string shownArticle_;

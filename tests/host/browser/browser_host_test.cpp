@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -23,6 +24,8 @@
 #include "host/reading/article_text.h"
 #include "platform/pc.h"
 #include "platform/services.h"
+#include "support/file_contents.h"
+#include "support/scratch_folder.h"
 #include "vxlorva/vxlorva.h"
 
 namespace {
@@ -50,6 +53,7 @@ struct StandInPage {
   struct Step {
     std::vector<int> keys;
     int chosenRow = -1;
+    bool whole = true;  // the rest of the program in the page from this step on
   };
   std::deque<Step> script;
   const platform::Pc* pc = nullptr;
@@ -82,6 +86,7 @@ void sleep(int milliseconds) {
       standIn.script.pop_front();
       standIn.keys.insert(standIn.keys.end(), step.keys.begin(), step.keys.end());
       standIn.chosenRow = step.chosenRow;
+      standIn.whole = standIn.wholeAfterASleep = step.whole;
     }
   }
   standIn.whole = standIn.wholeAfterASleep;
@@ -263,12 +268,12 @@ struct PageRun {
   std::vector<std::string> lists;
   std::vector<std::string> articles;
 };
-PageRun runAtThePage(std::deque<StandInPage::Step> script) {
+PageRun runAtThePage(std::deque<StandInPage::Step> script, const std::filesystem::path& pack = VXL_RUN_DIR) {
   standIn = StandInPage{};
   standIn.steady = true;
   standIn.script = std::move(script);
   host::BrowserHost browser;
-  platform::Pc pc{browser, platform::PcConfig{.currentDirectory = VXL_RUN_DIR, .arguments = {"/P", "3"}}};
+  platform::Pc pc{browser, platform::PcConfig{.currentDirectory = pack, .arguments = {"/P", "3"}}};
   standIn.pc = &pc;
   vxlorva::resetProgram();
   host::runProgram(pc, vxlorva::programBody);
@@ -311,12 +316,26 @@ std::vector<ListRow> rowsOf(const std::string& list) {
 }
 
 // The page's list of the index's rows says where the program drew each, wherever its keys took the
-// window: down to the end, back to the top, a page at a time, and back from the viewer after it
-// went on to the next entries.
+// window in a long volume (headings, hidden entries, an empty name and one wider than the screen,
+// which wraps and pushes the rows below it down): down to the end, back to the top, a page at a
+// time, and back from the viewer after it went on to the next entries.
 TEST(BrowserHostRows, TheIndexRowsAreWhereTheProgramDrawsThem) {
-  const auto catalogue = catalogue::Catalogue::read(VXL_RUN_DIR);
-  const catalogue::Volume* history = catalogue.volumeAtRow(7);
-  if (history == nullptr || !history->readable()) GTEST_SKIP() << "no data pack in " << VXL_RUN_DIR;
+  const testing_support::ScratchFolder pack("page-rows");
+  std::filesystem::copy(VXL_RUN_DIR, pack.path(), std::filesystem::copy_options::recursive);
+  std::string volume;
+  for (int i = 0; i < 200; ++i) {
+    if (i == 30) volume += "@" + std::string(75, 'W');
+    else if (i == 31) volume += "@";
+    else if (i % 17 == 5)
+      volume +=
+          "\x9C"
+          "Part " +
+          std::to_string(i);
+    else if (i % 23 == 7) volume += "^Sealed " + std::to_string(i);
+    else volume += "@Entry " + std::to_string(i);
+    volume += "\r\nText " + std::to_string(i) + "\r\n";
+  }
+  testing_support::writeFile(pack.path() / "DATA/HIST.TXT", volume + "@End\r\n");
   std::deque<StandInPage::Step> script{typed({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"})};
   for (const auto& keys : std::vector<std::initializer_list<std::string_view>>{{"End"},
                                                                                {"Home"},
@@ -330,13 +349,16 @@ TEST(BrowserHostRows, TheIndexRowsAreWhereTheProgramDrawsThem) {
                                                                                {"End"},
                                                                                {"Up"},
                                                                                {"PgUp"},
+                                                                               {"PgUp", "PgUp", "PgUp", "PgUp"},
+                                                                               {"Up", "Up"},
                                                                                {"Esc"}}) {
     script.push_back(typed(keys));
   }
-  const PageRun run = runAtThePage(script);
-  ASSERT_GE(run.lists.size(), 14U);
+  const PageRun run = runAtThePage(script, pack.path());
+  ASSERT_GE(run.lists.size(), 16U);
   int indexScreens = 0;
-  for (std::size_t step = 1; step < 14; ++step) {
+  bool wrapped = false;
+  for (std::size_t step = 1; step < 16; ++step) {
     SCOPED_TRACE(step);
     const std::vector<ListRow> rows = rowsOf(run.lists[step]);
     if (rows.empty()) continue;  // the viewer
@@ -350,11 +372,47 @@ TEST(BrowserHostRows, TheIndexRowsAreWhereTheProgramDrawsThem) {
       ASSERT_NE(run437, run.runs[step].end()) << row.text;
       EXPECT_EQ(row.text.rfind(host::runTextUtf8(*run437), 0), 0U) << row.text;
       ++drawn;
+      // A wrapped name goes on at column 0 of the line below.
+      for (std::size_t line = 1; line < row.tops.size(); ++line) {
+        wrapped = true;
+        EXPECT_NE(std::find_if(run.runs[step].begin(), run.runs[step].end(),
+                               [&](const platform::TextRun& r) { return r.x == 0 && r.y == row.tops[line]; }),
+                  run.runs[step].end());
+      }
     }
     EXPECT_EQ(drawn, static_cast<std::size_t>(std::count_if(run.runs[step].begin(), run.runs[step].end(),
                                                             [](const platform::TextRun& r) { return r.x == 5; })));
   }
-  EXPECT_GE(indexScreens, 10);
+  EXPECT_GE(indexScreens, 12);
+  EXPECT_TRUE(wrapped) << "the walk passed the wide name";
+}
+
+// Selections the program tells before the host has read the volumes (on the way to an address at
+// the start, the page's reading aids wait for the rest of the program) still move the window: a
+// way past the window and back up leaves the rows where the program drew them.
+TEST(BrowserHostRows, TheRowsFollowTheSelectionsToldBeforeTheVolumesWereRead) {
+  const auto catalogue = catalogue::Catalogue::read(VXL_RUN_DIR);
+  const catalogue::Volume* history = catalogue.volumeAtRow(7);
+  if (history == nullptr || !history->readable()) GTEST_SKIP() << "no data pack in " << VXL_RUN_DIR;
+  StandInPage::Step into = typed({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"});
+  StandInPage::Step past = typed({"PgDn", "PgDn", "PgDn", "PgDn", "Up"});
+  into.whole = past.whole = false;
+  const PageRun run = runAtThePage({into, past, StandInPage::Step{}, typed({"Up"})});
+  ASSERT_EQ(run.lists.size(), 5U);
+  for (const std::size_t step : {3U, 4U}) {
+    SCOPED_TRACE(step);
+    const std::vector<ListRow> rows = rowsOf(run.lists[step]);
+    ASSERT_FALSE(rows.empty());
+    std::size_t drawn = 0;
+    for (const platform::TextRun& shown : run.runs[step]) {
+      if (shown.x != 5) continue;
+      const auto row = std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.tops[0] == shown.y; });
+      ASSERT_NE(row, rows.end()) << shown.y;
+      EXPECT_EQ(row->text.rfind(host::runTextUtf8(shown), 0), 0U) << row->text;
+      ++drawn;
+    }
+    EXPECT_GT(drawn, 20U);
+  }
 }
 
 // A click on a menu row selects it and a second one opens it; so does a click on an index entry
