@@ -142,20 +142,28 @@ COMMAND_LINES = [
 ]
 
 
-def picture_import_input(width, height, flags, colours, dithering, pixels):
-    return struct.pack(">HHBBB", width - 1, height - 1, flags, colours - 2, dithering) + pixels
+def picture_import_input(width, height, flags, colours, dithering, pixels, canvas=(24, 24), budget=8, rounds=2,
+                         shrinks=1):
+    """`budget`: the file's limit beside the canvas, in eighths of a byte a pixel (0 to 15)."""
+    flags |= (4 if rounds == 2 else 0) | (8 if shrinks == 1 else 0) | budget << 4
+    return struct.pack(">HHBBBBB", width - 1, height - 1, flags, colours - 2, dithering, canvas[0] - 1,
+                       canvas[1] - 1) + pixels
 
 
 def picture_import_seeds():
     gradient = bytes((x * 7 + y * 3) & 0xFF for y in range(40) for x in range(120))
+    noise = random.Random(5).randbytes(3 * 16 * 16)
     return {
-        "screen": picture_import_input(320, 200, 0, 208, 0, gradient),
-        "screen-cropped-dithered": picture_import_input(320, 200, 1, 208, 255, gradient),
+        "screen-shaped": picture_import_input(16, 10, 0, 64, 0, gradient),
+        "cropped-dithered": picture_import_input(16, 16, 1, 64, 255, gradient),
+        "noise-that-must-shrink": picture_import_input(16, 16, 0, 64, 255, noise, budget=5),
+        "too-large-at-the-fewest-colours": picture_import_input(16, 16, 0, 16, 0, noise, budget=0),
         "one-pixel": picture_import_input(1, 1, 0, 2, 0, b"\xff\x80\x00"),
-        "one-colour": picture_import_input(640, 400, 2, 16, 128, b"\x10\x20\x30"),
-        "wide-strip-at-the-bound": picture_import_input(65536, 16, 0, 208, 0, gradient),
-        "tall-strip-at-the-bound": picture_import_input(16, 65536, 1, 64, 64, gradient),
-        "one-past-the-bound": picture_import_input(65536, 17, 0, 208, 0, gradient),
+        "one-colour": picture_import_input(16, 10, 2, 16, 128, b"\x10\x20\x30"),
+        "one-pixel-canvas": picture_import_input(16, 16, 0, 64, 0, gradient, canvas=(1, 1)),
+        "wide-strip-at-the-bound": picture_import_input(256, 1, 0, 64, 0, gradient),
+        "tall-strip-at-the-bound": picture_import_input(1, 256, 1, 64, 64, gradient),
+        "one-past-the-bound": picture_import_input(257, 1, 0, 64, 0, gradient),
     }
 
 

@@ -70,6 +70,45 @@ for part in ["run", "test", "bench", "scripts", "docs/man", "benchmarks/bench"]:
     (tree / part).parent.mkdir(parents=True, exist_ok=True)
     copy = shutil.copytree if (source / part).is_dir() else shutil.copy2
     copy(source / part, tree / part)
+# Data packs in a folder whose name would set the terminal's title and colours, each with one file
+# wrong: every line naming a file of theirs shows its path quoted.
+HOSTILE_PACK = "pack\x1b]0;owned\x07\x1b[31m"
+HOSTILE_PACK_SHOWN = r"pack\e]0;owned\a\e[31m"
+packs = {}
+for kind in ["empty-font", "no-volume", "folder-volume", "huge-volume"]:
+    packs[kind] = scratch / kind / HOSTILE_PACK
+    shutil.copytree(build / "run", packs[kind])
+    volume = packs[kind] / "DATA" / "VX1LORVA.TXT"
+    if kind == "empty-font":
+        (packs[kind] / "lbm" / "FONT.LBM").write_bytes(b"")
+    elif kind == "no-volume":
+        volume.unlink()
+    elif kind == "folder-volume":
+        volume.unlink()
+        volume.mkdir()
+    else:
+        os.truncate(volume, 10 << 30)
+
+
+def shown_pack(kind):
+    return f'"{scratch}/{kind}/{HOSTILE_PACK_SHOWN}'
+
+
+def reading(kind, keys):
+    return ["--headless", "--data", str(packs[kind]), "--keys", keys, "/NOSOUND"]
+
+
+rows += [
+    ("vxlorva", reading("empty-font", "Esc"), 0, "err",
+     f'vxlorva: lbm\\FONT.LBM ({shown_pack("empty-font")}/lbm/FONT.LBM") is empty', None),
+    ("vxlorva", reading("no-volume", "Enter Esc Esc"), 1, "err",
+     f'vxlorva: DATA\\VX1LORVA.TXT was not found in {shown_pack("no-volume")}" (--data DIR', None),
+    ("vxlorva", reading("folder-volume", "Enter Esc Esc"), 1, "err",
+     f'vxlorva: DATA\\VX1LORVA.TXT ({shown_pack("folder-volume")}/DATA/VX1LORVA.TXT") cannot be read: a folder', None),
+    ("vxlorva", reading("huge-volume", "Enter Esc Esc"), 1, "err",
+     f'vxlorva: DATA\\VX1LORVA.TXT ({shown_pack("huge-volume")}/DATA/VX1LORVA.TXT") holds 10,737,418,240 bytes',
+     None),
+]
 mark = scratch / "set-up-ran"
 # The set-up that ./run, ./test and ./bench source, standing in: it only leaves the mark.
 stub = f'touch "{mark}"\nexit 97\n'

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/quoted.h"
 #include "host/headless/key_script.h"
 #include "support/data_pack_names.h"
 #include "support/run_binary.h"
@@ -85,7 +86,8 @@ TEST(DataFileKinds, EachNonRegularFileInPlaceOfEachDataFileIsNamedWithItsReason)
       // The clip is one of several; any of them is named with its host path.
       bool named = false;
       for (const std::string& relative : file.files) {
-        named = named || run.err == "vxlorva: " + dosName(relative) + " (" + (pack / relative).string() +
+        named = named || run.err == "vxlorva: " + dosName(relative) + " (" +
+                                        formats::quoted((pack / relative).string()) +
                                         ") cannot be read: " + kind.reason + "\n";
       }
       EXPECT_TRUE(named) << run.err;
@@ -111,7 +113,7 @@ TEST(DataFileKinds, AFileThatMayNotBeReadSaysPermissionDenied) {
   }
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(run.out, "Bloody, lorva file not found!\n");
-  EXPECT_EQ(run.err, "vxlorva: DATA\\VX1LORVA.TXT (" + (pack / "DATA/VX1LORVA.TXT").string() +
+  EXPECT_EQ(run.err, "vxlorva: DATA\\VX1LORVA.TXT (" + formats::quoted((pack / "DATA/VX1LORVA.TXT").string()) +
                          ") cannot be read: permission denied\n");
 }
 
@@ -149,8 +151,8 @@ TEST(DataFileKinds, AnEmptyOrHugeDataFileIsNamedOnceWithWhatIsWrong) {
     // The clip is one of several; the one played is named.
     bool named = false;
     for (const std::string& relative : files) {
-      named = named ||
-              run.err == "vxlorva: " + dosName(relative) + " (" + (pack / relative).string() + ") " + problem + "\n";
+      named = named || run.err == "vxlorva: " + dosName(relative) + " (" + formats::quoted((pack / relative).string()) +
+                                      ") " + problem + "\n";
     }
     EXPECT_TRUE(named) << run.err;
   }

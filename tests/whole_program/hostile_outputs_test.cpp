@@ -153,6 +153,23 @@ TEST(HostileOutputs, ThroughASymlinkTheFileItNamesIsReplacedAndTheLinkStays) {
   }
 }
 
+// "-" is standard output for each of them: written straight, it holds the very bytes that the same
+// run writes into a file (a shot: the same PNG), and nothing else reaches standard output.
+TEST(HostileOutputs, StandardOutputTakesTheSameBytesAsAFile) {
+  for (const Writer& writer : writers()) {
+    SCOPED_TRACE(writer.what);
+    const ScratchFolder scratch("hostile-outputs");
+    const auto toFile = run(writer.command("out"), scratch.path());
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    const auto toStandardOutput = run(writer.command("-"), scratch.path());
+    EXPECT_EQ(toStandardOutput.exitCode, 0) << toStandardOutput.err;
+    const std::string file = fileText(scratch / "out");
+    EXPECT_FALSE(file.empty());
+    EXPECT_TRUE(toStandardOutput.out == file) << toStandardOutput.out.size() << " bytes, not " << file.size();
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"out"});
+  }
+}
+
 // On a 64 KB file system of its own (a mount namespace of the run's own), filled up but for an
 // older file of 8 KB where the output goes: the program's line and status, what the file then
 // holds, and what else is there.

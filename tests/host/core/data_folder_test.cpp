@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "formats/quoted.h"
 #include "support/run_binary.h"
 #include "support/scratch_folder.h"
 
@@ -47,7 +48,7 @@ TEST(DataFolder, AFolderWithoutThePackEndsWithTheProgramsMessageAndWhereItLooked
       testing_support::runBinary(VXL_BINARY, {"--headless", "--data", emptyFolder().string(), "--keys", "Esc"}, "/");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "Blast, file not found!\n");
-  EXPECT_EQ(run.err, "vxlorva: lbm\\FONT.LBM was not found in " + emptyFolder().string() +
+  EXPECT_EQ(run.err, "vxlorva: lbm\\FONT.LBM was not found in " + formats::quoted(emptyFolder().string()) +
                          " (--data DIR names the data pack's folder)\n");
 }
 
@@ -57,7 +58,8 @@ TEST(DataFolder, AMissingClipIsNamedOnStderr) {
                                               emptyFolder());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "Hell, wav file not found!\n");
-  const std::string tail = " was not found in " + pack.string() + " (--data DIR names the data pack's folder)\n";
+  const std::string tail =
+      " was not found in " + formats::quoted(pack.string()) + " (--data DIR names the data pack's folder)\n";
   EXPECT_EQ(run.err.rfind("vxlorva: WAVS\\", 0), 0U) << run.err;
   ASSERT_GE(run.err.size(), tail.size());
   EXPECT_EQ(run.err.substr(run.err.size() - tail.size()), tail) << run.err;

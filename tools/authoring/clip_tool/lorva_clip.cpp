@@ -3,6 +3,7 @@
 // What it made and what it found on standard output; an input it cannot read or use on standard
 // error. Exit code 0 when all went well, 1 when an input is bad or a problem was found, 2 on a usage error.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,6 @@
 #include "authoring/clip_tool/clip_making.h"
 #include "authoring/clip_tool/sound_file.h"
 #include "formats/quoted.h"
-#include "formats/standard_output.h"
 #include "shared/clip_file/clip_check.h"
 #include "shared/clip_file/clip_format.h"
 #include "shared/clip_file/clip_writer.h"
@@ -139,24 +139,12 @@ int check(const std::vector<std::string>& arguments) {
   return clean ? 0 : 1;
 }
 
-}  // namespace
+constexpr std::array<tool_usage::Command, 2> kCommands{{
+    {"make", make},
+    {"check", check},
+}};
 
-namespace {
-
-int runTool(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  // Before a command only --help and --version are taken.
-  if (arguments.empty() || arguments.front().rfind('-', 0) == 0) {
-    CLI::App app;
-    if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, arguments)) return *end;
-    return usageError(kTool, "no command (make or check)");
-  }
-  const std::string& command = arguments.front();
-  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-  if (command == "make") return formats::checkedExit(kTool, make(rest));
-  if (command == "check") return formats::checkedExit(kTool, check(rest));
-  return usageError(kTool, "unknown command " + formats::quoted(command));
-}
+int runTool(int argc, char** argv) { return tool_usage::runCommand({kTool, kUsage}, kCommands, argc, argv); }
 
 }  // namespace
 

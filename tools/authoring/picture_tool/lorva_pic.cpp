@@ -16,7 +16,6 @@
 #include "authoring/picture_tool/png_canvas.h"
 #include "authoring/picture_tool/shown_picture.h"
 #include "formats/quoted.h"
-#include "formats/standard_output.h"
 #include "shared/title_art/png_export.h"
 #include "shared/title_art/title_import.h"
 #include "shared/tool_files/input_file.h"
@@ -190,30 +189,13 @@ int runCheck(const std::vector<std::string>& arguments) {
   return clean ? 0 : 1;
 }
 
-}  // namespace
+constexpr std::array<tool_usage::Command, 3> kCommands{{
+    {"import", runImport},
+    {"export", runExport},
+    {"check", runCheck},
+}};
 
-namespace {
-
-int runTool(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  // Before a command only --help and --version are taken.
-  if (arguments.empty() || arguments.front().rfind('-', 0) == 0) {
-    CLI::App app;
-    if (const auto end = tool_usage::parseCommandLine(app, {kTool, kUsage}, arguments)) return *end;
-    return usageError(kTool, "no command (import, export or check)");
-  }
-  const std::string& command = arguments.front();
-  const std::vector<std::string> args(arguments.begin() + 1, arguments.end());
-  try {
-    if (command == "import") return formats::checkedExit(kTool, runImport(args));
-    if (command == "export") return formats::checkedExit(kTool, runExport(args));
-    if (command == "check") return formats::checkedExit(kTool, runCheck(args));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "lorva-pic: %s\n", e.what());
-    return 1;
-  }
-  return usageError(kTool, "unknown command " + formats::quoted(command));
-}
+int runTool(int argc, char** argv) { return tool_usage::runCommand({kTool, kUsage}, kCommands, argc, argv); }
 
 }  // namespace
 

@@ -111,29 +111,35 @@ PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit) {
 }
 
 pictures::RgbImage scaleToScreen(std::span<const std::uint8_t> rgb, int sourceWidth, int sourceHeight, Fit fit) {
-  // The part of the source that becomes the screen, in source pixels.
+  return scaleToCanvas(rgb, sourceWidth, sourceHeight, fit, pictures::kWidth, pictures::kHeight);
+}
+
+pictures::RgbImage scaleToCanvas(std::span<const std::uint8_t> rgb, int sourceWidth, int sourceHeight, Fit fit,
+                                 int canvasWidth, int canvasHeight) {
+  // The part of the source that becomes the canvas, in source pixels.
   double left = 0;
   double top = 0;
   double width = sourceWidth;
   double height = sourceHeight;
   if (fit == Fit::crop) {
-    constexpr double kShown = 4.0 / 3.0;  // the screen's shape on the display
-    if (width / height > kShown) {
-      width = height * kShown;
+    // The canvas's shape on the display, its pixels as tall as the screen's (5:6): 4:3 for the screen.
+    const double shown = (5.0 * canvasWidth) / (6.0 * canvasHeight);
+    if (width / height > shown) {
+      width = height * shown;
       left = (sourceWidth - width) / 2;
     } else {
-      height = width / kShown;
+      height = width / shown;
       top = (sourceHeight - height) / 2;
     }
   }
   const std::array<double, 256>& linear = linearValues();
-  pictures::RgbImage canvas;
-  const double stepX = width / pictures::kWidth;
-  const double stepY = height / pictures::kHeight;
-  for (int y = 0; y < pictures::kHeight; ++y) {
+  pictures::RgbImage canvas(canvasWidth, canvasHeight);
+  const double stepX = width / canvasWidth;
+  const double stepY = height / canvasHeight;
+  for (int y = 0; y < canvasHeight; ++y) {
     const double y0 = top + y * stepY;
     const double y1 = y0 + stepY;
-    for (int x = 0; x < pictures::kWidth; ++x) {
+    for (int x = 0; x < canvasWidth; ++x) {
       const double x0 = left + x * stepX;
       const double x1 = x0 + stepX;
       double sum[3] = {0, 0, 0};

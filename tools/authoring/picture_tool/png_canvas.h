@@ -34,5 +34,8 @@ PngCanvas readPngCanvas(const std::filesystem::path& path, Fit fit);
 // Decoded 8-bit RGB pixels, row after row, brought to the screen's size. `rgb` holds
 // sourceWidth x sourceHeight x 3 bytes, each side at least 1.
 pictures::RgbImage scaleToScreen(std::span<const std::uint8_t> rgb, int sourceWidth, int sourceHeight, Fit fit);
+// The same onto a canvas of another size (each side at least 1), cropped to its shape on the display.
+pictures::RgbImage scaleToCanvas(std::span<const std::uint8_t> rgb, int sourceWidth, int sourceHeight, Fit fit,
+                                 int canvasWidth, int canvasHeight);
 
 }  // namespace picture_tool

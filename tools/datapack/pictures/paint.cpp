@@ -192,7 +192,7 @@ void paintRock(RgbImage& image, const Rock& rock) {
   };
   for (int y = static_cast<int>(rock.centre.y - reach); y <= static_cast<int>(rock.centre.y + reach); ++y)
     for (int x = static_cast<int>(rock.centre.x - reach); x <= static_cast<int>(rock.centre.x + reach); ++x) {
-      if (!RgbImage::inside(x, y)) continue;
+      if (!image.inside(x, y)) continue;
       const float dx = static_cast<float>(x) + 0.5f - rock.centre.x;
       const float dy = static_cast<float>(y) + 0.5f - rock.centre.y;
       const float r = outline(std::atan2(dy, dx));

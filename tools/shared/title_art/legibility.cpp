@@ -48,14 +48,24 @@ double contrastRatio(double luminanceA, double luminanceB) {
   return (std::max(luminanceA, luminanceB) + 0.05) / (std::min(luminanceA, luminanceB) + 0.05);
 }
 
+TextArea textAreaOf(int width, int height) {
+  TextArea area;
+  area.columns = std::max(0, (width - (kWidth - kTextAreaRight) - area.left) / kBlockSize);
+  area.rows = std::max(0, (height - (kHeight - kTextAreaBottom) - area.top) / kBlockSize);
+  return area;
+}
+
 std::vector<TextBlock> textBlocks(const pbm::Picture& picture) {
   const std::array<double, 256> luminance = paletteLuminance(picture);
+  const TextArea area = textAreaOf(picture.width, picture.height);
   std::vector<TextBlock> blocks;
-  for (int y = kTextAreaTop; y + kBlockSize <= std::min<int>(kTextAreaBottom, picture.height); y += kBlockSize)
-    for (int x = kTextAreaLeft; x + kBlockSize <= std::min<int>(kTextAreaRight, picture.width); x += kBlockSize) {
+  for (int row = 0; row < area.rows; ++row)
+    for (int column = 0; column < area.columns; ++column) {
+      const int x = area.left + column * kBlockSize;
+      const int y = area.top + row * kBlockSize;
       double sum = 0;
-      for (int row = y; row < y + kBlockSize; ++row)
-        for (int column = x; column < x + kBlockSize; ++column) sum += luminance[picture.at(column, row)];
+      for (int py = y; py < y + kBlockSize; ++py)
+        for (int px = x; px < x + kBlockSize; ++px) sum += luminance[picture.at(px, py)];
       blocks.push_back({x, y, sum / (kBlockSize * kBlockSize)});
     }
   return blocks;
@@ -70,30 +80,38 @@ TextBlock brightestTextBlock(const pbm::Picture& picture) {
 
 namespace {
 
-constexpr int kBlockColumns = (kTextAreaRight - kTextAreaLeft) / kBlockSize;
-constexpr int kBlockRows = (kTextAreaBottom - kTextAreaTop) / kBlockSize;
 constexpr int kReach = kBlockSize / 2;
 
-// A factor for every pixel of the screen, row by row.
+// A factor for every pixel of the canvas, row by row.
 using Field = std::vector<double>;
 
-std::size_t pixelAt(int x, int y) { return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x); }
+// The canvas's size and its text area, which every pass walks.
+struct Grid {
+  int width;
+  int height;
+  TextArea area;
+
+  std::size_t pixelAt(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  }
+  std::size_t pixels() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+};
 
 // Pass 1: the factor each block of the text area needs, in linear light (1 for a block dark
 // enough); nothing when no block needs any.
-std::optional<std::vector<double>> blockNeeds(const RgbImage& image, double ceiling) {
-  std::vector<double> need(static_cast<std::size_t>(kBlockColumns * kBlockRows), 1.0);
+std::optional<std::vector<double>> blockNeeds(const RgbImage& image, const Grid& grid, double ceiling) {
+  const TextArea& area = grid.area;
+  std::vector<double> need(static_cast<std::size_t>(area.columns) * static_cast<std::size_t>(area.rows), 1.0);
   bool any = false;
-  for (int row = 0; row < kBlockRows; ++row)
-    for (int column = 0; column < kBlockColumns; ++column) {
+  for (int row = 0; row < area.rows; ++row)
+    for (int column = 0; column < area.columns; ++column) {
       double sum = 0;
       for (int y = 0; y < kBlockSize; ++y)
         for (int x = 0; x < kBlockSize; ++x)
-          sum +=
-              linearLuminance(image.at(kTextAreaLeft + column * kBlockSize + x, kTextAreaTop + row * kBlockSize + y));
+          sum += linearLuminance(image.at(area.left + column * kBlockSize + x, area.top + row * kBlockSize + y));
       const double mean = sum / (kBlockSize * kBlockSize);
       if (mean > ceiling) {
-        const int block = row * kBlockColumns + column;
+        const int block = row * area.columns + column;
         need[static_cast<std::size_t>(block)] = ceiling / mean;
         any = true;
       }
@@ -103,57 +121,65 @@ std::optional<std::vector<double>> blockNeeds(const RgbImage& image, double ceil
 }
 
 // Pass 2: each block takes the smallest need of itself and its eight neighbours, and every pixel of
-// the screen that of its block (outside the text area, of its nearest block).
-Field spreadNeeds(const std::vector<double>& need) {
+// the canvas that of its block (outside the text area, of its nearest block).
+Field spreadNeeds(const std::vector<double>& need, const Grid& grid) {
+  const TextArea& area = grid.area;
   const auto spread = [&](int column, int row) {
     double least = 1;
     for (int dr = -1; dr <= 1; ++dr)
       for (int dc = -1; dc <= 1; ++dc) {
         const int c = column + dc;
         const int r = row + dr;
-        const int block = r * kBlockColumns + c;
-        if (c >= 0 && c < kBlockColumns && r >= 0 && r < kBlockRows)
+        const int block = r * area.columns + c;
+        if (c >= 0 && c < area.columns && r >= 0 && r < area.rows)
           least = std::min(least, need[static_cast<std::size_t>(block)]);
       }
     return least;
   };
-  Field field(static_cast<std::size_t>(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const int column = std::clamp((x - kTextAreaLeft) / kBlockSize, 0, kBlockColumns - 1);
-      const int row = std::clamp((y - kTextAreaTop) / kBlockSize, 0, kBlockRows - 1);
-      field[pixelAt(x, y)] = spread(column, row);
+  std::vector<double> spreadNeed(need.size());
+  for (int row = 0; row < area.rows; ++row)
+    for (int column = 0; column < area.columns; ++column) {
+      const int block = row * area.columns + column;
+      spreadNeed[static_cast<std::size_t>(block)] = spread(column, row);
+    }
+  Field field(grid.pixels());
+  for (int y = 0; y < grid.height; ++y)
+    for (int x = 0; x < grid.width; ++x) {
+      const int column = std::clamp((x - area.left) / kBlockSize, 0, area.columns - 1);
+      const int row = std::clamp((y - area.top) / kBlockSize, 0, area.rows - 1);
+      const int block = row * area.columns + column;
+      field[grid.pixelAt(x, y)] = spreadNeed[static_cast<std::size_t>(block)];
     }
   return field;
 }
 
 // Pass 3: the mean of the field over one block's width along each row.
-Field meanAcross(const Field& field) {
+Field meanAcross(const Field& field, const Grid& grid) {
   Field across(field.size());
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < grid.height; ++y)
+    for (int x = 0; x < grid.width; ++x) {
       double sum = 0;
       int count = 0;
       for (int dx = -kReach; dx < kReach; ++dx) {
-        const int at = std::clamp(x + dx, 0, kWidth - 1);
-        sum += field[pixelAt(at, y)];
+        const int at = std::clamp(x + dx, 0, grid.width - 1);
+        sum += field[grid.pixelAt(at, y)];
         ++count;
       }
-      across[pixelAt(x, y)] = sum / count;
+      across[grid.pixelAt(x, y)] = sum / count;
     }
   return across;
 }
 
 // Pass 4: the mean of that over one block's height down each column is the pixel's factor, and
 // its light is scaled by it.
-void darkenByMeanDown(RgbImage& image, const Field& across) {
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+void darkenByMeanDown(RgbImage& image, const Field& across, const Grid& grid) {
+  for (int y = 0; y < grid.height; ++y)
+    for (int x = 0; x < grid.width; ++x) {
       double sum = 0;
       int count = 0;
       for (int dy = -kReach; dy < kReach; ++dy) {
-        const int at = std::clamp(y + dy, 0, kHeight - 1);
-        sum += across[pixelAt(x, at)];
+        const int at = std::clamp(y + dy, 0, grid.height - 1);
+        sum += across[grid.pixelAt(x, at)];
         ++count;
       }
       const double factor = sum / count;
@@ -169,9 +195,10 @@ void darkenByMeanDown(RgbImage& image, const Field& across) {
 // needs. Such a square only touches its block's own neighbours, so no pixel keeps more light than
 // its block needs gone.
 void darkenTextArea(RgbImage& image, double ceiling) {
-  const std::optional<std::vector<double>> need = blockNeeds(image, ceiling);
+  const Grid grid{image.width(), image.height(), textAreaOf(image.width(), image.height())};
+  const std::optional<std::vector<double>> need = blockNeeds(image, grid, ceiling);
   if (!need) return;
-  darkenByMeanDown(image, meanAcross(spreadNeeds(*need)));
+  darkenByMeanDown(image, meanAcross(spreadNeeds(*need, grid), grid), grid);
 }
 
 }  // namespace pictures

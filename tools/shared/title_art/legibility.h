@@ -21,6 +21,16 @@ inline constexpr int kTextAreaTop = 0;
 inline constexpr int kTextAreaBottom = 192;  // one past the last row
 inline constexpr int kBlockSize = 8;
 
+// The text area of a picture or canvas of any size: the screen's margins kept, in whole blocks
+// from its top left. Of the screen's size, the area above; of one too small, no block.
+struct TextArea {
+  int left = kTextAreaLeft;
+  int top = kTextAreaTop;
+  int columns = 0;  // blocks across
+  int rows = 0;     // blocks down
+};
+TextArea textAreaOf(int width, int height);
+
 // The brightest mean a block of the text area may have.
 inline constexpr double kBrightestTextBlock = 0.30;
 

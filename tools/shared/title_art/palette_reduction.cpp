@@ -66,31 +66,38 @@ pbm::Picture reduceToTitlePalette(const RgbImage& image, const Reduction& reduct
   const std::vector<std::uint8_t> indices = artIndices();
   const int colours = std::clamp(reduction.colours, 2, static_cast<int>(indices.size()));
 
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+  const int width = image.width();
+  const int height = image.height();
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> rgba(pixels * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       const Rgb c = image.at(x, y);
-      const std::size_t at = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+      const std::size_t at =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
       rgba[at] = byteOf(c.r);
       rgba[at + 1] = byteOf(c.g);
       rgba[at + 2] = byteOf(c.b);
       rgba[at + 3] = 255;
     }
 
-  const std::unique_ptr<liq_attr, AttrFree> attr(liq_attr_create());
+  const std::unique_ptr<liq_attr, AttrFree> attr(
+      reduction.allocate != nullptr && reduction.release != nullptr
+          ? liq_attr_create_with_allocator(reduction.allocate, reduction.release)
+          : liq_attr_create());
   if (!attr) throw std::runtime_error("cannot reduce the colours: out of memory");
   check(liq_set_max_colors(attr.get(), colours), "setting the colour count");
   check(liq_set_min_posterization(attr.get(), 2), "setting 6 bits a channel");
   check(liq_set_speed(attr.get(), std::clamp(reduction.speed, 1, 10)), "setting the speed");
   const std::unique_ptr<liq_image, ImageFree> liqImage(
-      liq_image_create_rgba(attr.get(), rgba.data(), kWidth, kHeight, 0));
+      liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
   if (!liqImage) throw std::runtime_error("cannot reduce the colours: the canvas was refused");
   check(liq_image_add_fixed_color(liqImage.get(), liq_color{0, 0, 0, 255}), "keeping black");
   liq_result* rawResult = nullptr;
   check(liq_image_quantize(liqImage.get(), attr.get(), &rawResult), "quantising");
   const std::unique_ptr<liq_result, ResultFree> result(rawResult);
   check(liq_set_dithering_level(result.get(), std::clamp(reduction.dithering, 0.0f, 1.0f)), "setting the dithering");
-  std::vector<std::uint8_t> remapped(static_cast<std::size_t>(kWidth) * kHeight);
+  std::vector<std::uint8_t> remapped(pixels);
   check(liq_write_remapped_image(result.get(), liqImage.get(), remapped.data(), remapped.size()), "remapping");
   const liq_palette* palette = liq_get_palette(result.get());
 
@@ -106,7 +113,10 @@ pbm::Picture reduceToTitlePalette(const RgbImage& image, const Reduction& reduct
     return brightness(shown[a]) < brightness(shown[b]);
   });
   std::array<std::uint8_t, 256> indexOf{};
-  pbm::Picture picture;
+  pbm::Picture picture{.width = static_cast<std::uint16_t>(width),
+                       .height = static_cast<std::uint16_t>(height),
+                       .pixels = std::vector<std::uint8_t>(pixels),
+                       .colourMap = {}};
   for (std::size_t rank = 0; rank < order.size(); ++rank) {
     indexOf[order[rank]] = indices[rank];
     picture.setColour(indices[rank], shown[order[rank]]);

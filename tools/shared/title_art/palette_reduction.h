@@ -4,6 +4,7 @@
 // channel that the screen's palette holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,9 +22,15 @@ struct Reduction {
   // The quantiser's effort: 1, its most careful, for every picture made; the fuzz target takes its
   // quickest, 10, which runs the same code of ours on a coarser choice of colours.
   int speed = 1;
+  // Where the quantiser takes its memory: the C library's for every picture made. The fuzz target
+  // keeps its own blocks for it, since under the address sanitizer each new block of the two
+  // hundred kilobytes it takes for every reduction costs more than the reduction itself.
+  void* (*allocate)(std::size_t) = nullptr;
+  void (*release)(void*) = nullptr;
 };
 
-// The same canvas and reduction give the same bytes on every machine: the quantiser runs on one thread.
+// A picture of the canvas's size (at most 65,535 a side). The same canvas and reduction give the
+// same bytes on every machine: the quantiser runs on one thread.
 // Throws std::runtime_error when the quantiser fails.
 pbm::Picture reduceToTitlePalette(const RgbImage& image, const Reduction& reduction);
 

@@ -7,6 +7,7 @@
 
 #include "formats/output_file.h"
 #include "formats/png_encoding.h"
+#include "formats/quoted.h"
 
 namespace pictures {
 namespace {
@@ -27,7 +28,9 @@ void writeRgbPng(const std::filesystem::path& path, std::span<const std::uint8_t
       for (std::size_t c = 0; c < 3; ++c)
         scaled[(row * outWidth + column) * 3 + c] = rgb[((row / big) * inWidth + column / big) * 3 + c];
   const formats::PngBytes png = formats::encodeRgbPng(scaled, static_cast<int>(outWidth), static_cast<int>(outHeight));
-  if (png.bytes.empty()) throw std::runtime_error("cannot make the PNG for " + path.string() + ": " + png.error);
+  if (png.bytes.empty()) {
+    throw std::runtime_error("cannot make the PNG for " + formats::quoted(path.string()) + ": " + png.error);
+  }
   if (const std::string failure = formats::writeWholeFile(path, png.bytes); !failure.empty()) {
     throw std::runtime_error(failure);
   }

@@ -1,5 +1,7 @@
 // The canvas the scenes paint on: 320 x 200 colours of three channels from 0 to 1, before they
-// are reduced to the picture's palette.
+// are reduced to the picture's palette. A canvas of another size goes through the same steps (the
+// fuzz target imports small ones, which are quick); only one of the screen's size makes a picture
+// the program shows.
 #pragma once
 
 #include <algorithm>
@@ -31,9 +33,14 @@ inline Rgb clamped(Rgb c) {
 
 class RgbImage {
  public:
-  RgbImage() : pixels_(static_cast<std::size_t>(kWidth) * kHeight) {}
+  RgbImage() : RgbImage(kWidth, kHeight) {}
+  // Each side at least 1.
+  RgbImage(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
-  static bool inside(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
   Rgb& at(int x, int y) { return pixels_[index(x, y)]; }
   Rgb at(int x, int y) const { return pixels_[index(x, y)]; }
 
@@ -49,7 +56,11 @@ class RgbImage {
   }
 
  private:
-  static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x); }
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  }
+  int width_;
+  int height_;
   std::vector<Rgb> pixels_;
 };
 

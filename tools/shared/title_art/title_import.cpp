@@ -13,12 +13,13 @@ constexpr int kFewestColours = 16;
 
 // Reducing the colours moves a block's mean a little either way, so the canvas aims below the
 // limit and aims lower again in the rare case that the reduced picture still passes it.
-pbm::Picture legibleReduction(const RgbImage& canvas, const Reduction& reduction) {
-  for (double aim = kBrightestTextBlock - 0.03;; aim -= 0.02) {
+pbm::Picture legibleReduction(const RgbImage& canvas, const Reduction& reduction, int rounds) {
+  double aim = kBrightestTextBlock - 0.03;
+  for (int round = 1;; ++round, aim -= 0.02) {
     RgbImage darkened = canvas;
     darkenTextArea(darkened, aim);
     pbm::Picture picture = reduceToTitlePalette(darkened, reduction);
-    if (brightestTextBlock(picture).meanLuminance <= kBrightestTextBlock || aim < 0.1) return picture;
+    if (brightestTextBlock(picture).meanLuminance <= kBrightestTextBlock || round >= rounds) return picture;
   }
 }
 
@@ -33,11 +34,12 @@ std::string describe(const Reduction& r) {
 ImportedPicture importCanvas(const RgbImage& canvas, const ImportOptions& options) {
   ImportedPicture result;
   result.used = options.reduction;
-  for (;;) {
-    result.picture = options.darken ? legibleReduction(canvas, result.used) : reduceToTitlePalette(canvas, result.used);
+  for (int shrinks = 0;; ++shrinks) {
+    result.picture = options.darken ? legibleReduction(canvas, result.used, options.darkeningRounds)
+                                    : reduceToTitlePalette(canvas, result.used);
     result.file = pbm::writePbm(result.picture);
-    result.fits = result.file.size() <= kLargestPictureFile;
-    if (result.fits) return result;
+    result.fits = result.file.size() <= options.largestFile;
+    if (result.fits || shrinks >= options.mostShrinks) return result;
     // Dithering costs the most bytes, so it goes first; then the colours, a fifth at a time.
     Reduction next = result.used;
     if (next.dithering > 0.25f) {
@@ -50,7 +52,7 @@ ImportedPicture importCanvas(const RgbImage& canvas, const ImportOptions& option
       return result;
     }
     result.steps.push_back(std::to_string(result.file.size()) + " bytes with " + describe(result.used) + ", over the " +
-                           std::to_string(kLargestPictureFile) + " the loader takes: trying " + describe(next));
+                           std::to_string(options.largestFile) + " the loader takes: trying " + describe(next));
     result.used = next;
   }
 }

@@ -58,6 +58,27 @@ std::optional<int> parseCommandLine(CLI::App& app, const Tool& tool, std::vector
   return std::nullopt;
 }
 
+int runCommand(const Tool& tool, std::span<const Command> commands, int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty() || arguments.front().rfind('-', 0) == 0) {
+    CLI::App app;
+    if (const auto end = parseCommandLine(app, tool, arguments)) return *end;
+    // "import, export or check"
+    std::string words;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (i > 0) words += i + 1 == commands.size() ? " or " : ", ";
+      words += commands[i].word;
+    }
+    return usageError(tool.name, "no command (" + words + ")");
+  }
+  const std::string& word = arguments.front();
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  for (const Command& command : commands) {
+    if (word == command.word) return formats::checkedExit(tool.name, command.run(rest));
+  }
+  return usageError(tool.name, "unknown command " + formats::quoted(word));
+}
+
 std::string versionLine(std::string_view tool) {
   return std::string(tool) + " (VEXL Lorva) " + std::string(formats::version());
 }

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,17 @@ std::optional<int> parseCommandLine(CLI::App& app, const Tool& tool, std::vector
 
 // "lorva-lint (VEXL Lorva) 0.1.0": what --version prints, from the version of the build and the package.
 std::string versionLine(std::string_view tool);
+
+// One command of a tool that has several (`lorva-pic import ...`): its word, and what runs it with
+// the words after it, returning the tool's exit status.
+struct Command {
+  std::string_view word;
+  int (*run)(const std::vector<std::string>& arguments);
+};
+
+// The whole command line of a tool with commands: before the command only --help and --version are
+// taken; no command, or a word that is none, is a usage error naming the commands. What a command
+// returns goes through formats::checkedExit, so a standard output that failed is its exit status 1.
+int runCommand(const Tool& tool, std::span<const Command> commands, int argc, char** argv);
 
 }  // namespace tool_usage

@@ -46,7 +46,7 @@ constexpr std::size_t kHelpWidth = 100;
 std::string keyScriptWords() {
   const std::string words = namedKeyList() + " (keys), " + hostKeyList() +
                             " (the host's keys), a character, char:N, scan:N, wait:MS, shot:PATH, view:PATH, "
-                            "text:PATH, click:X,Y, break";
+                            "text:PATH (- for standard output), click:X,Y, break";
   std::string text;
   std::string line;
   for (const std::string_view word : formats::blankSeparatedWords(words)) {

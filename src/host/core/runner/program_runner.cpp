@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/quoted.h"
 #include "formats/standard_error.h"
 #include "formats/thousands.h"
 #include "host/core/runner/host_failure.h"
@@ -30,23 +31,24 @@ void sayLine(const std::string& text) { formats::sayOnStandardError("vxlorva: " 
   // A fatal report right after an open that found nothing: say where the program looked, since
   // its own message names no file.
   if (code == kFatalReport && pc.files.lastNotFound()) {
-    sayLine(*pc.files.lastNotFound() + " was not found in " + pc.files.currentDirectory().string() +
+    sayLine(*pc.files.lastNotFound() + " was not found in " + formats::quoted(pc.files.currentDirectory().string()) +
             " (--data DIR names the data pack's folder)");
   } else if (code == kFatalReport && pc.files.lastRefusal()) {
     // The program's message says "not found" for a file that is there but cannot be read; say why.
     const platform::OpenRefusal& refusal = *pc.files.lastRefusal();
-    sayLine(refusal.dosName + " (" + refusal.hostPath.string() + ") cannot be read: " + refusal.reason);
+    sayLine(refusal.dosName + " (" + formats::quoted(refusal.hostPath.string()) +
+            ") cannot be read: " + refusal.reason);
   } else if (code == kFatalReport && pc.files.lastSized() && pc.files.lastSized()->size > kLargestDosFile) {
     // A volume too large to take: the program's report names no file.
     const platform::SizedFile& file = *pc.files.lastSized();
-    sayLine(file.dosName + " (" + file.hostPath.string() + ") holds " +
+    sayLine(file.dosName + " (" + formats::quoted(file.hostPath.string()) + ") holds " +
             formats::withThousands(static_cast<std::uint64_t>(file.size)) +
             " bytes, more than the 65,535 a volume may hold");
   }
   // The program passes over an empty picture, font sheet or clip without a word, and an empty
   // volume is only "too few entries" to it.
   for (const platform::SizedFile& file : pc.files.emptyFiles()) {
-    sayLine(file.dosName + " (" + file.hostPath.string() + ") is empty");
+    sayLine(file.dosName + " (" + formats::quoted(file.hostPath.string()) + ") is empty");
   }
 }
 
