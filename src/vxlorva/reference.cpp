@@ -26,6 +26,13 @@ std::span<const std::uint8_t> referenceBytes() {
   return platform::memoryBytes(help, static_cast<std::uint32_t>(storelse));
 }
 
+// isEntryLine with the reference's bytes taken once for a whole walk.
+bool startsEntry(std::span<const std::uint8_t> bytes, int line) {
+  if (line < 0 || line >= maxln) return false;
+  const std::size_t offset = ltab[std::min<std::size_t>(static_cast<std::uint16_t>(line), kMaxLineFeeds)];
+  return isEntryMarker(offset < bytes.size() ? bytes[offset] : 0);
+}
+
 }  // namespace
 
 void Init(std::string_view filen) {
@@ -76,6 +83,28 @@ std::uint8_t lineMarker(std::uint16_t k) { return referenceByte(ltab[std::min<st
 
 bool isEntryLine(int line) {
   return line >= 0 && line < maxln && isEntryMarker(lineMarker(static_cast<std::uint16_t>(line)));
+}
+
+std::int16_t entryLineAbove(std::int16_t line) {
+  std::int16_t at = line;
+  if (at <= 0) return at;
+  const auto bytes = referenceBytes();
+  while (at > 0) {
+    --at;
+    if (startsEntry(bytes, at)) break;
+  }
+  return at;
+}
+
+std::int16_t entryLineBelow(std::int16_t line) {
+  std::int16_t at = line;
+  if (at >= maxln - 1) return at;
+  const auto bytes = referenceBytes();
+  while (at < maxln - 1) {
+    ++at;
+    if (startsEntry(bytes, at)) break;
+  }
+  return at;
 }
 
 namespace {

@@ -40,6 +40,10 @@ std::uint8_t referenceByte(std::uint32_t offset);
 std::uint8_t lineMarker(std::uint16_t k);
 // True when `line` is one of the lines 0 to maxln - 1 and starts an entry of any kind.
 bool isEntryLine(int line);
+// The nearest entry line above `line` (the walk stops at line 0) and below it (it stops at the last
+// line), each walk taking the reference's bytes once rather than at every line it passes.
+std::int16_t entryLineAbove(std::int16_t line);
+std::int16_t entryLineBelow(std::int16_t line);
 // The text of line k from its byte `skip` on, up to the first CR or line feed, at most `limit` bytes;
 // empty for a k that is no line.
 std::string lineText(std::uint16_t k, std::uint16_t skip, std::uint16_t limit);

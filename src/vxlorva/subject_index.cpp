@@ -23,26 +23,6 @@ constexpr std::uint16_t kRowNameBytes = 75;
 constexpr std::uint16_t kPassDelayMilliseconds = 20;
 constexpr std::int16_t kPulseTop = 12;
 
-// The nearest entry line above `line`; the walk stops at line 0.
-std::int16_t entryLineAbove(std::int16_t line) {
-  std::int16_t at = line;
-  while (at > 0) {
-    --at;
-    if (isEntryLine(at)) break;
-  }
-  return at;
-}
-
-// The nearest entry line below `line`; the walk stops at the last line.
-std::int16_t entryLineBelow(std::int16_t line) {
-  std::int16_t at = line;
-  while (at < maxln - 1) {
-    ++at;
-    if (isEntryLine(at)) break;
-  }
-  return at;
-}
-
 bool isHeadingLine(std::int16_t line) {
   return isEntryLine(line) && lineMarker(static_cast<std::uint16_t>(line)) == kHeadingMarker;
 }
