@@ -27,8 +27,6 @@ namespace catalogue {
 
 namespace {
 
-constexpr std::uint16_t kIndexNameBytes = 75;  // an index row shows this much of the entry line
-
 EntryKind kindOf(std::uint8_t marker) {
   if (marker == vxlorva::kHiddenMarker) return EntryKind::hidden;
   if (marker == vxlorva::kHeadingMarker) return EntryKind::heading;

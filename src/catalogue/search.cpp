@@ -14,7 +14,6 @@ namespace catalogue {
 namespace {
 
 constexpr std::size_t kSnippetBytes = 100;
-constexpr std::size_t kIndexNameBytes = 75;  // what the index shows of a name: Entry::name
 constexpr std::size_t kNoSpan = std::numeric_limits<std::size_t>::max();
 constexpr std::uint32_t kNoWord = std::numeric_limits<std::uint32_t>::max();
 // Words this many places apart never make a phrase: after the name, and at a line without words.
@@ -102,7 +101,7 @@ SearchIndex::SearchIndex(const Catalogue& catalogue) {
 
 SearchIndex::SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack) : pack_(std::move(pack)) {
   indexPack();
-  // One query is asked of it: the words of a stem are found when it asks (wordsOfStem).
+  // An index from the files answers a query or few: a stem's words are found when one asks (wordsOfStem).
 }
 
 SearchIndex::SearchIndex(std::vector<std::unique_ptr<const VolumeBytes>> pack, std::string_view utf8Query)

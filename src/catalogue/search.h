@@ -143,35 +143,38 @@ class SearchIndex {
   SearchHit hitOf(std::uint32_t entry, const Query& query, const Matches& matches,
                   const std::vector<MatchAt>& entryMatches) const;
 
-  std::vector<std::unique_ptr<const VolumeBytes>> pack_;
-  mutable std::deque<Entry> made_;  // the hits' entries, from pack_
+  std::vector<std::unique_ptr<const VolumeBytes>> pack_;  // the files an index from the files reads
+  mutable std::deque<Entry> made_;                        // the hits' entries, from pack_
   std::vector<Indexed> entries_;
   // The words' ids by their bytes, looked up by a word as read (a view): open addressing, each slot
   // an id + 1 (0 for none), at least twice as many slots as words so that a probe ends soon.
   std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
   std::vector<std::uint32_t> hashes_;  // by id
   std::vector<std::string> words_;     // by id
+  std::vector<std::uint32_t> counts_;  // how often each word is read, by id
   struct ReadWord {
     std::uint32_t id;
     Posting posting;
   };
-  struct KeptFor {  // a term of the query an index is made for
+  std::vector<ReadWord> read_;                // the words as read, before sortPostings
+  std::vector<Posting> postings_;             // word after word, by id
+  std::vector<std::uint32_t> postingStarts_;  // where each word's are in postings_, and the end
+
+  // An index for one query: the query, the terms whose words it keeps, and the words it has stemmed
+  // with whether they share a term's stem.
+  struct KeptFor {
     std::string word;
     bool prefix;
     std::string stem;  // empty for a term of a quoted phrase, which matches as written
   };
-  std::optional<Query> forQuery_;  // the query an index for one query is made for
-  std::vector<KeptFor> keptFor_;
   struct WordHash {  // a word looked up by a view
     using is_transparent = void;
     std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
   };
-  std::vector<std::uint32_t> counts_;  // how often each word is read, by id
-  // The words an index for one query has stemmed, and whether they share a term's stem.
+  std::optional<Query> forQuery_;
+  std::vector<KeptFor> keptFor_;
   std::unordered_map<std::string, bool, WordHash, std::equal_to<>> stemDecided_;
-  std::vector<ReadWord> read_;                              // the words as read, before sortPostings
-  std::vector<Posting> postings_;                           // word after word, by id
-  std::vector<std::uint32_t> postingStarts_;                // where each word's are in postings_, and the end
+
   bool stemsMade_ = false;                                  // every word's stem is in stemIds_
   std::unordered_map<std::string, std::uint32_t> stemIds_;  // a stem's place in wordsOfStem_
   std::vector<std::vector<std::uint32_t>> wordsOfStem_;

@@ -3,6 +3,7 @@
 // it; a search of one query reads the words straight from it and makes entries only of what it finds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +14,8 @@
 #include "formats/line_table.h"
 
 namespace catalogue {
+
+inline constexpr std::size_t kIndexNameBytes = 75;  // an index row shows this much of the entry line (Entry::name)
 
 struct VolumeText {
   std::span<const std::uint8_t> bytes;
@@ -40,7 +43,7 @@ struct VolumeText {
 bool divideVolume(std::span<const std::uint8_t> bytes, Volume& volume, VolumeText& text);
 
 // Entry `number` as the catalogue holds it, but for what the index's keys make of it (selectable,
-// openable and the way there, which need every entry: reachOf, markReach).
+// openable and the way there), which needs every entry: selectableEntries, and the catalogue's walk.
 Entry entryOf(const VolumeText& text, std::string_view volumeName, std::uint16_t number);
 
 // Which entries the index's keys select, by entry number: those its keys reach from the selection it
@@ -51,9 +54,13 @@ std::vector<char> selectableEntries(const VolumeText& text);
 // the volume as the catalogue has it but with no entries (with its error and reason when it cannot
 // be read), its bytes, their division and which entries the index selects.
 struct VolumeBytes {
+  VolumeBytes() = default;
+  VolumeBytes(const VolumeBytes&) = delete;  // `text` views this one's bytes
+  VolumeBytes& operator=(const VolumeBytes&) = delete;
+
   Volume volume;
   std::vector<std::uint8_t> bytes;
-  VolumeText text;  // views `bytes`: a VolumeBytes stays where it is made
+  VolumeText text;  // views `bytes`
   std::vector<char> selectable;
 
   bool openable(std::uint16_t number) const {
