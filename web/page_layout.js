@@ -61,8 +61,12 @@
     const tries = full ? [['full', wasOpen]] : [['above', wasOpen], ['beside', wasOpen]];
     if (!full && wasOpen && !aboutByHand) tries.push(['above', false]);
     if (!full) tries.push(['compact', wasOpen]);
+    // No layout gives the frame more than the whole window less the keys: once one does, the later
+    // tries (each a layout of the page) cannot do better, and the first of equals is taken anyway.
+    const most = frameWidthIn(width - keysBeside, height - keysBelow);
     let best = null;
     for (const [layout, open] of tries) {
+      if (best && best.frame >= most) break;
       page.dataset.layout = layout;
       about.open = open;
       const introBelow = layout === 'above' || layout === 'compact' ? intro.offsetHeight : 0;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
-#include <unordered_map>
 
 #include "catalogue/address.h"
 #include "catalogue/forward_walk.h"
@@ -375,24 +374,31 @@ bool divideVolume(std::span<const std::uint8_t> bytes, Volume& volume, VolumeTex
   text.subjects = static_cast<std::uint16_t>(count - 1);
   text.entryLines.reserve(count);
   text.kinds.reserve(count);
-  text.occurrences.reserve(count);
   // Occurrences are counted by the name as its address holds it: two names that differ only in
   // bytes shown alike (a NUL and a blank, the one pair code page 437's UTF-8 shares) are two
-  // occurrences of one address, not two entries with the same one.
-  std::unordered_map<std::string_view, std::uint16_t> seen;
-  seen.reserve(count);
+  // occurrences of one address, not two entries with the same one. The names in order (a stable
+  // sort keeps the entries' order among equal ones), each run of one name counted from 1.
+  std::vector<std::pair<std::string_view, std::uint16_t>> names;  // (name as counted, entry number)
+  names.reserve(count);
   std::deque<std::string> blanked;  // the names holding a NUL, with blanks in its place
   for (std::uint16_t k = 0; k < text.maxln; ++k) {
     if (text.ltab[k] >= bytes.size() || !vxlorva::isEntryMarker(bytes[text.ltab[k]])) continue;
-    text.entryLines.push_back(k);
-    text.kinds.push_back(kindOf(bytes[text.ltab[k]]));
     std::string_view counted = text.text(k, 1);
     if (counted.find('\0') != std::string_view::npos) {
       std::string& copy = blanked.emplace_back(counted);
       std::replace(copy.begin(), copy.end(), '\0', ' ');
       counted = copy;
     }
-    text.occurrences.push_back(++seen[counted]);
+    names.emplace_back(counted, static_cast<std::uint16_t>(text.entryLines.size()));
+    text.entryLines.push_back(k);
+    text.kinds.push_back(kindOf(bytes[text.ltab[k]]));
+  }
+  std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  text.occurrences.assign(names.size(), 1);
+  for (std::size_t k = 1; k < names.size(); ++k) {
+    if (names[k].first == names[k - 1].first) {
+      text.occurrences[names[k].second] = static_cast<std::uint16_t>(text.occurrences[names[k - 1].second] + 1);
+    }
   }
   return true;
 }

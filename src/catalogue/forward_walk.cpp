@@ -30,10 +30,12 @@ std::vector<Reached> walkFrom(WalkPlace start, WalkPlace count, const std::vecto
     layer = std::move(sorted);
     std::vector<WalkPlace> next;
     for (const WalkPlace from : layer) {
+      // A place's own step is set by now: the keys from it reach places of the next length only.
+      const std::uint32_t fromPenalty = penalty(from);
       for (const PathKey key : keys) {
         const std::optional<WalkPlace> to = after(screen, from, key);
         if (!to || *to >= count) continue;
-        const WalkStep step{from, key, length, penalty(from) + penaltyOf(key)};
+        const WalkStep step{from, key, length, fromPenalty + penaltyOf(key)};
         Reached& there = reached[*to];
         if (!there.reached) {
           there = {true, step};

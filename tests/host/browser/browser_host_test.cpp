@@ -281,7 +281,7 @@ PageRun runAtThePage(std::deque<StandInPage::Step> script, const std::filesystem
   return {standIn.framesAtSteps, standIn.runsAtSteps, standIn.listsAtSteps, standIn.articles};
 }
 
-StandInPage::Step typed(std::initializer_list<std::string_view> names) {
+StandInPage::Step typed(const std::vector<std::string_view>& names) {
   StandInPage::Step step;
   for (const std::string_view name : names) {
     const formats::KeyStroke key = *host::namedKey(name);
@@ -337,21 +337,21 @@ TEST(BrowserHostRows, TheIndexRowsAreWhereTheProgramDrawsThem) {
   }
   testing_support::writeFile(pack.path() / "DATA/HIST.TXT", volume + "@End\r\n");
   std::deque<StandInPage::Step> script{typed({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"})};
-  for (const auto& keys : std::vector<std::initializer_list<std::string_view>>{{"End"},
-                                                                               {"Home"},
-                                                                               {"PgDn", "PgDn", "PgDn"},
-                                                                               {"Up", "Up"},
-                                                                               {"PgUp"},
-                                                                               {"PgDn"},
-                                                                               {"Enter"},
-                                                                               {"Right", "Right", "Right"},
-                                                                               {"Esc"},
-                                                                               {"End"},
-                                                                               {"Up"},
-                                                                               {"PgUp"},
-                                                                               {"PgUp", "PgUp", "PgUp", "PgUp"},
-                                                                               {"Up", "Up"},
-                                                                               {"Esc"}}) {
+  for (const auto& keys : std::vector<std::vector<std::string_view>>{{"End"},
+                                                                     {"Home"},
+                                                                     {"PgDn", "PgDn", "PgDn"},
+                                                                     {"Up", "Up"},
+                                                                     {"PgUp"},
+                                                                     {"PgDn"},
+                                                                     {"Enter"},
+                                                                     {"Right", "Right", "Right"},
+                                                                     {"Esc"},
+                                                                     {"End"},
+                                                                     {"Up"},
+                                                                     {"PgUp"},
+                                                                     {"PgUp", "PgUp", "PgUp", "PgUp"},
+                                                                     {"Up", "Up"},
+                                                                     {"Esc"}}) {
     script.push_back(typed(keys));
   }
   const PageRun run = runAtThePage(script, pack.path());
