@@ -1,7 +1,7 @@
 #include "catalogue/suggestions.h"
 
 #include <algorithm>
-#include <numeric>
+#include <array>
 
 namespace catalogue {
 
@@ -20,26 +20,42 @@ std::size_t editsAllowed(std::size_t length) {
 std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t longer = std::max(a.size(), b.size());
   const std::size_t shorter = std::min(a.size(), b.size());
-  if (longer - shorter > limit) return limit + 1;
-  // Three rows of the table: two back for a swap.
-  std::vector<std::size_t> before(b.size() + 1);
-  std::vector<std::size_t> last(b.size() + 1);
-  std::vector<std::size_t> row(b.size() + 1);
-  std::iota(last.begin(), last.end(), 0);
+  const std::size_t far = limit + 1;  // every count past the limit is the same
+  if (longer - shorter > limit) return far;
+  // Three rows of the table (two back for a swap), and of each only the band of columns within
+  // `limit` of the diagonal: a cell outside it is past the limit already. Suggestions compare one
+  // word with every word of the volumes, so the rows are on the stack for a word of usual length.
+  constexpr std::size_t kOnStack = 64;
+  const std::size_t width = b.size() + 1;
+  std::array<std::size_t, 3 * kOnStack> stack{};
+  std::vector<std::size_t> heap;
+  std::size_t* cells = stack.data();
+  if (width > kOnStack) {
+    heap.resize(3 * width);
+    cells = heap.data();
+  }
+  std::size_t* before = cells;
+  std::size_t* last = cells + width;
+  std::size_t* row = cells + 2 * width;
+  for (std::size_t j = 0; j < width; ++j) last[j] = std::min(j, far);
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    row[0] = i;
-    std::size_t least = row[0];
-    for (std::size_t j = 1; j <= b.size(); ++j) {
+    const std::size_t from = i > limit ? i - limit : 1;
+    const std::size_t to = std::min(b.size(), i + limit);
+    row[from - 1] = from == 1 ? std::min(i, far) : far;
+    if (to < b.size()) row[to + 1] = far;
+    std::size_t least = row[from - 1];
+    for (std::size_t j = from; j <= to; ++j) {
       const std::size_t change = last[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      row[j] = std::min({last[j] + 1, row[j - 1] + 1, change});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
+      std::size_t cell = std::min({last[j] + 1, row[j - 1] + 1, change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) cell = std::min(cell, before[j - 2] + 1);
+      row[j] = std::min(cell, far);
       least = std::min(least, row[j]);
     }
-    if (least > limit) return limit + 1;
+    if (least > limit) return far;
     std::swap(before, last);
     std::swap(last, row);
   }
-  return std::min(last[b.size()], limit + 1);
+  return std::min(last[b.size()], far);
 }
 
 std::vector<std::string> nearestWords(std::string_view typed, const std::vector<KnownWord>& known, std::size_t most) {
