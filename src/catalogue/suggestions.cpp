@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace catalogue {
 
@@ -13,6 +14,22 @@ std::size_t editsAllowed(std::size_t length) {
   if (length <= 4) return 1;
   if (length <= 7) return 2;
   return 3;
+}
+
+// The bytes a word holds, each as one of 64 bits (by its low six bits).
+std::uint64_t lettersOf(std::string_view word) {
+  std::uint64_t letters = 0;
+  for (const char c : word) letters |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63U);
+  return letters;
+}
+
+// Never more than the edits the typed word needs to become `word`: each bit one of them has and the
+// other lacks stands for bytes that must all be changed, put in or left out, each by an edit of its
+// own. A word that far apart is passed by without its table of edits.
+std::size_t lettersApart(std::uint64_t typedLetters, std::string_view word) {
+  const std::uint64_t letters = lettersOf(word);
+  return static_cast<std::size_t>(
+      std::max(std::popcount(typedLetters & ~letters), std::popcount(letters & ~typedLetters)));
 }
 
 }  // namespace
@@ -63,11 +80,18 @@ std::vector<std::string> nearestWords(std::string_view typed, const std::vector<
   // (edits, then the commoner first) as one number, and the word's place in `known`.
   constexpr std::uint32_t kMostCount = 0xFFFFFF;
   std::vector<std::pair<std::size_t, std::size_t>> near;
+  const std::uint64_t typedLetters = lettersOf(typed);
   for (std::size_t k = 0; k < known.size(); ++k) {
     const KnownWord& candidate = known[k];
     if (candidate.word == typed) continue;
-    std::size_t edits = editDistance(typed, candidate.word, allowed);
-    if (typed.size() >= kPrefixFrom && candidate.word.starts_with(typed)) edits = std::min<std::size_t>(edits, 1);
+    std::size_t edits = allowed + 1;
+    if (typed.size() >= kPrefixFrom && candidate.word.starts_with(typed)) {
+      edits = 1;
+    } else if (std::max(typed.size(), candidate.word.size()) - std::min(typed.size(), candidate.word.size()) <=
+                   allowed &&
+               lettersApart(typedLetters, candidate.word) <= allowed) {
+      edits = editDistance(typed, candidate.word, allowed);
+    }
     if (edits > allowed) continue;
     near.emplace_back(edits << 24 | (kMostCount - std::min(candidate.count, kMostCount)), k);
   }
