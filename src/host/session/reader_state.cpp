@@ -1,7 +1,7 @@
 #include "host/session/reader_state.h"
 
-#include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "catalogue/address.h"
 
@@ -45,10 +45,18 @@ StateReading corrupt(std::size_t line, const std::string& why) {
   return reading;
 }
 
-void keepOnce(std::vector<std::string>& list, std::string_view address, std::size_t most) {
-  if (list.size() >= most || std::find(list.begin(), list.end(), address) != list.end()) return;
-  list.emplace_back(address);
-}
+// A list read from the file, each address in it once. `seen` holds views into the file's text, which
+// outlives the reading: a file of a thousand lines is not a million comparisons.
+struct ListRead {
+  std::vector<std::string>& list;
+  std::size_t most;
+  std::unordered_set<std::string_view> seen{};
+
+  void keepOnce(std::string_view address) {
+    if (list.size() >= most || !seen.insert(address).second) return;
+    list.emplace_back(address);
+  }
+};
 
 }  // namespace
 
@@ -60,6 +68,8 @@ StateReading parseReaderState(std::string_view text) {
     return reading;
   }
   StateReading reading;
+  ListRead kept{reading.state.readingList, kMostKept};
+  ListRead readLast{reading.state.readLast, kMostReadLast};
   bool versionSeen = false;
   std::size_t number = 0;
   while (!text.empty()) {
@@ -92,8 +102,8 @@ StateReading parseReaderState(std::string_view text) {
     if (word != "last" && word != "keep" && word != "read") return corrupt(number, "no such word in a state file");
     if (!isAddress(value)) return corrupt(number, "not an address");
     if (word == "last") reading.state.lastAddress = value;
-    if (word == "keep") keepOnce(reading.state.readingList, value, kMostKept);
-    if (word == "read") keepOnce(reading.state.readLast, value, kMostReadLast);
+    if (word == "keep") kept.keepOnce(value);
+    if (word == "read") readLast.keepOnce(value);
   }
   if (!versionSeen) return corrupt(number, "the file is empty (no " + std::string(kVersionWord) + " line)");
   return reading;
