@@ -3,6 +3,8 @@
 // pixel's centre, shows exactly what a headless run's screenshot shows after the same keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/search.h"
 #include "support/file_contents.h"
@@ -79,16 +81,27 @@ class RealWindow : public ::testing::Test {
   }
 
   // The window shows `expected` within a few seconds (the program takes the keys in its own time).
-  void expectWindowShows(const std::vector<std::uint8_t>& expected) {
+  void expectWindowShows(const std::vector<std::uint8_t>& expected) { expectWindowShowsOneOf({expected}); }
+
+  // The same for a screen that changes by itself, as the index does with its pulsing selection:
+  // the window shows one of `phases` (a grab lands on any moment of the pulse).
+  void expectWindowShowsOneOf(const std::vector<std::vector<std::uint8_t>>& phases) {
+    ASSERT_FALSE(phases.empty());
+    const auto shown = [&](const std::vector<std::uint8_t>& frame) {
+      return std::find(phases.begin(), phases.end(), frame) != phases.end();
+    };
     std::vector<std::uint8_t> frame;
-    for (int attempt = 0; attempt < 50 && frame != expected; ++attempt) {
+    for (int attempt = 0; attempt < 50 && !shown(frame); ++attempt) {
       if (attempt > 0) std::this_thread::sleep_for(100ms);
       frame = grabFrame();
     }
+    const std::vector<std::uint8_t>& expected = phases.front();
     ASSERT_EQ(frame.size(), expected.size());
+    if (shown(frame)) return;
     std::size_t differing = 0;
     for (std::size_t i = 0; i < frame.size(); ++i) differing += frame[i] != expected[i] ? 1 : 0;
-    EXPECT_EQ(differing, 0U) << "of " << frame.size() << " colour components";
+    ADD_FAILURE() << differing << " of " << frame.size() << " colour components differ from the first of "
+                  << phases.size() << " screens, and the frame is none of the others";
   }
 
   // `leave`: the keys after the shot that end the run from its screen. `picture` is "shot" for the
@@ -137,13 +150,20 @@ TEST_F(RealWindow, ShowsTheHeadlessPixelsAfterTheSameKeysAndLeavesOnEsc) {
 TEST_F(RealWindow, OpensAnAddressOnItsFirstScreenAndEscGoesBackToTheIndex) {
   const std::vector<std::string> open{"--open", "vx4lorva/The Lance drive", "/P", "3"};
   const auto entry = headlessShot("", open, "Esc Esc Esc");
-  const auto index = headlessShot("Esc", open, "Esc Esc");
-  ASSERT_NE(entry, index);
+  // The index back from the entry at every step of its pulse: 20 ms a step, a round in well under
+  // half a second.
+  std::vector<std::vector<std::uint8_t>> index;
+  for (int waited = 0; waited <= 500; waited += 20) {
+    const auto phase = headlessShot("Esc wait:" + std::to_string(waited), open, "Esc Esc");
+    if (std::find(index.begin(), index.end(), phase) == index.end()) index.push_back(phase);
+  }
+  ASSERT_GT(index.size(), 1U);
+  ASSERT_EQ(std::find(index.begin(), index.end(), entry), index.end());
 
   ASSERT_NO_FATAL_FAILURE(startProgram(open));
   expectWindowShows(entry);
   typeKeys({"Escape"});
-  expectWindowShows(index);
+  expectWindowShowsOneOf(index);
   typeKeys({"Escape"});
   pressLastKey("Escape");
   EXPECT_EQ(program.waitForExit(20s), 0);
