@@ -6,28 +6,13 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const path = require('node:path');
-const crypto = require('node:crypto');
-const { root, scratch, servedSiteAndBrowser, desktop, openPage: open, waitForScreen, pngToRgba } =
-  require('./support.js');
+const { servedSiteAndBrowser, desktop, openPage: open, waitForScreen, headlessScreenAt } = require('./support.js');
 
 let site;
 let browser;
 servedSiteAndBrowser((up) => ({ site, browser } = up));
 const openPage = (options, query) => open(browser, site, options, query);
 
-let shots = 0;
-function headlessScreen(address) {
-  const shot = path.join(scratch, `references-${shots++}.png`);
-  try {
-    execFileSync(path.join(root, 'build', 'vxlorva'), ['--headless', '--open', address, '--keys', 'shot:' + shot + ' break',
-                                                       '/P', '3'], { cwd: path.join(root, 'build', 'run'), stdio: 'ignore' });
-  } catch (ended) {
-    assert.equal(ended.status, 255);
-  }
-  return new Set([crypto.createHash('sha256').update(pngToRgba(shot)).digest('hex')]);
-}
 
 test('a cross-reference is a link over its words: Tab reaches it and Enter opens it', async () => {
   const { context, page, errors } = await openPage(desktop, '?P=3#/vx1lorva/The%20Lantern');
@@ -39,7 +24,7 @@ test('a cross-reference is a link over its words: Tab reaches it and Enter opens
   ]);
   await links.first().focus();
   await page.keyboard.press('Enter');
-  await waitForScreen(page, headlessScreen('vx1lorva/Ninefold%20Patience'), 'the entry the reference names');
+  await waitForScreen(page, headlessScreenAt('vx1lorva/Ninefold%20Patience'), 'the entry the reference names');
   await page.waitForFunction(() => location.hash === '#/vx1lorva/Ninefold%20Patience');
   assert.deepEqual(errors, []);
   await context.close();
@@ -55,7 +40,7 @@ test('a hit opens at its line with the words marked until the next key', async (
   const address = await hit.getAttribute('href');
   assert.match(address, /^#\/vx1lorva\/The%20Ninety-Seven%20Days@\d+$/);
   await hit.click();
-  await waitForScreen(page, headlessScreen(address.slice(2)), 'the entry at the hit\'s line');
+  await waitForScreen(page, headlessScreenAt(address.slice(2)), 'the entry at the hit\'s line');
   await page.waitForSelector('#text-layer.marking mark.query-word');
   assert.deepEqual(await page.locator('#text-layer mark.query-word').allTextContents(), ['interceptors']);
   await page.keyboard.press('ArrowDown');

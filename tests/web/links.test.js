@@ -8,9 +8,9 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
-const { root, scratch, servedSiteAndBrowser, desktop, phone, openPage: open, waitForScreen, canvasDigest } =
+const { root, scratch, servedSiteAndBrowser, desktop, phone, openPage: open, waitForScreen, canvasDigest,
+        headlessScreenAt } =
   require('./support.js');
-const crypto = require('node:crypto');
 const fs = require('node:fs');
 
 let site;
@@ -18,22 +18,6 @@ let browser;
 servedSiteAndBrowser((up) => ({ site, browser } = up));
 const openPage = (options, query) => open(browser, site, options, query);
 
-// The digest of the headless host's first screen at --open ADDRESS (or at the menu without one),
-// in the canvas's RGBA form.
-let shots = 0;
-function headlessScreen(address, keys = []) {
-  const shot = path.join(scratch, `links-${shots++}.png`);
-  const open = address === null ? [] : ['--open', address];
-  try {
-    execFileSync(path.join(root, 'build', 'vxlorva'),
-                 ['--headless', ...open, '--keys', [...keys, 'shot:' + shot, 'break'].join(' '), '/P', '3'],
-                 { cwd: path.join(root, 'build', 'run'), stdio: 'ignore' });
-  } catch (ended) {
-    assert.equal(ended.status, 255, 'the headless run ends at its Ctrl-Break');
-  }
-  const { pngToRgba } = require('./support.js');
-  return new Set([crypto.createHash('sha256').update(pngToRgba(shot)).digest('hex')]);
-}
 
 const addresses = [
   'vx4lorva',                              // a volume's index
@@ -48,7 +32,7 @@ test('an address in the page\'s address opens the screen --open gives, and the a
   await context.close();
   for (const address of addresses) {
     const { context: c, page: p, errors: e } = await openPage(desktop, '?P=3#/' + address);
-    await waitForScreen(p, headlessScreen(address), address);
+    await waitForScreen(p, headlessScreenAt(address), address);
     const hash = await p.evaluate(() => location.hash);
     const place = await p.evaluate(() => window.reader.links.place);
     assert.equal(hash, '#/' + place.address, 'the address bar shows what is read');
@@ -62,7 +46,7 @@ test('an address in the page\'s address opens the screen --open gives, and the a
 
 test('a bad address starts at the menu and the status line names the closest entries', async () => {
   const { context, page, errors } = await openPage(desktop, '?P=3#/vx4lorva/The%20Lance%20drivee');
-  await waitForScreen(page, headlessScreen(null), 'the menu');
+  await waitForScreen(page, headlessScreenAt(null), 'the menu');
   await page.waitForFunction(() => !document.getElementById('status').hidden);
   const status = await page.locator('#status').textContent();
   assert.match(status, /no entry "The Lance drivee" in vx4lorva; the closest are "The Lance drive"/);
@@ -90,10 +74,10 @@ test('the address follows the reader: pushed a level down, replaced within it, B
   // Back: Esc to the index, on the same screen as typing Esc.
   await page.goBack();
   await hashIs('#/vx4lorva');
-  await waitForScreen(page, headlessScreen('vx4lorva/Project%20Starlance', ['Esc']), 'back in the index');
+  await waitForScreen(page, headlessScreenAt('vx4lorva/Project%20Starlance', ['Esc']), 'back in the index');
   await page.goBack();
   await hashIs('');
-  await waitForScreen(page, headlessScreen('vx4lorva', ['Esc']), 'back in the menu');
+  await waitForScreen(page, headlessScreenAt('vx4lorva', ['Esc']), 'back in the menu');
   // Esc typed on the page takes the history back with it.
   await page.keyboard.press('Enter');
   await hashIs('#/vx4lorva');
@@ -153,7 +137,7 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   assert.equal(await page.evaluate(() => document.activeElement.id), 'search-field');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
-  await waitForScreen(page, headlessScreen('vx4lorva/The%20Lance%20drive@1'), 'the entry the hit names');
+  await waitForScreen(page, headlessScreenAt('vx4lorva/The%20Lance%20drive@1'), 'the entry the hit names');
   await page.waitForFunction(() => location.hash === '#/vx4lorva/The%20Lance%20drive');
   // From the viewer to an entry of another volume.
   await page.keyboard.press('/');
@@ -162,7 +146,7 @@ test('the search field lists hits as links as one types, and a hit opens its ent
   await page.locator('#search-results li a').first().waitFor();
   const other = await page.locator('#search-results li a').first().getAttribute('href');
   await page.keyboard.press('Enter');
-  await waitForScreen(page, headlessScreen(other.slice(2)), 'the first hit, by Enter in the field');
+  await waitForScreen(page, headlessScreenAt(other.slice(2)), 'the first hit, by Enter in the field');
   // No result.
   await page.keyboard.press('/');
   await page.keyboard.press('Control+a');
@@ -238,8 +222,8 @@ test('Back, Forward and a typed address leave the screen and the address in agre
   for (const key of ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
   await hashIs('#/' + entry);
   const length = await page.evaluate(() => history.length);
-  const inEntry = headlessScreen(entry);
-  const inIndex = headlessScreen(entry, ['Esc']);
+  const inEntry = headlessScreenAt(entry);
+  const inIndex = headlessScreenAt(entry, ['Esc']);
   for (let round = 0; round < 3; ++round) {
     await page.goBack();
     await hashIs('#/vx4lorva');
@@ -260,11 +244,11 @@ test('Back, Forward and a typed address leave the screen and the address in agre
   }
   // A good one, from the viewer: there, and Back returns.
   await page.evaluate(() => { location.hash = '#/hist'; });
-  await waitForScreen(page, headlessScreen('hist'), 'the typed volume\'s index');
+  await waitForScreen(page, headlessScreenAt('hist'), 'the typed volume\'s index');
   await hashIs('#/hist');
   // The site's own address with "#/" is the topic menu.
   await page.evaluate(() => { location.hash = '#/'; });
-  await waitForScreen(page, headlessScreen('hist', ['Esc']), 'the topic menu, its row the volume left');
+  await waitForScreen(page, headlessScreenAt('hist', ['Esc']), 'the topic menu, its row the volume left');
   await hashIs('');
   assert.equal(await page.evaluate(() => window.reader.links.place.level), 0);
   assert.deepEqual(errors, []);

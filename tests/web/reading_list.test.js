@@ -5,10 +5,7 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const crypto = require('node:crypto');
-const path = require('node:path');
-const { root, scratch, servedSiteAndBrowser, desktop, openPage: open, waitForScreen, pngToRgba, SCREEN_TIMEOUT_MS } =
+const { servedSiteAndBrowser, desktop, openPage: open, waitForScreen, SCREEN_TIMEOUT_MS, headlessScreenAt } =
   require('./support.js');
 
 let site;
@@ -16,17 +13,6 @@ let browser;
 servedSiteAndBrowser((up) => ({ site, browser } = up));
 const openPage = (options, query) => open(browser, site, options, query);
 
-let shots = 0;
-function headlessAt(address) {
-  const shot = path.join(scratch, `kept-${shots++}.png`);
-  try {
-    execFileSync(path.join(root, 'build', 'vxlorva'), ['--headless', '--open', address, '--keys', `shot:${shot} break`, '/P', '3'],
-                 { cwd: path.join(root, 'build', 'run'), stdio: 'ignore' });
-  } catch (ended) {
-    assert.equal(ended.status, 255);
-  }
-  return new Set([crypto.createHash('sha256').update(pngToRgba(shot)).digest('hex')]);
-}
 const lance = 'vx4lorva/The%20Lance%20drive';
 const titleIs = (page, title) => page.waitForFunction((t) => document.title === t, title, { timeout: SCREEN_TIMEOUT_MS });
 const cancels = (page, key) => page.evaluate((k) => {
@@ -73,7 +59,7 @@ test('Ctrl+D keeps the entry read, the empty search field lists what is kept and
   await page.keyboard.press('ArrowDown');
   assert.equal(await focused(), 'The Lance drive');
   await page.keyboard.press('Enter');
-  await waitForScreen(page, headlessAt(lance), 'the kept entry, opened from the list');
+  await waitForScreen(page, headlessScreenAt(lance), 'the kept entry, opened from the list');
   // Typing hides the lists for the hits.
   await page.keyboard.press('/');
   await page.keyboard.type('keth');
@@ -92,7 +78,7 @@ test('Ctrl+D keeps the entry read, the empty search field lists what is kept and
   assert.equal(await page.evaluate(() => window.reader.links.place.level), 0, 'still on the menu: no jump');
   assert.equal(await cancels(page, { key: 'd', ctrlKey: true }), false, 'Ctrl+D on the menu is the browser\'s');
   await link.click();
-  await waitForScreen(page, headlessAt(lance), 'Continue');
+  await waitForScreen(page, headlessScreenAt(lance), 'Continue');
   assert.equal(await link.isVisible(), false, 'gone once reading');
   assert.equal(await page.locator('#keep-entry').getAttribute('aria-pressed'), 'true', 'kept across visits');
   await page.keyboard.press('Control+d');

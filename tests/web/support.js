@@ -125,6 +125,22 @@ function headlessScreens(name, programArguments, steps) {
   return shots.map((phases) => new Set(phases.map((shot) => sha256(pngToRgba(shot)))));
 }
 
+// The digest set of the headless host's screen at --open ADDRESS (at the menu when ADDRESS is
+// null) after `keys`, with the page's /P 3, in the canvas's RGBA form.
+let openedShots = 0;
+function headlessScreenAt(address, keys = []) {
+  const shot = path.join(scratch, `opened-${openedShots++}.png`);
+  const open = address === null ? [] : ['--open', address];
+  try {
+    execFileSync(path.join(root, 'build', 'vxlorva'),
+                 ['--headless', ...open, '--keys', [...keys, 'shot:' + shot, 'break'].join(' '), '/P', '3'],
+                 { cwd: path.join(root, 'build', 'run'), stdio: 'ignore' });
+  } catch (ended) {
+    assert.equal(ended.status, 255, 'the headless run ends at its Ctrl-Break');
+  }
+  return new Set([sha256(pngToRgba(shot))]);
+}
+
 // --- the page ------------------------------------------------------------------------------
 
 async function openPage(browser, site, contextOptions, query) {
@@ -177,6 +193,7 @@ async function waitForDialog(page) {
   }));
 }
 
-module.exports = { root, SCREEN_TIMEOUT_MS, pngToRgba, serve, launch, servedSiteAndBrowser, desktop, phone, headlessScreens, openPage, canvasDigest,
+module.exports = { root, SCREEN_TIMEOUT_MS, pngToRgba, serve, launch, servedSiteAndBrowser, desktop, phone, headlessScreens,
+                   headlessScreenAt, openPage, canvasDigest,
                    waitForScreen, waitForEnd, waitForDialog, scratch };
 
